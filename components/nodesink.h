@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Whatever can receive tree nodes one at a time, parents first: the tree view, or a test recorder.
+class NodeSink
+{
+public:
+    virtual ~NodeSink() = default;
+
+    // Adds a node as the last child of `parent` (0 = top level) and returns its number.
+    virtual int addNode(int parent, const QString &text, const QString &icon, const QString &extra, bool bold) = 0;
+};
