@@ -1,0 +1,39 @@
+CREATE TABLE [EMPRES] (
+  [EmprCod] SMALLINT NOT NULL PRIMARY KEY,
+  [EmprNom] VARCHAR(40) NOT NULL
+);
+
+CREATE TABLE [SUCURS] (
+  [SucuCod] SMALLINT NOT NULL PRIMARY KEY,
+  [SucuNom] VARCHAR(15) NOT NULL
+);
+
+CREATE TABLE [PUESTO] (
+  [PuesNom] VARCHAR(10) NOT NULL PRIMARY KEY,
+  [SucuCod] SMALLINT NOT NULL
+);
+
+CREATE TABLE [AUDITO] (
+  [AudiNro] INTEGER PRIMARY KEY,
+  [AudiFec] TIMESTAMP NOT NULL,
+  [UsuaCod] SMALLINT NOT NULL,
+  [PuesNom] VARCHAR(10) NOT NULL,
+  [SucuCod] SMALLINT NOT NULL,
+  [AudiOpc] VARCHAR(30) NOT NULL
+);
+
+CREATE TABLE [CLAVES] (
+  [UsuaCod] SMALLINT NOT NULL PRIMARY KEY,
+  [ClavHas] VARCHAR(128) NOT NULL,
+  [ClavFec] TIMESTAMP
+);
+
+INSERT INTO [EMPRES] ([EmprCod], [EmprNom]) VALUES (1, 'Compañía Demostración ZEL S.A.');
+
+INSERT INTO [SUCURS] ([SucuCod], [SucuNom]) VALUES (1, 'Casa Central');
+INSERT INTO [SUCURS] ([SucuCod], [SucuNom]) VALUES (2, 'Sucursal Norte');
+INSERT INTO [SUCURS] ([SucuCod], [SucuNom]) VALUES (3, 'Sucursal Peñarol');
+
+INSERT INTO [PUESTO] ([PuesNom], [SucuCod]) VALUES ('CAJA01', 1);
+INSERT INTO [PUESTO] ([PuesNom], [SucuCod]) VALUES ('DEPOSITO', 2);
+INSERT INTO [PUESTO] ([PuesNom], [SucuCod]) VALUES ('VENTAS03', 3);
