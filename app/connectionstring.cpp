@@ -1,0 +1,112 @@
+#include "app/connectionstring.h"
+
+#include <QList>
+
+namespace {
+
+struct Pair
+{
+    QString key;   // as written, trimmed
+    QString value; // as written, braces included
+    bool hasValue = true;
+};
+
+// Splits at ';' outside braces; "}}" inside a braced value is an escaped brace.
+QList<Pair> split(const QString &connection)
+{
+    QList<Pair> pairs;
+    QString current;
+    bool inBraces = false;
+    auto flush = [&] {
+        const qsizetype eq = current.indexOf(QLatin1Char('='));
+        if (!current.trimmed().isEmpty()) {
+            if (eq < 0)
+                pairs.append({current.trimmed(), QString(), false});
+            else
+                pairs.append({current.left(eq).trimmed(), current.mid(eq + 1), true});
+        }
+        current.clear();
+    };
+    for (qsizetype i = 0; i < connection.size(); ++i) {
+        const QChar c = connection.at(i);
+        if (inBraces) {
+            current += c;
+            if (c == QLatin1Char('}')) {
+                if (i + 1 < connection.size() && connection.at(i + 1) == QLatin1Char('}'))
+                    current += connection.at(++i);
+                else
+                    inBraces = false;
+            }
+        } else if (c == QLatin1Char('{')) {
+            inBraces = true;
+            current += c;
+        } else if (c == QLatin1Char(';')) {
+            flush();
+        } else {
+            current += c;
+        }
+    }
+    flush();
+    return pairs;
+}
+
+QString unbraced(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('{')) && v.endsWith(QLatin1Char('}')))
+        return v.mid(1, v.size() - 2).replace(QLatin1String("}}"), QLatin1String("}"));
+    return v;
+}
+
+bool isSecretKey(const QString &key)
+{
+    return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 ||
+           key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+namespace ConnectionString {
+
+QString value(const QString &connection, const QString &key)
+{
+    for (const Pair &p : split(connection))
+        if (p.key.compare(key, Qt::CaseInsensitive) == 0)
+            return unbraced(p.value);
+    return {};
+}
+
+bool isSqlServer(const QString &connection)
+{
+    const QString driver = value(connection, QStringLiteral("Driver"));
+    return driver.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive) ||
+           driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive) ||
+           driver.contains(QLatin1String("SQL Native Client"), Qt::CaseInsensitive);
+}
+
+QString withMars(const QString &connection)
+{
+    for (const Pair &p : split(connection))
+        if (p.key.compare(QLatin1String("MARS_Connection"), Qt::CaseInsensitive) == 0)
+            return connection;
+    QString out = connection.trimmed();
+    if (!out.isEmpty() && !out.endsWith(QLatin1Char(';')))
+        out += QLatin1Char(';');
+    return out + QStringLiteral("MARS_Connection=yes");
+}
+
+QString redacted(const QString &connection)
+{
+    QStringList parts;
+    for (const Pair &p : split(connection)) {
+        if (isSecretKey(p.key))
+            parts << p.key + QStringLiteral("=****");
+        else if (!p.hasValue)
+            parts << p.key;
+        else
+            parts << p.key + QLatin1Char('=') + p.value;
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+} // namespace ConnectionString
