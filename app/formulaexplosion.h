@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Where the explosion of a formula reads its data. The database source answers from PRPROM, PRMP and
+// PRODUC; tests and the generator use sources of their own.
+class FormulaSource
+{
+public:
+    struct Component
+    {
+        double product = 0;
+        QString name;         // blank when the product has no PRODUC row
+        bool known = true;    // false when the product has no PRODUC row
+    };
+
+    virtual ~FormulaSource() = default;
+
+    // Start date of the product's formula in force at `date` (the latest not after it; the latest of
+    // all when `date` is empty), or nothing when there is none.
+    virtual std::optional<QDate> formulaAt(double product, const QDate &date) = 0;
+    // The components of one formula, in the order the explorer lists them.
+    virtual QList<Component> components(double product, const QDate &start) = 0;
+    virtual QString productName(double product, bool *known) = 0;
+};
+
+// One row of a formula tree, as the tree row table holds it (the node number is the explorer's).
+struct FormulaTreeRow
+{
+    QString text;
+    QString icon;
+    bool bold = false;
+    QString key;
+    int parentRow = 0;
+};
+
+// Explodes the formula of a product in force at a date, level by level, into tree rows whose keys
+// follow the formula node key. Each formula and each product's formula lookup is read once per
+// explosion however often it is used; a formula that contains itself, directly or through others,
+// is cut where it repeats and marked "R", so the explosion always ends. Very large trees stop at
+// `maxRows`, with a last row saying so.
+class FormulaExplosion
+{
+public:
+    explicit FormulaExplosion(FormulaSource &source, int maxRows = 200000);
+
+    // withRoot: row 1 is the product itself; otherwise the rows are what lies below it, rows with
+    // parent row 0 being its direct components. Rows are numbered from 1 in the result's order.
+    std::vector<FormulaTreeRow> explode(double product, const QDate &date, bool withRoot);
+
+    // Reads made by the last explode(), for the check that nothing is read twice.
+    int formulaLookups() const { return m_lookups; }
+    int componentReads() const { return m_componentReads; }
+
+    static QString missingProductText(double product);
+    static QString repeatedSuffix();
+    static QString truncatedText();
+
+private:
+    std::optional<QDate> formulaOf(double product, const QDate &date);
+    const QList<FormulaSource::Component> &componentsOf(double product, const QDate &start);
+
+    FormulaSource &m_source;
+    int m_maxRows;
+    int m_lookups = 0;
+    int m_componentReads = 0;
+    QHash<double, std::optional<QDate>> m_formulaCache;
+    QHash<QString, QList<FormulaSource::Component>> m_componentCache;
+};
