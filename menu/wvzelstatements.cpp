@@ -1,0 +1,70 @@
+#include "menu/wvzelstatements.h"
+
+namespace wvzelsql {
+
+namespace {
+
+using db::ColumnDef;
+using db::ParamDef;
+
+const QString Module = QStringLiteral("WVZEL");
+
+const QString LevelSelect = QStringLiteral(
+    "SELECT T1.[UsuaCod], T1.[MenuCod], T2.[MenuOptPrg], T2.[MenuOptHlp], T2.[MenuOptIco], T2.[MenuOptNom], "
+    "T1.[MenuOpt] FROM ([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [OPCION] T2 WITH (NOLOCK) ON T2.[MenuCod] = "
+    "T1.[MenuCod] AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE ");
+const QString Order = QStringLiteral(" ORDER BY T1.[MenuCod], T1.[UsuaCod], T1.[MenuOpt] ");
+
+std::vector<ColumnDef> levelColumns()
+{
+    return {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10), ColumnDef::text(70),
+            ColumnDef::text(8),    ColumnDef::text(30),   ColumnDef::shortInt()};
+}
+
+} // namespace
+
+const db::StatementDef &userTopLevel()
+{
+    static const db::StatementDef def{
+        QStringLiteral("WVZEL.UserTopLevel"), Module, db::ReadMode::AllRows, RowsPerFetch,
+        LevelSelect + QStringLiteral("T1.[MenuCod] = 1 and T1.[UsuaCod] = ?") + Order,
+        {ParamDef::shortInt(3)}, levelColumns()};
+    return def;
+}
+
+const db::StatementDef &userLevel()
+{
+    static const db::StatementDef def{
+        QStringLiteral("WVZEL.UserLevel"), Module, db::ReadMode::AllRows, RowsPerFetch,
+        LevelSelect + QStringLiteral("T1.[MenuCod] = ? and T1.[UsuaCod] = ?") + Order,
+        {ParamDef::shortInt(4), ParamDef::shortInt(3)}, levelColumns()};
+    return def;
+}
+
+const db::StatementDef &userOptions()
+{
+    static const db::StatementDef def{
+        QStringLiteral("WVZEL.UserOptions"), Module, db::ReadMode::AllRows, RowsPerFetch,
+        QStringLiteral("SELECT T1.[UsuaCod], T1.[MenuCod], T2.[MenuOptPrg], T2.[MenuOptNom], T2.[MenuOptIco], "
+                       "T1.[MenuOpt] FROM ([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [OPCION] T2 WITH (NOLOCK) ON "
+                       "T2.[MenuCod] = T1.[MenuCod] AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[MenuCod] = ? and "
+                       "T1.[UsuaCod] = ?")
+            + Order,
+        {ParamDef::shortInt(4), ParamDef::shortInt(3)},
+        {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10), ColumnDef::text(30), ColumnDef::text(8),
+         ColumnDef::shortInt()}};
+    return def;
+}
+
+const db::StatementDef &optionHelp()
+{
+    static const db::StatementDef def{
+        QStringLiteral("WVZEL.OptionHelp"), Module, db::ReadMode::FirstRowOnly, 1,
+        QStringLiteral("SELECT [MenuOpt], [MenuCod], [MenuOptHlp] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? "
+                       "and [MenuOpt] = ? ORDER BY [MenuCod], [MenuOpt] "),
+        {ParamDef::shortInt(4), ParamDef::shortInt(2)},
+        {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(70)}};
+    return def;
+}
+
+} // namespace wvzelsql
