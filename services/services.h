@@ -15,4 +15,5 @@ struct Services
     ProgramRegistry *programs = nullptr;
     // Screen areas add their interfaces below, one line each.
     class DossierPrograms *dossier = nullptr;
+    class MenuPrograms *menu = nullptr;
 };
