@@ -16,4 +16,5 @@ struct Services
     // Screen areas add their interfaces below, one line each.
     class DossierPrograms *dossier = nullptr;
     class MenuPrograms *menu = nullptr;
+    class FormulaPrograms *formula = nullptr;
 };

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class array;
+
+// The programs and procedures the formula explorer calls. Every argument is passed by reference; a
+// callee may change it and the explorer copies it back. A formula is known by its product, its type
+// (always "X" here) and its start date.
+class FormulaPrograms
+{
+public:
+    virtual ~FormulaPrograms() = default;
+
+    // Fills `Arbol` with the tree row table (text, icon key, bold flag, node key, parent row, node
+    // number) of the product's formula tree in force at `Fecha`, and `Tope` with its row count.
+    // `Raiz` "S": row 1 is the product itself; "N": only what lies below it, rows with parent row 0
+    // being its direct components.
+    virtual void parbolproceso(double &Prod, QDate &Fecha, QString &Raiz, array &Arbol, int &Tope) = 0;
+
+    // `Resultado` (passed empty) becomes the start date of the product's formula in force at `Fecha`,
+    // and stays empty when there is none.
+    virtual void pgetproceso(double &Prod, QDate &Fecha, QDate &Resultado) = 0;
+
+    // The formula editor for the product's formula starting at `Fecha`; a new formula when there is
+    // none. `Fecha` comes back as the start date the user settled on. Returns when the user closes it.
+    virtual void tzproce(double &Prod, QDate &Fecha) = 0;
+
+    // The labour hours of a formula.
+    virtual void tzhoras(double &Prod, QDate &Fecha) = 0;
+
+    // Copies the formula of type `Tipo` starting at `Fecha` to a new start date.
+    virtual void wzcopy(double &Prod, QString &Tipo, QDate &Fecha) = 0;
+
+    // Prints the formula (preview, printer or PDF).
+    virtual void wproceso(double &Prod, QDate &Fecha) = 0;
+
+    // The TS command of a formula; `Opcion` is one blank.
+    virtual void wnewts(double &Prod, QDate &Fecha, QString &Opcion) = 0;
+};
