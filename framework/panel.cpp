@@ -1,0 +1,964 @@
+#include "framework/panel.h"
+
+#include "components/dialogs.h"
+#include "framework/helpviewer.h"
+#include "framework/hiddengrid.h"
+#include "framework/listbox.h"
+#include "framework/sessionsettings.h"
+#include "framework/sessionvalues.h"
+#include "services/services.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NoRowsText = QStringLiteral("No hay registros que cumplan la condición");
+const QString RowLimitText = QStringLiteral("Número de lineas excedió el límite de10000");
+
+QList<Panel *> &livePanels()
+{
+    static QList<Panel *> panels;
+    return panels;
+}
+
+int nextContextNumber()
+{
+    static int number = 0;
+    return ++number;
+}
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Panel::Panel(PanelContext &context, PanelSpec spec, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(context)
+    , m_spec(std::move(spec))
+{
+    setObjectName(m_spec.programName);
+    livePanels().append(this);
+
+    // Work-table context: adopt the published one, or publish our own.
+    if (!m_spec.publishesOwnContext && m_ctx.session.workContext >= 0)
+        m_workContext = m_ctx.session.workContext;
+    else
+        m_workContext = nextContextNumber();
+    if (m_spec.publishesOwnContext)
+        m_ctx.session.workContext = m_workContext;
+
+    SessionSettings::apply();
+
+    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (m_spec.border == PanelSpec::Border::FixedMaximise)
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+    if (m_spec.border == PanelSpec::Border::FixedMaximise) {
+        setMinimumSize(799, 539);
+        resize(799, 539);
+    } else {
+        setFixedSize(799, 539);
+    }
+    setWindowTitle(m_spec.caption);
+    if (m_spec.usesMenuIcon && !m_ctx.session.menuIcon.isNull())
+        setWindowIcon(m_ctx.session.menuIcon);
+    else if (!m_spec.usesMenuIcon)
+        setWindowIcon(QApplication::windowIcon());
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(4, 0, 4, 0);
+    m_layout->setSpacing(4);
+
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setNativeMenuBar(false);
+    m_layout->setMenuBar(m_menuBar);
+
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("header"));
+    m_layout->addWidget(m_header);
+
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("body"));
+    m_layout->addWidget(m_body, 1);
+
+    m_footer = new QWidget(this);
+    auto *footerLayout = new QHBoxLayout(m_footer);
+    footerLayout->setContentsMargins(0, 0, 0, 0);
+    footerLayout->addStretch(1);
+    m_confirm = new QPushButton(QStringLiteral("Confirmar"), m_footer);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    m_confirm->setAutoDefault(false);
+    m_confirm->setDefault(false);
+    footerLayout->addWidget(m_confirm);
+    m_panelId = new QLineEdit(m_footer);
+    m_panelId->setObjectName(QStringLiteral("panelId"));
+    m_panelId->setReadOnly(true);
+    m_panelId->setFixedWidth(120);
+    m_panelId->setFocusPolicy(Qt::NoFocus);
+    m_panelId->hide();
+    footerLayout->addWidget(m_panelId);
+    m_layout->addWidget(m_footer);
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setSizeGripEnabled(false);
+    m_messageLine = new QLabel(m_statusBar);
+    m_messageLine->setObjectName(QStringLiteral("messageLine"));
+    m_statusBar->addWidget(m_messageLine, 1);
+    m_layout->addWidget(m_statusBar);
+
+    // The hidden grid lives outside the layout, out of sight but able to hold the focus.
+    m_grid = new HiddenGrid(this);
+    m_grid->move(m_spec.gridLeft, 0);
+    connect(m_grid, &HiddenGrid::gridDoubleClicked, this, [this] { enterKey(); });
+    connect(m_confirm, &QPushButton::clicked, this, [this] { enterKey(); });
+
+    m_menuTimer.setParent(this);
+    m_menuTimer.setInterval(50);
+    connect(&m_menuTimer, &QTimer::timeout, this, &Panel::onMenuBarTimer);
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || now->window() != this || m_exiting)
+            return;
+        if (now == m_grid)
+            m_enterBound = true;
+        else if (qobject_cast<ListBox *>(now) || m_headerFields.contains(qobject_cast<QLineEdit *>(now)))
+            m_enterBound = false;
+    });
+
+    // Key preview: the window sees every key before its controls.
+    qApp->installEventFilter(this);
+
+    registerEvent(QStringLiteral("Panel Id On/Off"), [this] { togglePanelId(); });
+    registerCommand(QStringLiteral("Panel Id On/Off"));
+}
+
+Panel::~Panel()
+{
+    qApp->removeEventFilter(this);
+    livePanels().removeAll(this);
+    if (!m_released && m_clearReference)
+        m_clearReference();
+}
+
+QList<Panel *> Panel::openPanels()
+{
+    return livePanels();
+}
+
+// ---------------------------------------------------------------- events
+
+void Panel::registerEvent(const QString &name, EventBody body)
+{
+    m_events.insert(name.trimmed().toLower(), EventEntry{name, std::move(body)});
+}
+
+bool Panel::hasEvent(const QString &name) const
+{
+    return m_events.contains(name.trimmed().toLower());
+}
+
+void Panel::registerCommand(const QString &command, const QString &eventName)
+{
+    m_commands.insert(command.trimmed().toLower(), eventName.isEmpty() ? command : eventName);
+}
+
+void Panel::runBody(const QString &name)
+{
+    const auto it = m_events.constFind(name.trimmed().toLower());
+    if (it == m_events.constEnd() || !it->body)
+        return;
+    // A copy: the body may register events and so change the table under us.
+    const EventBody body = it->body;
+    body();
+}
+
+bool Panel::runEvent(const QString &name)
+{
+    if (!hasEvent(name))
+        return false;
+    const QString saved = m_currentEvent;
+    const bool savedInEvent = m_inEvent;
+    m_currentEvent = name;
+    m_inEvent = true;
+    runBody(name);
+    // A nested top-level event leaves the refresh to the outer one, so a pending reload happens once.
+    m_inEvent = savedInEvent;
+    formRefresh();
+    m_currentEvent = saved;
+    return true;
+}
+
+bool Panel::runSubEvent(const QString &name)
+{
+    if (!hasEvent(name))
+        return false;
+    const QString saved = m_currentEvent;
+    runBody(name);
+    m_currentEvent = saved;
+    return true;
+}
+
+QStringList Panel::standardCommands()
+{
+    return {QStringLiteral("Help"),   QStringLiteral("Close"),         QStringLiteral("Confirm"),
+            QStringLiteral("Exit"),   QStringLiteral("Help Index"),    QStringLiteral("First"),
+            QStringLiteral("Previous"), QStringLiteral("Next"),        QStringLiteral("Last"),
+            QStringLiteral("Delete Record"), QStringLiteral("Refresh"), QStringLiteral("Select"),
+            QStringLiteral("Copy"),   QStringLiteral("Cut"),           QStringLiteral("Paste"),
+            QStringLiteral("Delete"), QStringLiteral("Select All"),    QStringLiteral("Status Bar"),
+            QStringLiteral("Toolbar")};
+}
+
+bool Panel::dispatchCommand(const QString &command)
+{
+    const QString key = command.trimmed().toLower();
+    if (key.isEmpty())
+        return false;
+    const auto own = m_commands.constFind(key);
+    if (own != m_commands.constEnd()) {
+        runEvent(own.value());
+        return true;
+    }
+    return runStandardCommand(key);
+}
+
+void Panel::applyToFocused(const char *method)
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w || w->window() != this)
+        return;
+    if (qstrcmp(method, "del") == 0) {
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            edit->del();
+            return;
+        }
+        if (auto *text = qobject_cast<QTextEdit *>(w)) {
+            if (!text->isReadOnly())
+                text->textCursor().removeSelectedText();
+            return;
+        }
+        return;
+    }
+    QMetaObject::invokeMethod(w, method);
+}
+
+bool Panel::runStandardCommand(const QString &name)
+{
+    if (name == QLatin1String("help"))
+        showHelp();
+    else if (name == QLatin1String("close"))
+    {
+        m_userCancel = true;
+        closePanel();
+    }
+    else if (name == QLatin1String("confirm"))
+        enterKey();
+    else if (name == QLatin1String("exit"))
+        shutdown();
+    else if (name == QLatin1String("help index"))
+        showHelpIndex();
+    else if (name == QLatin1String("first"))
+        m_grid->first();
+    else if (name == QLatin1String("previous"))
+        m_grid->previous();
+    else if (name == QLatin1String("next"))
+        m_grid->next();
+    else if (name == QLatin1String("last"))
+        m_grid->last();
+    else if (name == QLatin1String("delete record"))
+        ; // the screens only read: there is no record of theirs to delete
+    else if (name == QLatin1String("refresh"))
+        refreshPanel();
+    else if (name == QLatin1String("select"))
+        m_grid->setFocus(Qt::OtherFocusReason);
+    else if (name == QLatin1String("copy"))
+        applyToFocused("copy");
+    else if (name == QLatin1String("cut"))
+        applyToFocused("cut");
+    else if (name == QLatin1String("paste"))
+        applyToFocused("paste");
+    else if (name == QLatin1String("delete"))
+        applyToFocused("del");
+    else if (name == QLatin1String("select all"))
+        applyToFocused("selectAll");
+    else if (name == QLatin1String("status bar"))
+        setStatusBarVisible(!statusBarVisible());
+    else if (name == QLatin1String("toolbar"))
+        ; // the screens have no toolbar
+    else
+        return false;
+    return true;
+}
+
+void Panel::refreshPanel()
+{
+    m_pendingRefresh = 1;
+    formRefresh();
+}
+
+void Panel::formRefresh()
+{
+    static const QSet<QString> quiet = {QStringLiteral("exit"), QStringLiteral("start"), QStringLiteral("load")};
+    if (m_inEvent || quiet.contains(m_currentEvent.toLower()))
+        return;
+    const QString saved = m_currentEvent;
+    bool reloaded = false;
+    if (m_pendingRefresh != 0) {
+        const bool keep = m_pendingRefresh == 2;
+        m_pendingRefresh = 0;
+        reloadHeaderFields();
+        reloadGrid(keep);
+        reloaded = true;
+    }
+    m_storedRow = m_grid->position();
+    m_currentEvent = saved;
+    const QString cur = m_currentEvent.toLower();
+    if (reloaded
+        || (!cur.isEmpty() && cur != QLatin1String("exit") && cur != QLatin1String("load")
+            && cur != QLatin1String("refresh")))
+        update();
+}
+
+void Panel::reloadHeaderFields()
+{
+    for (auto it = m_headerSources.cbegin(); it != m_headerSources.cend(); ++it)
+        if (it.key() && it.value())
+            it.key()->setText(it.value()());
+}
+
+bool Panel::loadRow()
+{
+    // Each load gets one row; the request after it is the end of the data.
+    if (m_loadRequests++ > 0)
+        return false;
+    const QString saved = m_currentEvent;
+    m_currentEvent = QStringLiteral("Load");
+    bool added = false;
+    if (m_grid->rowCount() >= m_grid->rowLimit()) {
+        showError(RowLimitText);
+    } else {
+        m_grid->appendRow(QDate::currentDate());
+        added = true;
+    }
+    m_currentEvent = saved;
+    return added;
+}
+
+void Panel::reloadGrid(bool keepPosition)
+{
+    const int position = m_grid->position();
+    m_grid->clearRows();
+    m_loadRequests = 0;
+    while (loadRow()) {
+    }
+    applyMessageRule();
+    if (keepPosition)
+        m_grid->setPosition(position);
+    const QString saved = m_currentEvent;
+    m_currentEvent = QStringLiteral("Refresh");
+    runBody(QStringLiteral("Refresh"));
+    m_currentEvent = saved;
+}
+
+void Panel::applyMessageRule()
+{
+    if (m_grid->rowCount() == 0)
+        setMessage(NoRowsText);
+    else if (message() == NoRowsText)
+        setMessage(QString());
+}
+
+// ---------------------------------------------------------------- activation
+
+bool Panel::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        onActivated();
+        break;
+    case QEvent::WindowDeactivate:
+        onDeactivated();
+        break;
+    default:
+        break;
+    }
+    return QDialog::event(event);
+}
+
+void Panel::firstActivationSteps()
+{
+    m_firstActivationRunning = true;
+    m_panelId->setText(m_spec.programName);
+    m_gridDate = QDate::currentDate();
+    for (const auto &field : std::as_const(m_headerFields))
+        if (field)
+            field->setReadOnly(true);
+    loadMenuBar();
+    runEvent(QStringLiteral("Start"));
+    if (m_released) {
+        m_firstActivationRunning = false;
+        return;
+    }
+    // Centre on the screen the window is on.
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    refreshPanel();
+    applyMessageRule();
+    if (!m_focusClaimed)
+        m_grid->setFocus(Qt::OtherFocusReason);
+    m_enterBound = true;
+    m_firstActivation = false;
+    m_firstActivationRunning = false;
+}
+
+void Panel::onActivated()
+{
+    if (m_exiting || m_released || m_firstActivationRunning)
+        return;
+    ++m_activations;
+    if (m_firstActivation) {
+        firstActivationSteps();
+        if (m_released)
+            return;
+    }
+    clearMenuBar();
+    m_menuTimerFirst = true;
+    m_menuTimer.setInterval(50);
+    m_menuTimer.start();
+    m_ctx.session.workContext = m_workContext;
+    bindFunctionKeys();
+    emit activated();
+}
+
+void Panel::onDeactivated()
+{
+    if (m_exiting)
+        return;
+    releaseFunctionKeys();
+    m_enterBound = false;
+}
+
+void Panel::onMenuBarTimer()
+{
+    if (!m_menuTimerFirst)
+        return;
+    m_menuTimerFirst = false;
+    m_menuTimer.setInterval(1000000);
+    if (!m_exiting)
+        loadMenuBar();
+}
+
+void Panel::loadMenuBar()
+{
+    clearMenuBar();
+    ++m_menuBarLoads;
+    if (m_spec.menuBarLoader && m_ctx.services.menuBars)
+        (m_ctx.services.menuBars->*m_spec.menuBarLoader)(1, *this);
+}
+
+// ---------------------------------------------------------------- menu bar
+
+void Panel::clearMenuBar()
+{
+    m_menuBar->clear();
+    m_currentMenu = nullptr;
+}
+
+void Panel::addMenu(const QString &title)
+{
+    m_currentMenu = m_menuBar->addMenu(title);
+}
+
+void Panel::addCommand(const QString &text, const QString &command, const QString &shortcut)
+{
+    if (!m_currentMenu)
+        addMenu(QStringLiteral("&Archivo"));
+    QAction *action = m_currentMenu->addAction(text);
+    action->setData(command);
+    action->setObjectName(command);
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut));
+    connect(action, &QAction::triggered, this, [this, command] { dispatchCommand(command); });
+}
+
+void Panel::addSeparator()
+{
+    if (!m_currentMenu)
+        addMenu(QStringLiteral("&Archivo"));
+    m_currentMenu->addSeparator();
+}
+
+QAction *Panel::commandAction(const QString &command) const
+{
+    const QString wanted = command.trimmed();
+    for (QAction *top : m_menuBar->actions()) {
+        QMenu *menu = top->menu();
+        if (!menu)
+            continue;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator() && a->data().toString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+                return a;
+    }
+    return nullptr;
+}
+
+QStringList Panel::menuCommands() const
+{
+    QStringList list;
+    for (QAction *top : m_menuBar->actions())
+        if (QMenu *menu = top->menu())
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    list << a->data().toString();
+    return list;
+}
+
+// ---------------------------------------------------------------- talking to the user
+
+void Panel::setMessage(const QString &text)
+{
+    m_messageLine->setText(text.trimmed().isEmpty() && text.size() <= 1 ? QString() : text);
+}
+
+QString Panel::message() const
+{
+    return m_messageLine->text();
+}
+
+void Panel::showError(const QString &text)
+{
+    m_ctx.dialogs.error(text);
+}
+
+bool Panel::ask(const QString &text, const QString &title)
+{
+    return m_ctx.dialogs.question(text, title);
+}
+
+void Panel::showHelp()
+{
+    if (!m_ctx.session.help)
+        m_ctx.session.help = std::make_unique<HelpViewer>();
+    m_ctx.session.help->showTopic(m_spec.helpTopic);
+}
+
+void Panel::showHelpIndex()
+{
+    if (!m_ctx.session.help)
+        m_ctx.session.help = std::make_unique<HelpViewer>();
+    m_ctx.session.help->showIndex();
+}
+
+void Panel::setStatusBarVisible(bool visible)
+{
+    m_ctx.session.statusBarVisible = visible;
+    m_statusBar->setVisible(visible);
+}
+
+bool Panel::statusBarVisible() const
+{
+    return m_ctx.session.statusBarVisible;
+}
+
+void Panel::paintNow()
+{
+    if (isVisible())
+        repaint();
+}
+
+void Panel::holdInput(bool on)
+{
+    m_inputHold = qMax(0, m_inputHold + (on ? 1 : -1));
+    if (on && m_inputHold == 1)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (!on && m_inputHold == 0)
+        QApplication::restoreOverrideCursor();
+}
+
+bool Panel::cancelCheck(const QString &question, const QString &notice)
+{
+    holdInput(true);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    holdInput(false);
+    if (!m_userCancel)
+        return false;
+    if (ask(question, QStringLiteral("ZEL"))) {
+        setMessage(notice);
+        return true;
+    }
+    m_userCancel = false;
+    return false;
+}
+
+// ---------------------------------------------------------------- calls of other programs
+
+void Panel::callProcedure(const std::function<void()> &call)
+{
+    const int position = m_grid->position();
+    call();
+    if (!m_released)
+        m_grid->setPosition(position);
+}
+
+void Panel::callProgram(const std::function<void()> &call)
+{
+    const int position = m_grid->position();
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && focused->window() != this)
+        focused = nullptr;
+    const int activationsBefore = m_activations;
+    QPointer<Panel> self(this);
+    call();
+    if (!self || m_released)
+        return;
+    m_grid->setPosition(position);
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
+    // Coming back from another window is an activation, even where the platform does not say so.
+    if (isVisible()) {
+        activateWindow();
+        if (m_activations == activationsBefore)
+            onActivated();
+    }
+}
+
+// ---------------------------------------------------------------- keys
+
+void Panel::bindFunctionKeys()
+{
+    if (!m_currentEvent.isEmpty() || m_exiting)
+        return;
+    m_boundKeys = {Qt::Key_F2, Qt::Key_F5, Qt::Key_F7, Qt::Key_F8, Qt::Key_F11, Qt::Key_F12};
+}
+
+void Panel::releaseFunctionKeys()
+{
+    m_boundKeys.clear();
+}
+
+bool Panel::functionKey(int key)
+{
+    if (key == Qt::Key_F1) {
+        showHelp();
+        return true;
+    }
+    if (key == Qt::Key_F3 || key == Qt::Key_F4 || key == Qt::Key_F6 || key == Qt::Key_F9 || key == Qt::Key_F10)
+        return true; // captured, nothing to do
+    QString event;
+    std::function<void()> action;
+    switch (key) {
+    case Qt::Key_F2:
+        event = QStringLiteral("Panel Id On/Off");
+        break;
+    case Qt::Key_F5:
+        action = [this] { m_pendingRefresh = 1; };
+        event = QStringLiteral("Refresh");
+        break;
+    case Qt::Key_F7:
+        action = [this] { m_grid->previous(); };
+        break;
+    case Qt::Key_F8:
+        if (m_spec.f8Event.isEmpty())
+            action = [this] { m_grid->next(); };
+        else
+            event = m_spec.f8Event;
+        break;
+    case Qt::Key_F11:
+        event = m_spec.f11Event;
+        if (event.isEmpty())
+            return true;
+        break;
+    case Qt::Key_F12:
+        event = m_spec.f12Event;
+        if (event.isEmpty())
+            return true;
+        break;
+    default:
+        return false;
+    }
+    // Bound only while no event runs; a key pressed meanwhile does nothing.
+    if (!m_boundKeys.contains(key) || !m_currentEvent.isEmpty() || m_inEvent)
+        return true;
+    m_boundKeys.remove(key);
+    m_onButton = true;
+    QPointer<Panel> self(this);
+    if (action) {
+        // Runs as an event of its own, so that the form refresh closes it.
+        const QString saved = m_currentEvent;
+        m_currentEvent = event.isEmpty() ? QStringLiteral("Key") : event;
+        m_inEvent = true;
+        action();
+        m_inEvent = false;
+        formRefresh();
+        m_currentEvent = saved;
+    } else {
+        runEvent(event);
+    }
+    if (!self)
+        return true;
+    m_onButton = false;
+    if (!m_released && isActiveWindow())
+        bindFunctionKeys();
+    else if (!m_released)
+        m_boundKeys.insert(key);
+    return true;
+}
+
+bool Panel::windowKey(QKeyEvent *event)
+{
+    if (!event)
+        return false;
+    m_lastKey = event->key();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (ctrl) {
+        switch (event->key()) {
+        case Qt::Key_Home:
+            m_grid->first();
+            return true;
+        case Qt::Key_PageUp:
+            m_grid->previous();
+            return true;
+        case Qt::Key_PageDown:
+            m_grid->next();
+            return true;
+        case Qt::Key_End:
+            m_grid->last();
+            return true;
+        default:
+            break;
+        }
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_userCancel = true;
+        closePanel();
+        return true;
+    }
+    return false;
+}
+
+void Panel::enterKey()
+{
+    if (m_exiting)
+        return;
+    m_storedRow = m_grid->position();
+    if (m_spec.enterRunsEvent && hasEvent(QStringLiteral("Enter")))
+        runEvent(QStringLiteral("Enter"));
+    else
+        formRefresh();
+}
+
+bool Panel::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && !(m_inputHold > 0 && isUserInput(type)))
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    if (m_inputHold > 0) {
+        // Held back: Esc only records that the user wants to stop.
+        if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            m_userCancel = true;
+        return true;
+    }
+    if (m_released)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int code = key->key();
+    if (code >= Qt::Key_F1 && code <= Qt::Key_F12) {
+        m_lastKey = code;
+        return functionKey(code);
+    }
+    if ((code == Qt::Key_Return || code == Qt::Key_Enter) && m_enterBound && widget == m_grid) {
+        m_lastKey = code;
+        enterKey();
+        return true;
+    }
+    return windowKey(key);
+}
+
+// ---------------------------------------------------------------- closing
+
+void Panel::closeEvent(QCloseEvent *event)
+{
+    // The close box asks the same as Esc; the screens always let their level go.
+    if (!m_released)
+        closePanel();
+    event->accept();
+}
+
+void Panel::reject()
+{
+    closePanel();
+}
+
+void Panel::accept()
+{
+    // The dialog's default accept would close behind the screen's back; Enter is handled above.
+}
+
+void Panel::closePanel()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    m_exiting = true;
+    releaseFunctionKeys();
+    m_enterBound = false;
+    m_menuTimer.stop();
+    if (m_clearReference) {
+        auto clear = std::move(m_clearReference);
+        m_clearReference = nullptr;
+        clear();
+    }
+    const QString main = m_ctx.session.mainProgram.trimmed();
+    const bool endsApplication = !main.isEmpty() && m_spec.programName.trimmed().contains(main, Qt::CaseInsensitive);
+    QDialog::done(0);
+    hide();
+
+    m_enterBound = false;
+    if (m_spec.exitOnDestroy)
+        runEvent(QStringLiteral("Exit"));
+    releaseFunctionKeys();
+    m_pendingRefresh = 0;
+
+    if (m_loop)
+        m_loop->quit();
+    emit panelClosed();
+    if (endsApplication) {
+        m_ctx.session.keepReadingEvents = false;
+        QCoreApplication::exit(0);
+    }
+    if (!m_waiting)
+        deleteLater();
+}
+
+void Panel::shutdown()
+{
+    // Every screen lets go, the latest first, and the event loops end.
+    m_ctx.session.keepReadingEvents = false;
+    const QList<Panel *> panels = livePanels();
+    for (auto it = panels.crbegin(); it != panels.crend(); ++it)
+        if (livePanels().contains(*it))
+            (*it)->closePanel();
+    QCoreApplication::exit(0);
+}
+
+// ---------------------------------------------------------------- entry
+
+bool Panel::enter(std::function<void()> clearReference)
+{
+    m_clearReference = std::move(clearReference);
+    m_userCancel = false;
+    if (m_spec.setsApplicationIcon && !m_ctx.session.menuIcon.isNull())
+        QApplication::setWindowIcon(m_ctx.session.menuIcon);
+    m_statusBar->setVisible(m_ctx.session.statusBarVisible);
+
+    bool ownLoop = false;
+    bool declaredMarker = false;
+    if (!m_spec.modal) {
+        m_ctx.session.keepReadingEvents = true;
+        if (!m_ctx.session.readEventsMarker.has_value()) {
+            declaredMarker = true;
+            ownLoop = true;
+        } else {
+            ownLoop = *m_ctx.session.readEventsMarker;
+        }
+        m_ctx.session.readEventsMarker = false;
+    }
+
+    const bool wait = m_spec.modal || (ownLoop && m_ctx.session.keepReadingEvents);
+    m_waiting = wait;
+    setWindowModality(m_spec.modal ? Qt::ApplicationModal : Qt::NonModal);
+    QPointer<Panel> self(this);
+    show();
+    raise();
+    activateWindow();
+    if (wait && self && !m_released) {
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec(m_spec.modal ? QEventLoop::DialogExec : QEventLoop::AllEvents);
+        if (self)
+            m_loop = nullptr;
+    }
+    if (declaredMarker)
+        m_ctx.session.readEventsMarker.reset();
+    if (self && wait && !m_released)
+        closePanel(); // the loop ended under us (the application is shutting down)
+    return wait;
+}
+
+void Panel::showAgain()
+{
+    if (m_released)
+        return;
+    show();
+    raise();
+    activateWindow();
+}
+
+// ---------------------------------------------------------------- controls
+
+void Panel::togglePanelId()
+{
+    m_panelId->setVisible(!m_panelId->isVisible());
+}
+
+void Panel::moveGridOff()
+{
+    m_grid->move(m_spec.gridLeft, m_grid->y());
+}
+
+void Panel::addHeaderField(QLineEdit *field, std::function<QString()> source)
+{
+    if (!field)
+        return;
+    m_headerFields.append(field);
+    if (source)
+        m_headerSources.insert(field, std::move(source));
+    if (!m_firstActivation)
+        field->setReadOnly(true);
+}
+
+void Panel::claimFocus(QWidget *widget)
+{
+    if (!widget)
+        return;
+    m_focusClaimed = true;
+    widget->setFocus(Qt::OtherFocusReason);
+}

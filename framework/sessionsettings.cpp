@@ -1,0 +1,119 @@
+#include "framework/sessionsettings.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+QLocale SessionSettings::locale()
+{
+    // British order for dates, 24-hour clock, "." and "," for numbers.
+    QLocale l(QLocale::English, QLocale::UnitedKingdom);
+    l.setNumberOptions(QLocale::DefaultNumberOptions);
+    return l;
+}
+
+void SessionSettings::apply()
+{
+    QLocale::setDefault(locale());
+}
+
+int SessionSettings::expandYear(int year)
+{
+    if (year < 0 || year > 99)
+        return year;
+    return year >= 40 ? 1900 + year : 2000 + year;
+}
+
+QDate SessionSettings::parseDate(const QString &text, bool *ok)
+{
+    const QString t = text.trimmed();
+    QString compact = t;
+    compact.remove(QLatin1Char(' '));
+    if (compact.isEmpty() || compact == QLatin1String("//") || compact == QLatin1String("--")
+        || compact == QLatin1String("..")) {
+        if (ok)
+            *ok = true;
+        return QDate();
+    }
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{2}|\\d{4})\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(t);
+    if (!m.hasMatch()) {
+        if (ok)
+            *ok = false;
+        return QDate();
+    }
+    const int day = m.captured(1).toInt();
+    const int month = m.captured(2).toInt();
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year = expandYear(year);
+    const QDate date(year, month, day);
+    if (ok)
+        *ok = date.isValid();
+    return date.isValid() ? date : QDate();
+}
+
+QString SessionSettings::formatDate(const QDate &date)
+{
+    if (!date.isValid())
+        return emptyDateMask();
+    return date.toString(QStringLiteral("dd/MM/yy"));
+}
+
+QString SessionSettings::formatLongDate(const QDate &date)
+{
+    if (!date.isValid())
+        return QStringLiteral("  /  /    ");
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString SessionSettings::formatTime(const QTime &time, bool seconds)
+{
+    if (!time.isValid())
+        return seconds ? QStringLiteral("  :  :  ") : QStringLiteral("  :  ");
+    return time.toString(seconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+}
+
+QTime SessionSettings::parseTime(const QString &text, bool *ok)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    QTime time;
+    if (m.hasMatch())
+        time = QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    if (ok)
+        *ok = time.isValid();
+    return time.isValid() ? time : QTime();
+}
+
+QString SessionSettings::formatNumber(double value, int decimals, bool thousands)
+{
+    if (!std::isfinite(value))
+        return QString();
+    decimals = qBound(0, decimals, 15);
+    QString text = QString::number(std::fabs(value), 'f', decimals);
+    const bool negative = value < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (thousands) {
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        qsizetype intEnd = point < 0 ? text.size() : point;
+        for (qsizetype i = intEnd - 3; i > 0; i -= 3)
+            text.insert(i, QLatin1Char(','));
+    }
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+double SessionSettings::parseNumber(const QString &text, bool *ok)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*[-+]?(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d*)?\\s*$"));
+    const QString t = text.trimmed();
+    bool good = !t.isEmpty() && pattern.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d")));
+    double value = 0;
+    if (good) {
+        QString plain = t;
+        plain.remove(QLatin1Char(','));
+        value = plain.toDouble(&good);
+    }
+    if (ok)
+        *ok = good;
+    return good ? value : 0;
+}

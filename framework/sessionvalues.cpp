@@ -1,0 +1,6 @@
+#include "framework/sessionvalues.h"
+
+#include "framework/helpviewer.h"
+
+SessionValues::SessionValues() = default;
+SessionValues::~SessionValues() = default;
