@@ -7,7 +7,11 @@
 #include <QDate>
 #include <QDialog>
 #include <QHash>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -17,11 +21,7 @@ class HiddenGrid;
 class QEventLoop;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QMenuBar;
-class QPushButton;
-class QStatusBar;
 class QVBoxLayout;
 
 // The constants that tell one screen from another.
