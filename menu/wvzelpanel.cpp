@@ -1,0 +1,554 @@
+#include "menu/wvzelpanel.h"
+
+#include "components/fixedwidth.h"
+#include "components/treeview.h"
+#include "db/reader.h"
+#include "framework/listbox.h"
+#include "menu/menustack.h"
+#include "menu/wvzelstatements.h"
+#include "services/programregistry.h"
+#include "services/services.h"
+#include "services/session.h"
+#include "services/zeltimer.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+std::unique_ptr<zeltimer> vzeltimer;
+
+namespace {
+
+const QString LostBranchText = QStringLiteral("Este Puesto ha perdido la Sucursal. Imposible Continuar");
+const QString NoModuleText = QStringLiteral("Módulo no Definido");
+const QString SupervisorOnlyText = QStringLiteral("Solo el supervisor puede modificar los menúes desde aquí");
+const QString AddFavouriteText = QStringLiteral("Agregar a Favoritos?");
+const QString RemoveFavouriteText = QStringLiteral("Quitar de Favoritos?");
+const QString TitleText = QStringLiteral("ZEL Sistema Integral de Gestión");
+constexpr int HelpTopic = 263627;
+constexpr int SupervisorCode = 1;
+
+QLineEdit *headerField(QWidget *parent, const QString &name)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    return field;
+}
+
+} // namespace
+
+PanelSpec WVzelPanel::panelSpec()
+{
+    PanelSpec spec;
+    spec.programName = QStringLiteral("Wvzel");
+    spec.helpTopic = HelpTopic;
+    spec.caption = QStringLiteral("zel - Sistema de Menús");
+    spec.modal = true;
+    spec.menuBarLoader = &MenuBarLoaders::bzel;
+    spec.border = PanelSpec::Border::FixedNoMaximise;
+    spec.exitOnDestroy = true;
+    spec.gridLeft = 2000;
+    spec.f8Event = QStringLiteral("Modificar Menú");
+    spec.f11Event = QStringLiteral("Todos");
+    spec.f12Event = QStringLiteral("DobleClick");
+    spec.enterRunsEvent = true;
+    return spec;
+}
+
+WVzelPanel::WVzelPanel(PanelContext &context, QWidget *parent)
+    : Panel(context, panelSpec(), parent)
+{
+    FavArr.fill(QString());
+    buildWindow();
+    registerEvents();
+}
+
+WVzelPanel::~WVzelPanel() = default;
+
+int WVzelPanel::statementRuns() const
+{
+    int total = 0;
+    for (int n : m_runs)
+        total += n;
+    return total;
+}
+
+void WVzelPanel::buildWindow()
+{
+    // Header: title, company, and who is working where.
+    auto *headerLayout = new QGridLayout(header());
+    headerLayout->setContentsMargins(0, 4, 0, 0);
+    m_title = new QLabel(TitleText, header());
+    m_title->setObjectName(QStringLiteral("title"));
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    m_title->setFont(titleFont);
+    headerLayout->addWidget(m_title, 0, 0, 1, 6);
+
+    m_empresa = headerField(header(), QStringLiteral("empresa"));
+    headerLayout->addWidget(m_empresa, 1, 0, 1, 6);
+
+    m_usuario = headerField(header(), QStringLiteral("usuario"));
+    m_puesto = headerField(header(), QStringLiteral("puesto"));
+    m_sucursal = headerField(header(), QStringLiteral("sucursal"));
+    const QList<std::pair<QString, QLineEdit *>> labelled{
+        {QStringLiteral("Usuario"), m_usuario}, {QStringLiteral("Puesto"), m_puesto},
+        {QStringLiteral("Sucursal"), m_sucursal}};
+    int column = 0;
+    for (const auto &[caption, field] : labelled) {
+        auto *label = new QLabel(caption, header());
+        label->setBuddy(field);
+        headerLayout->addWidget(label, 2, column++);
+        headerLayout->addWidget(field, 2, column++);
+    }
+    addHeaderField(m_empresa, [this] { return Tit.trimmed(); });
+    addHeaderField(m_usuario, [this] { return UsuaNom.trimmed().toUpper(); });
+    addHeaderField(m_puesto, [this] { return Puesto.trimmed(); });
+    addHeaderField(m_sucursal, [this] { return Sucu.trimmed(); });
+
+    // Body: the menu tree on the left, the option list on the right.
+    auto *bodyLayout = new QHBoxLayout(body());
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_tree = new treeview(&context().dialogs, &context().icons, body());
+    m_tree->setObjectName(QStringLiteral("menuTree"));
+    m_tree->setKeyHandler([this](QKeyEvent *event) { return windowKey(event); });
+    bodyLayout->addWidget(m_tree, 0, Qt::AlignTop);
+    m_lista = new ListBox(&context().icons, body(), QStringLiteral("0"), QString(79, u' '));
+    m_lista->setObjectName(QStringLiteral("lista"));
+    m_lista->bindValue(&Lista);
+    bodyLayout->addWidget(m_lista, 1);
+
+    // Footer, left of the panel-id field: where the application runs from.
+    m_path = headerField(panelIdField()->parentWidget(), QStringLiteral("path"));
+    if (auto *footerLayout = qobject_cast<QBoxLayout *>(panelIdField()->parentWidget()->layout()))
+        footerLayout->insertWidget(0, m_path, 2);
+    addHeaderField(m_path, [this] { return Path; });
+
+    for (QWidget *w : {static_cast<QWidget *>(m_tree), static_cast<QWidget *>(m_lista),
+                       static_cast<QWidget *>(m_empresa), static_cast<QWidget *>(m_usuario),
+                       static_cast<QWidget *>(m_puesto), static_cast<QWidget *>(m_sucursal),
+                       static_cast<QWidget *>(m_path)})
+        w->setProperty("helpTopic", HelpTopic);
+
+    connect(m_tree, &treeview::nodeclick, this, [this] { runEvent(QStringLiteral("NodeClick")); });
+    connect(m_tree, &treeview::open, this, [this] { runEvent(QStringLiteral("Open")); });
+    connect(m_lista, &ListBox::itemClick, this, [this] { runEvent(QStringLiteral("DisplayMsg")); });
+    connect(m_lista, &ListBox::itemDoubleClick, this, [this] { runEvent(QStringLiteral("ListDoubleClick")); });
+    connect(m_lista, &ListBox::itemRightClick, this, [this] { runEvent(QStringLiteral("ListRightClick")); });
+}
+
+void WVzelPanel::registerEvents()
+{
+    registerEvent(QStringLiteral("Start"), &WVzelPanel::Start);
+    registerEvent(QStringLiteral("Refresh"), &WVzelPanel::Refresh);
+    registerEvent(QStringLiteral("NodeClick"), &WVzelPanel::NodeClick);
+    registerEvent(QStringLiteral("Open"), &WVzelPanel::Open);
+    registerEvent(QStringLiteral("DisplayMsg"), &WVzelPanel::DisplayMsg);
+    registerEvent(QStringLiteral("ListDoubleClick"), &WVzelPanel::DelayedRun);
+    registerEvent(QStringLiteral("Enter"), &WVzelPanel::DelayedRun);
+    registerEvent(QStringLiteral("ListRightClick"), &WVzelPanel::ListRightClick);
+    registerEvent(QStringLiteral("Panel Id On/Off"), &WVzelPanel::PanelIdOnOff);
+    registerEvent(QStringLiteral("Modificar Menú"), &WVzelPanel::ModificarMenu);
+    registerEvent(QStringLiteral("Todos"), &WVzelPanel::Todos);
+    registerEvent(QStringLiteral("DobleClick"), &WVzelPanel::DobleClick);
+    registerEvent(QStringLiteral("ID_VER_PERMISOS"), &WVzelPanel::Todos);
+    registerEvent(QStringLiteral("About"), &WVzelPanel::About);
+    registerEvent(QStringLiteral("ID_FAVORITOS"), &WVzelPanel::ID_FAVORITOS);
+    registerEvent(QStringLiteral("ID_ADDFAV"), &WVzelPanel::ID_ADDFAV);
+    registerEvent(QStringLiteral("Exit"), &WVzelPanel::Exit);
+
+    registerEvent(QStringLiteral("Cargar_Padres"), &WVzelPanel::Cargar_Padres);
+    registerEvent(QStringLiteral("CargarDelStack"), &WVzelPanel::CargarDelStack);
+    registerEvent(QStringLiteral("Clave"), &WVzelPanel::Clave);
+    registerEvent(QStringLiteral("Cargar_Analisis"), &WVzelPanel::Cargar_Analisis);
+    registerEvent(QStringLiteral("Cargar_Favoritos"), &WVzelPanel::Cargar_Favoritos);
+
+    registerCommand(QStringLiteral("Panel Id On/Off"));
+    registerCommand(QStringLiteral("Modificar Menú"));
+    registerCommand(QStringLiteral("todos"), QStringLiteral("Todos"));
+    registerCommand(QStringLiteral("DobleClick"));
+    registerCommand(QStringLiteral("Id_ver_permisos"), QStringLiteral("ID_VER_PERMISOS"));
+    registerCommand(QStringLiteral("About"));
+    registerCommand(QStringLiteral("Id_favoritos"), QStringLiteral("ID_FAVORITOS"));
+    registerCommand(QStringLiteral("Id_addfav"), QStringLiteral("ID_ADDFAV"));
+}
+
+// ---------------------------------------------------------------- reading
+
+bool WVzelPanel::readStatement(const db::StatementDef &def, db::StatementHandle &handle, const QVariantList &params,
+                               const std::function<void(const db::Row &)> &perRow)
+{
+    ++m_runs[def.id];
+    return db::read(context().db, handle, def, params, perRow);
+}
+
+void WVzelPanel::readLevelRow(const db::Row &row)
+{
+    using namespace wvzelsql;
+    UsuaCod = row.integer(LvUsuaCod);
+    MenuCod = row.integer(LvMenuCod);
+    MenuOptPrg = row.text(LvMenuOptPrg);
+    MenuOptHlp = row.text(LvMenuOptHlp);
+    MenuOptIco = row.text(LvMenuOptIco);
+    MenuOptNom = row.text(LvMenuOptNom);
+    MenuOpt = row.integer(LvMenuOpt);
+}
+
+int WVzelPanel::addSubMenuNode(int padre)
+{
+    using namespace menukeys;
+    Extra = nodeKey(SubMenuType, MenuCod, MenuOpt, MenuOptPrg, NotLoaded, MenuOptHlp);
+    Imagen = iconFor(MenuOptIco, OptionKind::SubMenu);
+    return m_tree->add(padre, QString(), MenuOptNom.trimmed(), Imagen, Extra);
+}
+
+// ---------------------------------------------------------------- tree loading
+
+void WVzelPanel::Clave()
+{
+    const menukeys::NodeKeyFields f = menukeys::Clave(Extra);
+    TipoNodo = f.tipo;
+    MCod = f.MCod;
+    MOpt = f.MOpt;
+    MHijo = f.MHijo;
+    Cargad = f.Cargad;
+    MHlp = f.MHlp;
+}
+
+void WVzelPanel::Cargar_Padres()
+{
+    m_tree->clear();
+    Raiz = m_tree->add(0, QString(), QStringLiteral("Menú Principal"), QStringLiteral("abrir"), menukeys::rootKey());
+    m_tree->add(Raiz, QString(), QStringLiteral("Favoritos"), QStringLiteral("favorit"), menukeys::favouritesKey());
+    runSubEvent(QStringLiteral("Cargar_Favoritos"));
+
+    readStatement(wvzelsql::userTopLevel(), m_hTopLevel, {UCod}, [this](const db::Row &row) {
+        readLevelRow(row);
+        if (menukeys::optionKind(MenuOptPrg) != menukeys::OptionKind::SubMenu)
+            return;
+        xpush(Pila, addSubMenuNode(Raiz));
+    });
+
+    m_tree->expand(Raiz);
+    runSubEvent(QStringLiteral("CargarDelStack"));
+}
+
+void WVzelPanel::CargarDelStack()
+{
+    while (!xisempty(Pila)) {
+        Dest = xpop(Pila);
+        Extra = m_tree->extra(Dest);
+        runSubEvent(QStringLiteral("Clave"));
+        readStatement(wvzelsql::userLevel(), m_hLevel, {MHijo, UCod}, [this](const db::Row &row) {
+            readLevelRow(row);
+            if (menukeys::optionKind(MenuOptPrg) != menukeys::OptionKind::SubMenu)
+                return;
+            addSubMenuNode(Dest);
+        });
+    }
+}
+
+void WVzelPanel::Open()
+{
+    Nodo = m_tree->expanded();
+    Extra = m_tree->extra(Nodo);
+    runSubEvent(QStringLiteral("Clave"));
+    setMessage(MHlp);
+    if (Cargad != menukeys::NotLoaded)
+        return;
+
+    m_tree->setextra(Nodo, menukeys::markLoaded(Extra));
+    holdInput(true);
+    Hijos = m_tree->children(Nodo);
+    if (Hijos > 0) {
+        Hijo = m_tree->firstchild(Nodo);
+        for (int i = 0; i < Hijos; ++i, ++Hijo) {
+            Extra = m_tree->extra(Hijo);
+            runSubEvent(QStringLiteral("Clave"));
+            if (Cargad == menukeys::NotLoaded)
+                xpush(Pila, Hijo);
+        }
+        runSubEvent(QStringLiteral("CargarDelStack"));
+    }
+    holdInput(false);
+}
+
+void WVzelPanel::Cargar_Analisis()
+{
+    m_lista->clearItems();
+    readStatement(wvzelsql::userOptions(), m_hOptions, {MHijo, UCod}, [this](const db::Row &row) {
+        using namespace wvzelsql;
+        UsuaCod = row.integer(OpUsuaCod);
+        MenuCod = row.integer(OpMenuCod);
+        MenuOptPrg = row.text(OpMenuOptPrg);
+        MenuOptNom = row.text(OpMenuOptNom);
+        MenuOptIco = row.text(OpMenuOptIco);
+        MenuOpt = row.integer(OpMenuOpt);
+
+        Ana = menukeys::itemKey(MenuCod, MenuOpt, MenuOptPrg, false);
+        Tipo = fixedwidth::mid(Ana, 7, 1).toUpper().at(0);
+        if (Tipo == u'M' || Tipo == u'Z')
+            return;
+        if (MenuOptNom.trimmed().isEmpty())
+            return;
+        Imagen = menukeys::iconFor(MenuOptIco, menukeys::OptionKind::Work);
+        m_lista->addItem(Ana, MenuOptNom, Imagen);
+    });
+}
+
+void WVzelPanel::Cargar_Favoritos()
+{
+    m_lista->clearItems();
+    FavArr.fill(QString());
+    if (MenuPrograms *programs = context().services.menu)
+        callProcedure([&] { programs->ptraefav(UCod, FavArr); });
+    for (const QString &entry : FavArr) {
+        if (menukeys::isEmptyEntry(entry))
+            break;
+        Ana = menukeys::favouriteItemKey(entry);
+        Tipo = fixedwidth::mid(Ana, 7, 1).toUpper().at(0);
+        if (Tipo != u'M' && Tipo != u'Z')
+            m_lista->addItem(Ana, menukeys::favouriteText(entry), QStringLiteral("work"));
+    }
+}
+
+// ---------------------------------------------------------------- events
+
+void WVzelPanel::Start()
+{
+    Session *session = context().services.session;
+    if (session)
+        callProcedure([&] { session->puspusu(UCod, UsuaNom, Puesto, SCod, Sucu, Tit); });
+    if (SCod == 0) {
+        lostBranch();
+        return;
+    }
+    Path = QDir::currentPath().toUpper();
+
+    m_empresa->setToolTip(QStringLiteral("Nombre de la Empresa"));
+    m_usuario->setToolTip(QStringLiteral("Nombre de Usuario para ZEL"));
+    m_puesto->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
+    m_sucursal->setToolTip(QStringLiteral("Sucursal Activa"));
+    m_path->setToolTip(QStringLiteral("Directorio de la Aplicación"));
+    panelIdField()->hide();
+    m_lista->setSingleSelection();
+
+    Pila = stack();
+
+    m_tree->setWidth(400);
+    m_tree->setHeight(400);
+
+    m_lista->setShowIcons(true);
+    m_lista->clearItems();
+    m_lista->defineColumn(1, QStringLiteral("Detalle"), 395);
+
+    moveGridOff();
+    confirmButton()->hide();
+
+    setWindowTitle(QStringLiteral("Sistema de Menús ZEL"));
+
+    if (ZeltimerFactory *timers = context().services.timers)
+        vzeltimer = timers->create();
+
+    if (session)
+        Versio = session->xgetversion();
+    m_title->setText(TitleText + u' ' + Versio.trimmed());
+
+    m_empresa->setText(Tit.trimmed());
+    m_usuario->setText(UsuaNom.trimmed().toUpper());
+    m_puesto->setText(Puesto.trimmed());
+    m_sucursal->setText(Sucu.trimmed());
+    m_path->setText(Path);
+}
+
+void WVzelPanel::Refresh()
+{
+    show();
+    paintNow();
+    holdInput(true);
+    runSubEvent(QStringLiteral("Cargar_Padres"));
+    holdInput(false);
+}
+
+void WVzelPanel::NodeClick()
+{
+    Nodo = m_tree->selected();
+    Extra = m_tree->extra(Nodo);
+    runSubEvent(QStringLiteral("Clave"));
+    setMessage(MHlp);
+    if (TipoNodo == menukeys::FavouritesType)
+        runSubEvent(QStringLiteral("Cargar_Favoritos"));
+    else
+        runSubEvent(QStringLiteral("Cargar_Analisis"));
+}
+
+void WVzelPanel::DisplayMsg()
+{
+    Ana = m_lista->selectedKey();
+    const menukeys::ItemKey item = menukeys::parseItemKey(Ana);
+    MCod = item.MCod;
+    MOpt = item.MOpt;
+    readStatement(wvzelsql::optionHelp(), m_hHelp, {MCod, MOpt}, [this](const db::Row &row) {
+        MenuOpt = row.integer(wvzelsql::HlMenuOpt);
+        MenuCod = row.integer(wvzelsql::HlMenuCod);
+        MenuOptHlp = row.text(wvzelsql::HlMenuOptHlp);
+        MyMsg = MenuOptHlp;
+        setMessage(MyMsg);
+    });
+}
+
+void WVzelPanel::DelayedRun()
+{
+    // The option runs from a fresh key event once this event has ended, never from inside it.
+    if (vzeltimer)
+        vzeltimer->start(QStringLiteral("{F12}"), 50);
+}
+
+void WVzelPanel::lostBranch()
+{
+    showError(LostBranchText);
+    closePanel();
+}
+
+void WVzelPanel::DobleClick()
+{
+    Ana = m_lista->selectedKey();
+    MPrg = fixedwidth::text(fixedwidth::mid(Ana, 7, menukeys::PrgWidth), menukeys::PrgWidth);
+    const QChar first = MPrg.at(0).toUpper();
+    if (first == u'M' || first == u'Z')
+        return;
+
+    Session *session = context().services.session;
+    SCod = 0;
+    if (session)
+        callProcedure([&] { session->pgetsucu(SCod); });
+    if (SCod == 0) {
+        lostBranch();
+        return;
+    }
+    if (MPrg.trimmed().isEmpty()) {
+        showError(NoModuleText);
+        return;
+    }
+    Texto = m_lista->selectedText();
+    if (session)
+        callProcedure([&] { session->paudit(UCod, Texto); });
+
+    const QString module = MPrg.trimmed();
+    if (ProgramRegistry *programs = context().services.programs) {
+        if (programs->contains(module))
+            callProgram([&] { programs->run(module); });
+        else
+            showError(ProgramRegistry::unknownProgramText(module));
+    }
+    if (released())
+        return;
+    setMessage(MyMsg);
+}
+
+void WVzelPanel::ListRightClick()
+{
+    Ana = m_lista->selectedKey();
+    const menukeys::ItemKey item = menukeys::parseItemKey(Ana);
+    MCod = item.MCod;
+    MOpt = item.MOpt;
+    // Nothing under the pointer: nothing to add.
+    if (MOpt == 0)
+        return;
+    if (!ask(AddFavouriteText, QStringLiteral("ZEL")))
+        return;
+    if (MenuPrograms *programs = context().services.menu)
+        callProcedure([&] { programs->paddfavo(MCod, MOpt, UCod, FavouriteTagOn); });
+}
+
+void WVzelPanel::ID_ADDFAV()
+{
+    Ana = m_lista->selectedKey();
+    const menukeys::ItemKey item = menukeys::parseItemKey(Ana);
+    MCod = item.MCod;
+    MOpt = item.MOpt;
+    if (MOpt == 0)
+        return;
+    MenuPrograms *programs = context().services.menu;
+    if (item.favourite) {
+        if (!ask(RemoveFavouriteText, QStringLiteral("ZEL")))
+            return;
+        if (programs)
+            callProcedure([&] { programs->paddfavo(MCod, MOpt, UCod, FavouriteTagOff); });
+        setPendingRefresh(1);
+        return;
+    }
+    if (!ask(AddFavouriteText, QStringLiteral("ZEL")))
+        return;
+    if (programs)
+        callProcedure([&] { programs->paddfavo(MCod, MOpt, UCod, FavouriteTagOn); });
+}
+
+void WVzelPanel::ID_FAVORITOS()
+{
+    if (MenuPrograms *programs = context().services.menu)
+        callProgram([&] { programs->wfavorit(); });
+    setPendingRefresh(1);
+}
+
+void WVzelPanel::ModificarMenu()
+{
+    if (UCod != SupervisorCode) {
+        showError(SupervisorOnlyText);
+        return;
+    }
+    Nodo = m_tree->selected();
+    if (Nodo == 0)
+        return;
+    Extra = m_tree->extra(Nodo);
+    runSubEvent(QStringLiteral("Clave"));
+    int menu = 0;
+    if (TipoNodo == menukeys::SubMenuType && MHijo != 0)
+        menu = MHijo;
+    else if (TipoNodo == menukeys::RootType)
+        menu = 1;
+    if (menu == 0)
+        return;
+    if (MenuPrograms *programs = context().services.menu)
+        callProgram([&] { programs->tmenus3(menu); });
+}
+
+void WVzelPanel::runPermissions()
+{
+    if (ProgramRegistry *programs = context().services.programs) {
+        const QString name = QString::fromLatin1(WVzel2ProgramName);
+        if (programs->contains(name))
+            callProgram([&] { programs->run(name); });
+        else
+            showError(ProgramRegistry::unknownProgramText(name));
+    }
+}
+
+void WVzelPanel::Todos()
+{
+    runPermissions();
+}
+
+void WVzelPanel::About()
+{
+    if (MenuPrograms *programs = context().services.menu)
+        callProgram([&] { programs->about(); });
+}
+
+void WVzelPanel::PanelIdOnOff()
+{
+    togglePanelId();
+    m_lista->setFocus(Qt::OtherFocusReason);
+}
+
+void WVzelPanel::Exit()
+{
+    setMessage(QStringLiteral(" "));
+    vzeltimer.reset();
+}
