@@ -1,0 +1,335 @@
+#include "tests/components/treeview_fixture.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+namespace {
+
+// Counts every event the tree raises, in order.
+class TreeEvents : public TreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        TreeFixture::SetUp();
+        const std::pair<const char *, void (treeview::*)()> signalsToWatch[] = {
+            {"nodeclick", &treeview::nodeclick}, {"noderightclick", &treeview::noderightclick},
+            {"nodedblclick", &treeview::nodedblclick}, {"open", &treeview::open},
+            {"nodecheck", &treeview::nodecheck}, {"drop", &treeview::drop}};
+        for (const auto &[name, signal] : signalsToWatch) {
+            const QString label = QString::fromLatin1(name);
+            QObject::connect(tv.get(), signal, tv.get(), [this, label] { raised << label; });
+        }
+        // 1 root, 2 a, 3 b, 4 a1, 5 a2
+        tv->add(0, "", "root", "folder", "k-root");
+        tv->add(1, "", "a", "folder", "k-a");
+        tv->add(1, "", "b", "folder", "k-b");
+        tv->add(2, "", "a1", "work", "k-a1");
+        tv->add(2, "", "a2", "work", "k-a2");
+        tv->expand(1);
+        raised.clear();
+        tv->tree->setFocus();
+    }
+
+    void click(int n, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(viewport(), button, {}, centre(n));
+    }
+
+    void key(Qt::Key k, const QString &text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(tv->tree, &press);
+    }
+
+    QPoint expanderOf(int n)
+    {
+        const QRect r = tv->tree->visualRect(tv->node(n));
+        return QPoint(r.left() - tv->tree->indentation() / 2, r.center().y());
+    }
+
+    QPoint checkBoxOf(int n)
+    {
+        const QModelIndex index = tv->node(n);
+        QStyleOptionViewItem option;
+        option.initFrom(tv->tree->viewport());
+        option.rect = tv->tree->visualRect(index);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay |
+                          QStyleOptionViewItem::HasDecoration;
+        option.text = index.data().toString();
+        option.decorationSize = tv->tree->iconSize();
+        option.checkState = Qt::Unchecked;
+        return tv->tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tv->tree).center();
+    }
+
+    void sendDrop(const QPoint &at, const QString &text)
+    {
+        QMimeData mime;
+        mime.setText(text);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &move);
+        QDropEvent dropEvent(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &dropEvent);
+        lastDropAccepted = dropEvent.isAccepted();
+    }
+
+    QStringList raised;
+    bool lastDropAccepted = false;
+};
+
+TEST_F(TreeEvents, LeftClickSelectsAndRaisesNodeclick)
+{
+    click(3);
+    EXPECT_EQ(raised, QStringList({"nodeclick"}));
+    EXPECT_EQ(tv->selected(), 3);
+    EXPECT_EQ(tv->lastclicked(), 3);
+    EXPECT_EQ(tv->lastclick(), tv->node(3));
+    EXPECT_EQ(tv->lastbutton(), 1);
+    EXPECT_EQ(tv->drophighlight(), 3);
+    EXPECT_EQ(tv->tree->currentIndex(), tv->node(3));
+    // Clicking the same node again tells the owner again.
+    click(3);
+    EXPECT_EQ(raised, QStringList({"nodeclick", "nodeclick"}));
+}
+
+TEST_F(TreeEvents, RightClickRaisesNoderightclickAndTheNextArrowKeyANodeclick)
+{
+    click(2, Qt::RightButton);
+    EXPECT_EQ(raised, QStringList({"noderightclick"}));
+    EXPECT_EQ(tv->selected(), 2);
+    EXPECT_EQ(tv->lastbutton(), 2);
+    EXPECT_EQ(tv->tree->currentIndex(), tv->node(2));
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(raised, QStringList({"noderightclick", "nodeclick"}));
+    EXPECT_EQ(tv->selected(), 3);
+    EXPECT_EQ(tv->lastbutton(), 1);
+}
+
+TEST_F(TreeEvents, DoubleClickRaisesNodedblclickAfterTheClick)
+{
+    click(3);
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centre(3));
+    EXPECT_EQ(raised, QStringList({"nodeclick", "nodedblclick"}));
+    EXPECT_EQ(tv->selected(), 3);
+}
+
+TEST_F(TreeEvents, ClickOnEmptySpaceOrOnTheExpanderIsNoNodeClick)
+{
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(10, viewport()->height() - 5));
+    EXPECT_EQ(tv->lastclicked(), 0);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, expanderOf(2));
+    EXPECT_EQ(raised, QStringList({"open"}));
+    EXPECT_EQ(tv->expanded(), 2);
+    EXPECT_EQ(tv->selected(), 0);
+    EXPECT_TRUE(tv->tree->isExpanded(tv->node(2)));
+}
+
+TEST_F(TreeEvents, ExpandRaisesOpenWithTheNode)
+{
+    tv->expand(2);
+    EXPECT_EQ(raised, QStringList({"open"}));
+    EXPECT_EQ(tv->expanded(), 2);
+    EXPECT_TRUE(tv->tree->isExpanded(tv->node(2)));
+}
+
+TEST_F(TreeEvents, CollapsingTheSelectedNodeRaisesNodeclickAndOtherNodesNothing)
+{
+    tv->expand(2);
+    click(2);
+    raised.clear();
+
+    tv->collapse(3); // not selected: nothing
+    EXPECT_TRUE(raised.isEmpty());
+
+    key(Qt::Key_Left); // collapses the selected node 2
+    EXPECT_FALSE(tv->tree->isExpanded(tv->node(2)));
+    EXPECT_EQ(raised, QStringList({"nodeclick"}));
+    EXPECT_EQ(tv->selected(), 2);
+
+    tv->expand(2);
+    raised.clear();
+    tv->collapse(2);
+    EXPECT_EQ(raised, QStringList({"nodeclick"}));
+
+    click(3);
+    raised.clear();
+    tv->expand(2);
+    raised.clear();
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, expanderOf(2)); // collapse by mouse, 3 stays selected
+    EXPECT_FALSE(tv->tree->isExpanded(tv->node(2)));
+    EXPECT_TRUE(raised.isEmpty());
+}
+
+TEST_F(TreeEvents, OpenHandlerCanReplaceAPlaceholderWithTheRealChildren)
+{
+    const int lazy = tv->add(1, "", "perezosa", "folder", "L");
+    tv->add(lazy, "", " ", "none", "DUMMY");
+    int loads = 0;
+    QObject::connect(tv.get(), &treeview::open, tv.get(), [&] {
+        const int n = tv->expanded();
+        if (tv->children(n) == 1 && tv->extra(tv->firstchild(n)) == "DUMMY") {
+            ++loads;
+            tv->remove(tv->firstchild(n));
+            for (const char *t : {"uno", "dos", "tres"})
+                tv->add(n, "", t, "work", t);
+        }
+    });
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, expanderOf(lazy));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(tv->children(lazy), 3);
+    EXPECT_EQ(tv->model()->rowCount(tv->node(lazy)), 3);
+    EXPECT_TRUE(tv->tree->isExpanded(tv->node(lazy)));
+    const int uno = tv->firstchild(lazy);
+    EXPECT_TRUE(tv->tree->visualRect(tv->node(uno)).isValid());
+
+    // Closing and opening again loads nothing.
+    tv->collapse(lazy);
+    tv->expand(lazy);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(TreeEvents, TypedCharactersAndEscGoToTheOwnerFirst)
+{
+    QList<int> seen;
+    bool consume = false;
+    tv->setKeyHandler([&](QKeyEvent *e) {
+        seen << e->key();
+        return consume;
+    });
+    int forwarded = 0;
+    QObject::connect(tv.get(), &treeview::keyForwarded, tv.get(), [&](QKeyEvent *) { ++forwarded; });
+    click(2);
+    raised.clear();
+
+    key(Qt::Key_B, "b");       // typed: seen, then the tree's own search moves to "b"
+    key(Qt::Key_Escape, "\x1b");
+    key(Qt::Key_Up);           // navigation keys stay with the tree
+    EXPECT_EQ(seen, QList<int>({Qt::Key_B, Qt::Key_Escape}));
+    EXPECT_EQ(forwarded, 2);
+    EXPECT_EQ(tv->selected(), 2);
+
+    consume = true;
+    key(Qt::Key_R, "r");
+    EXPECT_EQ(tv->selected(), 2) << "a consumed key must not reach the tree";
+}
+
+TEST_F(TreeEvents, CheckBoxClickTogglesPropagatesAndRaisesNodecheck)
+{
+    tv->expand(2);
+    tv->setCheckboxes(1);
+    tv->setAutocheck(1);
+    tv->check(1, true, true, false);
+    click(3);
+    raised.clear();
+
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, checkBoxOf(4));
+    EXPECT_EQ(raised, QStringList({"nodecheck"}));
+    EXPECT_EQ(tv->lastclicked(), 4);
+    EXPECT_FALSE(tv->ischecked(4));
+    EXPECT_FALSE(tv->ischecked(2));
+    EXPECT_FALSE(tv->ischecked(1));
+    EXPECT_TRUE(tv->ischecked(5));
+    EXPECT_TRUE(tv->ischecked(3));
+    EXPECT_EQ(tv->selected(), 3) << "a click on the box is not a click on the node";
+
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, checkBoxOf(2));
+    EXPECT_TRUE(tv->ischecked(2));
+    EXPECT_TRUE(tv->ischecked(4));
+    EXPECT_TRUE(tv->ischecked(5));
+    EXPECT_FALSE(tv->ischecked(1));
+}
+
+TEST_F(TreeEvents, CheckBoxClickWithoutAutocheckOnlyTogglesTheNode)
+{
+    tv->expand(2);
+    tv->setCheckboxes(1);
+    raised.clear();
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, checkBoxOf(2));
+    EXPECT_EQ(raised, QStringList({"nodecheck"}));
+    EXPECT_TRUE(tv->ischecked(2));
+    EXPECT_FALSE(tv->ischecked(4));
+    EXPECT_FALSE(tv->ischecked(5));
+}
+
+TEST_F(TreeEvents, DropsAreRefusedUntilTheTreeIsATarget)
+{
+    sendDrop(centre(3), "carga");
+    EXPECT_FALSE(lastDropAccepted);
+    EXPECT_TRUE(raised.isEmpty());
+    EXPECT_EQ(tv->dropdata(), "");
+}
+
+TEST_F(TreeEvents, DropOnANodeAndOnEmptySpace)
+{
+    tv->setdragdrop(false, true);
+    EXPECT_FALSE(tv->dndsource());
+    EXPECT_TRUE(tv->dnddest());
+    click(2);
+    raised.clear();
+    tv->timer1.start(1000);
+
+    sendDrop(centre(3), "carga uno");
+    EXPECT_TRUE(lastDropAccepted);
+    EXPECT_EQ(raised, QStringList({"drop"}));
+    EXPECT_EQ(tv->dropnode(), 3);
+    EXPECT_EQ(tv->dropdata(), "carga uno");
+    EXPECT_EQ(tv->drophighlight(), 3);
+    EXPECT_FALSE(tv->timer1.isActive());
+    EXPECT_EQ(tv->timer1.interval(), 0);
+
+    sendDrop(QPoint(10, viewport()->height() - 5), "carga dos");
+    EXPECT_EQ(tv->dropnode(), 0);
+    EXPECT_EQ(tv->dropdata(), "carga dos");
+    EXPECT_EQ(tv->drophighlight(), 2) << "the selected node is highlighted again";
+}
+
+TEST_F(TreeEvents, DragCarriesTheExtraOfThePressedNode)
+{
+    tv->setdragdrop(true, false);
+    EXPECT_TRUE(tv->dndsource());
+    EXPECT_TRUE(tv->node(3).flags() & Qt::ItemIsDragEnabled);
+    EXPECT_EQ(tv->dragtext(), "");
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, centre(3));
+    EXPECT_EQ(tv->dragtext(), "k-b");
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, centre(3));
+    tv->setdragdrop(false, false);
+    EXPECT_FALSE(tv->node(3).flags() & Qt::ItemIsDragEnabled);
+}
+
+TEST_F(TreeEvents, ScrollTimerMovesOneLinePerTickInTheDirectionSet)
+{
+    for (int i = 0; i < 80; ++i)
+        tv->add(1, "", QStringLiteral("fila %1").arg(i), "work", "");
+    QCoreApplication::processEvents();
+    QScrollBar *bar = tv->tree->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 3);
+    bar->setValue(2);
+    const int line = bar->singleStep();
+
+    tv->scrollTick(); // interval 0: stopped, nothing happens
+    EXPECT_EQ(bar->value(), 2);
+
+    tv->timer1.setInterval(10);
+    tv->scrollTick();
+    EXPECT_EQ(bar->value(), 2 + line);
+    tv->setScrolldir(-1);
+    tv->scrollTick();
+    tv->scrollTick();
+    EXPECT_EQ(bar->value(), 2 - line);
+
+    // And driven by the real timer.
+    tv->setScrolldir(1);
+    tv->timer1.start(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() >= 2 + 2 * line; }, 2000));
+    tv->timer1.stop();
+}
+
+} // namespace
