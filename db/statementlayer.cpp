@@ -1,0 +1,505 @@
+#include "db/statementlayer.h"
+
+#include "db/odbc_p.h"
+
+#include <QThread>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace db {
+
+namespace {
+
+ConnectionImpl &state(Connection &c)
+{
+    return c.impl();
+}
+
+const ColumnBuffer *column(const Connection &c, int handle, int position)
+{
+    auto *decl = const_cast<ConnectionImpl &>(c.impl()).declaration(handle);
+    if (!decl || position < 1 || position > int(decl->columns.size()))
+        return nullptr;
+    return &decl->columns[size_t(position - 1)];
+}
+
+SQLLEN elementSizeOf(const ColumnDef &def)
+{
+    switch (def.kind) {
+    case ColumnKind::Text: return SQLLEN(std::max(def.length, 1) + 1) * SQLLEN(sizeof(SQLWCHAR));
+    case ColumnKind::Short:
+    case ColumnKind::Long: return sizeof(SQLBIGINT);
+    case ColumnKind::Double: return sizeof(SQLDOUBLE);
+    case ColumnKind::Date: return sizeof(SQL_TIMESTAMP_STRUCT);
+    }
+    return 0;
+}
+
+SQLSMALLINT cTypeOf(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Text: return SQL_C_WCHAR;
+    // Integers come through a 64-bit buffer so that a value outside the kind's range is noticed
+    // instead of wrapping around.
+    case ColumnKind::Short:
+    case ColumnKind::Long: return SQL_C_SBIGINT;
+    case ColumnKind::Double: return SQL_C_DOUBLE;
+    case ColumnKind::Date: return SQL_C_TYPE_TIMESTAMP;
+    }
+    return SQL_C_DEFAULT;
+}
+
+SQLRETURN bindAll(ConnectionImpl &d, Declaration &decl)
+{
+    SQLFreeStmt(decl.stmt, SQL_UNBIND);
+    SQLFreeStmt(decl.stmt, SQL_RESET_PARAMS);
+    const SQLULEN rows = SQLULEN(decl.mode == ReadMode::AllRows ? std::max(decl.rowsPerFetch, 1) : 1);
+    decl.rowStatus.assign(rows, SQL_ROW_NOROW);
+    SQLRETURN rc = SQLSetStmtAttr(decl.stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+    if (succeeded(rc))
+        rc = SQLSetStmtAttr(decl.stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
+    if (succeeded(rc))
+        rc = SQLSetStmtAttr(decl.stmt, SQL_ATTR_ROWS_FETCHED_PTR, &decl.fetched, 0);
+    if (succeeded(rc))
+        rc = SQLSetStmtAttr(decl.stmt, SQL_ATTR_ROW_STATUS_PTR, decl.rowStatus.data(), 0);
+    if (!succeeded(rc))
+        return d.fail(rc, SQL_HANDLE_STMT, decl.stmt);
+
+    for (size_t i = 0; i < decl.columns.size(); ++i) {
+        ColumnBuffer &col = decl.columns[i];
+        col.elementSize = elementSizeOf(col.def);
+        col.data.assign(size_t(col.elementSize) * rows, 0);
+        col.indicator.assign(rows, SQL_NULL_DATA);
+        rc = SQLBindCol(decl.stmt, SQLUSMALLINT(i + 1), cTypeOf(col.def.kind), col.data.data(), col.elementSize,
+                        col.indicator.data());
+        if (!succeeded(rc))
+            return d.fail(rc, SQL_HANDLE_STMT, decl.stmt);
+    }
+    for (size_t i = 0; i < decl.params.size(); ++i) {
+        ParamBuffer &p = decl.params[i];
+        const auto pos = SQLUSMALLINT(i + 1);
+        switch (p.def.kind) {
+        case ParamKind::Double:
+            rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DECIMAL, 15, 0, &p.d, 0, &p.indicator);
+            break;
+        case ParamKind::Date:
+            rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &p.ts,
+                                  0, &p.indicator);
+            break;
+        case ParamKind::Short:
+            rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_SMALLINT,
+                                  SQLULEN(std::max(p.def.size, 1)), 0, &p.i, 0, &p.indicator);
+            break;
+        case ParamKind::Long:
+            rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_INTEGER,
+                                  SQLULEN(std::max(p.def.size, 1)), 0, &p.i, 0, &p.indicator);
+            break;
+        case ParamKind::Text:
+            rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_CHAR, SQLULEN(std::max(p.def.size, 1)),
+                                  0, p.text.data(), SQLLEN(p.text.size() * sizeof(SQLWCHAR)), &p.indicator);
+            break;
+        }
+        if (!succeeded(rc))
+            return d.fail(rc, SQL_HANDLE_STMT, decl.stmt);
+    }
+    decl.bound = true;
+    return SQL_SUCCESS;
+}
+
+SQLRETURN fetchBlock(ConnectionImpl &d, Declaration &decl)
+{
+    std::fill(decl.rowStatus.begin(), decl.rowStatus.end(), SQLUSMALLINT(SQL_ROW_NOROW));
+    decl.fetched = 0;
+    const SQLRETURN rc = SQLFetch(decl.stmt);
+    if (rc == SQL_NO_DATA)
+        return SQL_NO_DATA;
+    if (!succeeded(rc))
+        return d.fail(rc, SQL_HANDLE_STMT, decl.stmt);
+    decl.current = 0;
+    if (decl.fetched == 0)
+        return SQL_NO_DATA;
+    return rc;
+}
+
+} // namespace
+
+bool FindStatement(Connection &connection, const QString &statementId, int &handle)
+{
+    const auto it = state(connection).handles.constFind(statementId);
+    if (it == state(connection).handles.constEnd())
+        return false;
+    handle = it.value();
+    return true;
+}
+
+int DeclareStatement(Connection &connection, const QString &moduleName, const QString &statementId, ReadMode mode,
+                     int &handle)
+{
+    ConnectionImpl &d = state(connection);
+    d.begin(QStringLiteral("DeclareStatement"), nullptr);
+    d.last.statementId = statementId;
+    d.last.module = moduleName;
+    if (FindStatement(connection, statementId, handle))
+        return SQL_SUCCESS;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    const SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, d.dbc, &stmt);
+    if (!succeeded(rc)) {
+        handle = -1;
+        return d.fail(rc, SQL_HANDLE_DBC, d.dbc);
+    }
+    auto decl = std::make_unique<Declaration>();
+    decl->module = moduleName;
+    decl->id = statementId;
+    decl->mode = mode;
+    decl->stmt = stmt;
+    handle = int(d.declarations.size());
+    d.declarations.push_back(std::move(decl));
+    d.handles.insert(statementId, handle);
+    return SQL_SUCCESS;
+}
+
+int SetSqlText(Connection &connection, int handle, const QString &sql)
+{
+    ConnectionImpl &d = state(connection);
+    Declaration *decl = d.declaration(handle);
+    d.begin(QStringLiteral("SetSqlText"), decl);
+    if (!decl)
+        return d.failWith(QStringLiteral("identificador de sentencia inválido (%1)").arg(handle));
+    if (decl->sql != sql) {
+        decl->sql = sql;
+        decl->prepared = false;
+    }
+    return SQL_SUCCESS;
+}
+
+int SetRowsPerFetch(Connection &connection, int handle, int rows)
+{
+    ConnectionImpl &d = state(connection);
+    Declaration *decl = d.declaration(handle);
+    d.begin(QStringLiteral("SetRowsPerFetch"), decl);
+    if (!decl)
+        return d.failWith(QStringLiteral("identificador de sentencia inválido (%1)").arg(handle));
+    if (decl->mode != ReadMode::AllRows)
+        return SQL_SUCCESS;
+    decl->rowsPerFetch = std::max(rows, 1);
+    decl->bound = false;
+    return SQL_SUCCESS;
+}
+
+int BindColumn(Connection &connection, int handle, int position, const ColumnDef &column)
+{
+    ConnectionImpl &d = state(connection);
+    Declaration *decl = d.declaration(handle);
+    d.begin(QStringLiteral("BindColumn"), decl);
+    if (!decl || position < 1)
+        return d.failWith(QStringLiteral("columna %1 inválida").arg(position));
+    if (decl->open)
+        return d.failWith(QStringLiteral("no se puede cambiar una columna con el resultado abierto"));
+    if (int(decl->columns.size()) < position)
+        decl->columns.resize(size_t(position));
+    ColumnBuffer &col = decl->columns[size_t(position - 1)];
+    col.def = column;
+    col.def.length = column.kind == ColumnKind::Text ? std::max(column.length, 1) : 0;
+    col.text = column.kind == ColumnKind::Text ? QString(col.def.length, QLatin1Char(' ')) : QString();
+    col.number = 0;
+    col.date = QDate();
+    decl->bound = false;
+    return SQL_SUCCESS;
+}
+
+int BindParameter(Connection &connection, int handle, int position, const ParamDef &param)
+{
+    ConnectionImpl &d = state(connection);
+    Declaration *decl = d.declaration(handle);
+    d.begin(QStringLiteral("BindParameter"), decl);
+    if (!decl || position < 1)
+        return d.failWith(QStringLiteral("parámetro %1 inválido").arg(position));
+    if (decl->open)
+        return d.failWith(QStringLiteral("no se puede cambiar un parámetro con el resultado abierto"));
+    if (int(decl->params.size()) < position)
+        decl->params.resize(size_t(position));
+    ParamBuffer &p = decl->params[size_t(position - 1)];
+    p.def = param;
+    p.indicator = SQL_NULL_DATA;
+    if (param.kind == ParamKind::Text)
+        p.text.assign(size_t(std::max(param.size, 1)) + 1, 0);
+    decl->bound = false;
+    return SQL_SUCCESS;
+}
+
+int SetParameterValue(Connection &connection, int handle, int position, const QVariant &value)
+{
+    ConnectionImpl &d = state(connection);
+    Declaration *decl = d.declaration(handle);
+    d.begin(QStringLiteral("SetParameterValue"), decl);
+    if (!decl || position < 1 || position > int(decl->params.size()))
+        return d.failWith(QStringLiteral("parámetro %1 inválido").arg(position));
+    ParamBuffer &p = decl->params[size_t(position - 1)];
+    const bool missing = !value.isValid() || value.isNull();
+    switch (p.def.kind) {
+    case ParamKind::Double:
+        p.d = value.toDouble();
+        p.indicator = missing ? SQL_NULL_DATA : 0;
+        break;
+    case ParamKind::Short:
+    case ParamKind::Long:
+        p.i = value.toLongLong();
+        p.indicator = missing ? SQL_NULL_DATA : 0;
+        break;
+    case ParamKind::Date: {
+        const QDate date = value.toDate();
+        if (!date.isValid()) {
+            p.indicator = SQL_NULL_DATA;
+        } else {
+            p.ts = {};
+            p.ts.year = SQLSMALLINT(date.year());
+            p.ts.month = SQLUSMALLINT(date.month());
+            p.ts.day = SQLUSMALLINT(date.day());
+            p.indicator = 0;
+        }
+        break;
+    }
+    case ParamKind::Text: {
+        if (missing) {
+            p.indicator = SQL_NULL_DATA;
+            break;
+        }
+        // Fixed-length texts arrive blank padded; SQL Server ignores trailing blanks when it
+        // compares, SQLite does not, so they are not sent.
+        QString text = value.toString();
+        qsizetype n = std::min<qsizetype>(text.size(), qsizetype(p.text.size()) - 1);
+        while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+            --n;
+        std::memcpy(p.text.data(), text.utf16(), size_t(n) * sizeof(SQLWCHAR));
+        p.text[size_t(n)] = 0;
+        p.indicator = SQLLEN(n) * SQLLEN(sizeof(SQLWCHAR));
+        break;
+    }
+    }
+    return SQL_SUCCESS;
+}
+
+int FetchFirst(Connection &connection, int handle)
+{
+    ConnectionImpl &d = state(connection);
+    Declaration *decl = d.declaration(handle);
+    d.begin(QStringLiteral("FetchFirst"), decl);
+    if (!decl)
+        return d.failWith(QStringLiteral("identificador de sentencia inválido (%1)").arg(handle));
+    if (decl->open) {
+        SQLFreeStmt(decl->stmt, SQL_CLOSE);
+        decl->open = false;
+    }
+    if (decl->sql.isEmpty())
+        return d.failWith(QStringLiteral("la sentencia no tiene texto SQL"));
+    SQLRETURN rc = SQL_SUCCESS;
+    if (!decl->prepared) {
+        QByteArray text = toDriverText(connection.adaptSql(decl->sql));
+        rc = SQLPrepare(decl->stmt, reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size()));
+        if (!succeeded(rc))
+            return d.fail(rc, SQL_HANDLE_STMT, decl->stmt);
+        decl->prepared = true;
+        ++d.prepareCount;
+    }
+    if (!decl->bound) {
+        rc = bindAll(d, *decl);
+        if (!succeeded(rc))
+            return rc;
+    }
+    rc = SQLExecute(decl->stmt);
+    if (!succeeded(rc) && rc != SQL_NO_DATA)
+        return d.fail(rc, SQL_HANDLE_STMT, decl->stmt);
+    decl->open = true;
+    decl->rangeReported = false;
+    decl->current = 0;
+    return fetchBlock(d, *decl);
+}
+
+int FetchNext(Connection &connection, int handle)
+{
+    ConnectionImpl &d = state(connection);
+    Declaration *decl = d.declaration(handle);
+    d.begin(QStringLiteral("FetchNext"), decl);
+    if (!decl)
+        return d.failWith(QStringLiteral("identificador de sentencia inválido (%1)").arg(handle));
+    if (!decl->open)
+        return d.failWith(QStringLiteral("la sentencia no tiene un resultado abierto"));
+    if (decl->current + 1 < decl->fetched) {
+        ++decl->current;
+        return SQL_SUCCESS;
+    }
+    // A failed block fetch leaves the position alone, so that repeating the call retries it.
+    return fetchBlock(d, *decl);
+}
+
+int ReadColumn(Connection &connection, int handle, int position)
+{
+    ConnectionImpl &d = state(connection);
+    Declaration *decl = d.declaration(handle);
+    if (!decl || position < 1 || position > int(decl->columns.size()) || !decl->open
+        || decl->current >= decl->fetched) {
+        d.begin(QStringLiteral("ReadColumn"), decl);
+        return d.failWith(QStringLiteral("columna %1 sin fila actual").arg(position));
+    }
+    ColumnBuffer &col = decl->columns[size_t(position - 1)];
+    const size_t row = size_t(decl->current);
+    const bool rowBroken = decl->rowStatus[row] == SQL_ROW_ERROR;
+    const SQLLEN ind = rowBroken ? SQL_NULL_DATA : col.indicator[row];
+    const unsigned char *cell = col.data.data() + row * size_t(col.elementSize);
+    const bool isNull = ind == SQL_NULL_DATA;
+
+    switch (col.def.kind) {
+    case ColumnKind::Text: {
+        const qsizetype length = col.def.length;
+        qsizetype n = 0;
+        if (!isNull) {
+            const auto *w = reinterpret_cast<const char16_t *>(cell);
+            const qsizetype byInd = ind >= 0 ? qsizetype(ind / SQLLEN(sizeof(SQLWCHAR))) : length;
+            const qsizetype limit = std::min(length, byInd);
+            while (n < limit && w[n] != 0)
+                ++n;
+            col.text = QString::fromUtf16(w, n);
+        } else {
+            col.text.clear();
+        }
+        if (n < length)
+            col.text.append(QString(length - n, QLatin1Char(' ')));
+        break;
+    }
+    case ColumnKind::Short:
+    case ColumnKind::Long: {
+        SQLBIGINT v = 0;
+        if (!isNull)
+            std::memcpy(&v, cell, sizeof v);
+        const bool isShort = col.def.kind == ColumnKind::Short;
+        const SQLBIGINT lo = isShort ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
+        const SQLBIGINT hi = isShort ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
+        if (v < lo || v > hi) {
+            if (!decl->rangeReported) {
+                decl->rangeReported = true;
+                connection.reportError(
+                    QStringLiteral("Valor fuera de rango en la columna %1 de la sentencia «%2» (%3): %4; se lee como 0.")
+                        .arg(position)
+                        .arg(decl->id, decl->module)
+                        .arg(qlonglong(v)));
+            }
+            v = 0;
+        }
+        col.number = double(v);
+        break;
+    }
+    case ColumnKind::Double: {
+        SQLDOUBLE v = 0;
+        if (!isNull)
+            std::memcpy(&v, cell, sizeof v);
+        col.number = v;
+        break;
+    }
+    case ColumnKind::Date: {
+        col.date = QDate();
+        if (!isNull) {
+            SQL_TIMESTAMP_STRUCT ts;
+            std::memcpy(&ts, cell, sizeof ts);
+            const QDate date(ts.year, ts.month, ts.day);
+            // 1753-01-01 is how the legacy data writes "no date".
+            if (date.isValid() && date != QDate(1753, 1, 1))
+                col.date = date;
+        }
+        break;
+    }
+    }
+    return SQL_SUCCESS;
+}
+
+int ReleaseResult(Connection &connection, int handle)
+{
+    ConnectionImpl &d = state(connection);
+    Declaration *decl = d.declaration(handle);
+    d.begin(QStringLiteral("ReleaseResult"), decl);
+    if (!decl)
+        return d.failWith(QStringLiteral("identificador de sentencia inválido (%1)").arg(handle));
+    if (!decl->open)
+        return SQL_SUCCESS;
+    decl->open = false;
+    decl->fetched = 0;
+    decl->current = 0;
+    const SQLRETURN rc = SQLFreeStmt(decl->stmt, SQL_CLOSE);
+    if (!succeeded(rc))
+        return d.fail(rc, SQL_HANDLE_STMT, decl->stmt);
+    return rc;
+}
+
+int HandleReturnCode(Connection &connection, int returnCode)
+{
+    ConnectionImpl &d = state(connection);
+    if (returnCode == SQL_NO_DATA || returnCode == EndOfData) {
+        connection.RepeatCall = 0;
+        d.repeats = 0;
+        return EndOfData;
+    }
+    if (returnCode == SQL_SUCCESS || returnCode == SQL_SUCCESS_WITH_INFO) {
+        connection.RepeatCall = 0;
+        d.repeats = 0;
+        return returnCode;
+    }
+    const bool isFetch = d.last.operation == QLatin1String("FetchFirst") || d.last.operation == QLatin1String("FetchNext");
+    const bool transient = isFetch && isTransient(d.last.diagnostics);
+    if (transient && connection.RepeatCall != 0 && d.repeats < d.maxRepeats) {
+        ++d.repeats;
+        ++d.repeatedCalls;
+        if (d.pauseMs > 0)
+            QThread::msleep(unsigned(d.pauseMs));
+        return EndOfData;
+    }
+    QString where = d.last.statementId.isEmpty()
+                        ? QStringLiteral("(%1)").arg(d.last.operation)
+                        : QStringLiteral("«%1» del módulo %2 (%3)").arg(d.last.statementId, d.last.module, d.last.operation);
+    QString message;
+    if (transient)
+        message = QStringLiteral("La base de datos está ocupada: la sentencia %1 no pudo leerse después de %2 intentos.")
+                      .arg(where)
+                      .arg(d.repeats + 1);
+    else
+        message = QStringLiteral("Error de la base de datos en la sentencia %1.").arg(where);
+    const QString details = describe(d.last.diagnostics);
+    if (!details.isEmpty())
+        message += QLatin1Char('\n') + details;
+    connection.RepeatCall = 0;
+    d.repeats = 0;
+    d.last.diagnostics.clear();
+    connection.reportError(message);
+    return EndOfData;
+}
+
+QString ColumnText(const Connection &connection, int handle, int position)
+{
+    const ColumnBuffer *col = column(connection, handle, position);
+    return col ? col->text : QString();
+}
+
+double ColumnNumber(const Connection &connection, int handle, int position)
+{
+    const ColumnBuffer *col = column(connection, handle, position);
+    return col ? col->number : 0.0;
+}
+
+QDate ColumnDate(const Connection &connection, int handle, int position)
+{
+    const ColumnBuffer *col = column(connection, handle, position);
+    return col ? col->date : QDate();
+}
+
+QString DeclaredSqlText(const Connection &connection, int handle)
+{
+    auto *decl = const_cast<ConnectionImpl &>(connection.impl()).declaration(handle);
+    return decl ? decl->sql : QString();
+}
+
+bool HasOpenResult(const Connection &connection, int handle)
+{
+    auto *decl = const_cast<ConnectionImpl &>(connection.impl()).declaration(handle);
+    return decl && decl->open;
+}
+
+} // namespace db
