@@ -4,6 +4,7 @@
 #include "components/array.h"
 #include "components/imagelist.h"
 #include "components/treemodel.h"
+#include "components/treerowtable.h"
 #include "components/treeview.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ namespace {
 // levels, parents before their children as the tree-building procedures hand them over.
 struct RowTable
 {
-    array table{1, 6};
+    array table = newTreeRowTable();
     int count = 0;
 };
 
@@ -39,9 +40,9 @@ std::unique_ptr<RowTable> makeTable(int topLevel)
         t->table.checksize(row);
         const QString icon = level == 0 ? QStringLiteral("folder.favorit") : level < 3 ? QStringLiteral("folder")
                                                                                        : QStringLiteral("work");
-        t->table.assign(row, {Value(QStringLiteral("Nodo %1 nivel %2").arg(row).arg(level)), Value(icon),
-                              Value(level == 0 ? 1 : 0), Value(QStringLiteral("K%1").arg(row, 12, 10, QLatin1Char('0'))),
-                              Value(parentRow), Value(0)});
+        putTreeRow(t->table, row,
+                   TreeRow{QStringLiteral("Nodo %1 nivel %2").arg(row).arg(level), icon, level == 0,
+                           QStringLiteral("K%1").arg(row, 12, 10, QLatin1Char('0')), parentRow});
         return row;
     };
     for (int a = 0; a < topLevel; ++a) {
@@ -88,16 +89,11 @@ imagelist &gallery()
     return g;
 }
 
-// The rows-to-nodes walk of a full load: every row under the node of its parent row, column 6 filled.
+// A full load as the explorers do it: emptied tree, the rows-to-nodes walk, every row made known to the view.
 void loadIntoTreeView(treeview &tv, RowTable &t)
 {
     tv.clear();
-    for (int i = 1; i <= t.count; ++i) {
-        const Row r = readRow(t.table, i);
-        const int parent = r.parent == 0 ? 0 : int(t.table.get(r.parent, 6).toInt());
-        const int n = static_cast<NodeSink &>(tv).addNode(parent, r.text, r.icon, r.key, r.bold);
-        t.table.set(i, 6, Value(n));
-    }
+    rowsToNodes(t.table, t.count, tv, 0);
     tv.model()->flush();
 }
 
