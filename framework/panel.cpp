@@ -864,7 +864,7 @@ void Panel::closePanel()
         m_ctx.session.keepReadingEvents = false;
         QCoreApplication::exit(0);
     }
-    if (!m_waiting)
+    if (m_selfDelete)
         deleteLater();
 }
 
@@ -904,10 +904,11 @@ bool Panel::enter(std::function<void()> clearReference)
 
     const bool wait = m_spec.modal || (ownLoop && m_ctx.session.keepReadingEvents);
     m_waiting = wait;
+    // Nobody waits for this window, so it goes by itself when it closes.
+    m_selfDelete = !wait;
     setWindowModality(m_spec.modal ? Qt::ApplicationModal : Qt::NonModal);
     QPointer<Panel> self(this);
     show();
-    raise();
     activateWindow();
     if (wait && self && !m_released) {
         QEventLoop loop;

@@ -250,6 +250,7 @@ private:
     int m_loadRequests = 0;
     QDate m_gridDate;
     bool m_waiting = false;
+    bool m_selfDelete = false;
     QEventLoop *m_loop = nullptr;
     std::function<void()> m_clearReference;
 
