@@ -23,6 +23,24 @@ QString secretOf(const QString &connectionString)
     return value;
 }
 
+// The driver managers and drivers answer in English; the user gets the gist in Spanish first.
+QString openHint(const Diagnostics &diags)
+{
+    for (const Diagnostic &d : diags) {
+        if (d.sqlState == QLatin1String("IM002"))
+            return QStringLiteral("No existe el origen de datos indicado.");
+        if (d.sqlState == QLatin1String("IM003") || d.message.contains(QLatin1String("Can't open lib")))
+            return QStringLiteral("El controlador ODBC indicado no está instalado.");
+        if (d.message.contains(QLatin1String("[SQLite]")) && d.nativeCode == 14)
+            return QStringLiteral("No se encontró o no se puede abrir el archivo de la base de datos.");
+        if (d.sqlState.startsWith(QLatin1String("08")))
+            return QStringLiteral("No se pudo llegar al servidor de base de datos.");
+        if (d.sqlState == QLatin1String("28000"))
+            return QStringLiteral("El usuario o la contraseña no son válidos.");
+    }
+    return {};
+}
+
 } // namespace
 
 Diagnostics readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
@@ -90,6 +108,9 @@ Connection::Connection(const QString &connectionString) : m_impl(std::make_uniqu
         const Diagnostic first = diags.isEmpty() ? Diagnostic{} : diags.first();
         QString message = QStringLiteral("No se pudo abrir la conexión con la base de datos (%1).")
                               .arg(masked(connectionString));
+        const QString hint = openHint(diags);
+        if (!hint.isEmpty())
+            message += QLatin1Char(' ') + hint;
         if (!text.isEmpty())
             message += QLatin1Char('\n') + text;
         if (d.dbc != SQL_NULL_HDBC)

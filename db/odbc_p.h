@@ -56,6 +56,7 @@ struct Declaration
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     bool prepared = false;
     bool bound = false;
+    bool columnsChecked = false;
     bool open = false;
     bool reading = false; // inside a read() loop, to refuse re-entry
     bool rangeReported = false;

@@ -169,6 +169,7 @@ int SetSqlText(Connection &connection, int handle, const QString &sql)
     if (decl->sql != sql) {
         decl->sql = sql;
         decl->prepared = false;
+        decl->columnsChecked = false;
     }
     return SQL_SUCCESS;
 }
@@ -205,6 +206,7 @@ int BindColumn(Connection &connection, int handle, int position, const ColumnDef
     col.number = 0;
     col.date = QDate();
     decl->bound = false;
+    decl->columnsChecked = false;
     return SQL_SUCCESS;
 }
 
@@ -311,6 +313,16 @@ int FetchFirst(Connection &connection, int handle)
     if (!succeeded(rc) && rc != SQL_NO_DATA)
         return d.fail(rc, SQL_HANDLE_STMT, decl->stmt);
     decl->open = true;
+    if (!decl->columnsChecked) {
+        // A column bound past the end of the select list would silently read as empty.
+        SQLSMALLINT count = 0;
+        if (succeeded(SQLNumResultCols(decl->stmt, &count)) && count < SQLSMALLINT(decl->columns.size())) {
+            SQLFreeStmt(decl->stmt, SQL_CLOSE);
+            decl->open = false;
+            return d.failWith(QStringLiteral("la sentencia devuelve %1 columnas y se leen %2").arg(count).arg(decl->columns.size()));
+        }
+        decl->columnsChecked = true;
+    }
     decl->rangeReported = false;
     decl->current = 0;
     return fetchBlock(d, *decl);

@@ -1,0 +1,279 @@
+#include "app/demodatabase.h"
+#include "db/connection.h"
+#include "db/diagnostic.h"
+#include "db/error.h"
+#include "db/reader.h"
+#include "tests/support/sqlitefixture.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const char *kTable = R"(
+CREATE TABLE [USUARI] ([UsuaCod] SMALLINT PRIMARY KEY, [UsuaNom] VARCHAR(10));
+INSERT INTO [USUARI] VALUES (1, 'Supervisor');
+INSERT INTO [USUARI] VALUES (2, 'Ana');
+INSERT INTO [USUARI] VALUES (3, 'Peñarol');
+)";
+
+const db::StatementDef kUsers{.id = QStringLiteral("TEST.users"),
+                              .module = QStringLiteral("WTEST"),
+                              .mode = db::ReadMode::AllRows,
+                              .rowsPerFetch = 2,
+                              .sql = QStringLiteral("SELECT [UsuaNom], [UsuaCod] FROM [USUARI] WITH (NOLOCK) ORDER BY [UsuaCod] "),
+                              .params = {},
+                              .columns = {db::ColumnDef::text(10), db::ColumnDef::shortInt()}};
+
+const QRegularExpression kSqlState(QStringLiteral(R"(\[[0-9A-Z]{5}\])"));
+
+struct OpenCase
+{
+    const char *name;
+    QString connection; // %1: a temporary folder
+    QString secret;     // must not appear in the message
+    QString hint;       // the Spanish explanation it must carry
+};
+
+class OpenFailure : public ::testing::TestWithParam<OpenCase>
+{};
+
+TEST_P(OpenFailure, ThrowsASpanishMessageWithTheDriversStateAndNoPassword)
+{
+    QTemporaryDir dir;
+    QString cs = GetParam().connection;
+    if (cs.contains(QLatin1String("%1")))
+        cs = cs.arg(dir.path());
+    try {
+        db::Connection c(cs);
+        FAIL() << "se abrió " << cs.toStdString();
+    } catch (const db::Error &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("No se pudo abrir la conexión con la base de datos")))
+            << e.message().toStdString();
+        EXPECT_TRUE(kSqlState.match(e.message()).hasMatch()) << e.message().toStdString();
+        EXPECT_FALSE(e.sqlState().isEmpty());
+        EXPECT_TRUE(e.message().contains(GetParam().hint)) << e.message().toStdString();
+        if (!GetParam().secret.isEmpty()) {
+            EXPECT_FALSE(e.message().contains(GetParam().secret)) << e.message().toStdString();
+            EXPECT_FALSE(QString::fromUtf8(e.what()).contains(GetParam().secret));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connection, OpenFailure,
+    ::testing::Values(OpenCase{"MissingDriver", QStringLiteral("Driver=NoExisteEsteControlador;Database=%1/a.db;"), {},
+                               QStringLiteral("no está instalado")},
+                      OpenCase{"MissingDriverWithPassword",
+                               QStringLiteral("Driver={Controlador Falso};Server=x;UID=sa;PWD=Secreto99;"),
+                               QStringLiteral("Secreto99"), QStringLiteral("no está instalado")},
+                      OpenCase{"BracedPassword", QStringLiteral("Driver=Nada;Password={Otro;Secreto};"),
+                               QStringLiteral("Otro;Secreto"), QStringLiteral("no está instalado")},
+                      OpenCase{"UnreachableFolder",
+                               DemoDatabase::connectionString(QStringLiteral("%1/no/hay/carpeta/x.db"), true), {},
+                               QStringLiteral("archivo de la base de datos")},
+                      OpenCase{"MissingFileIsNotCreated", DemoDatabase::connectionString(QStringLiteral("%1/falta.db")),
+                               {}, QStringLiteral("archivo de la base de datos")},
+                      OpenCase{"UnknownDataSource", QStringLiteral("DSN=zel_no_existe;PWD=clave1234"),
+                               QStringLiteral("clave1234"), QStringLiteral("origen de datos")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Connection, MissingFileIsNotLeftBehind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("falta.db"));
+    EXPECT_THROW(db::Connection c(DemoDatabase::connectionString(path)), db::Error);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(Connection, MaskedHidesEveryPassword)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {QStringLiteral("Driver=X;UID=sa;PWD=abc;"), QStringLiteral("Driver=X;UID=sa;PWD=****;")},
+        {QStringLiteral("pwd = abc"), QStringLiteral("pwd = ****")},
+        {QStringLiteral("Driver=X;Password={a;b};Server=s"), QStringLiteral("Driver=X;Password=****;Server=s")},
+        {QStringLiteral("UID=pwdman;Database=PWD.db"), QStringLiteral("UID=pwdman;Database=PWD.db")},
+        {QStringLiteral("PWD=a;Driver=X;PWD=b"), QStringLiteral("PWD=****;Driver=X;PWD=****")},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(db::Connection::masked(in), out) << in.toStdString();
+}
+
+TEST(Connection, KnowsItsDialectAndStripsTheHintsForSqlite)
+{
+    SqliteFixture fx(kTable);
+    EXPECT_EQ(fx.connection().dialect(), db::Dialect::Sqlite);
+    const QList<QPair<QString, QString>> cases = {
+        {QStringLiteral("SELECT [A] FROM [T] WITH (NOLOCK) ORDER BY [A]"), QStringLiteral("SELECT [A] FROM [T] ORDER BY [A]")},
+        {QStringLiteral("SELECT T1.[A] FROM ([T] T1 WITH (NOLOCK) INNER JOIN [U] T2 with(nolock) ON T2.[A] = T1.[A])"),
+         QStringLiteral("SELECT T1.[A] FROM ([T] T1 INNER JOIN [U] T2 ON T2.[A] = T1.[A])")},
+        {QStringLiteral("SELECT [A] FROM [T]  WITH ( NOLOCK )\nWHERE [A] = ?"), QStringLiteral("SELECT [A] FROM [T]\nWHERE [A] = ?")},
+        {QStringLiteral("SELECT [WITH] FROM [T]"), QStringLiteral("SELECT [WITH] FROM [T]")},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(fx.connection().adaptSql(in), out) << in.toStdString();
+}
+
+TEST(Errors, BadStatementIsReportedOnceAndEndsTheRead)
+{
+    SqliteFixture fx(kTable);
+    QStringList errors;
+    fx.connection().setErrorSink([&](const QString &m) { errors << m; });
+    auto def = kUsers;
+    def.id = QStringLiteral("TEST.bad");
+    def.sql = QStringLiteral("SELECT [UsuaNom], [UsuaCod] FROM [NOHAY] WITH (NOLOCK) ORDER BY [UsuaCod]");
+    db::StatementHandle h;
+    int rows = 0;
+    EXPECT_FALSE(db::read(fx.connection(), h, def, {}, [&](const db::Row &) { ++rows; }));
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(h.status, db::EndOfData);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("TEST.bad")));
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("NOHAY")));
+    EXPECT_TRUE(kSqlState.match(errors.first()).hasMatch());
+    EXPECT_EQ(fx.connection().RepeatCall, 0);
+}
+
+TEST(Errors, MoreColumnsBoundThanSelectedIsReportedNotRead)
+{
+    SqliteFixture fx(kTable);
+    QStringList errors;
+    fx.connection().setErrorSink([&](const QString &m) { errors << m; });
+    auto def = kUsers;
+    def.columns.push_back(db::ColumnDef::date());
+    db::StatementHandle h;
+    int rows = 0;
+    db::read(fx.connection(), h, def, {}, [&](const db::Row &) { ++rows; });
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST(Errors, DefaultSinkIsUsedWhenNoneIsSet)
+{
+    SqliteFixture fx(kTable);
+    auto def = kUsers;
+    def.sql = QStringLiteral("SELECT nada");
+    db::StatementHandle h;
+    EXPECT_FALSE(db::read(fx.connection(), h, def, {}, [](const db::Row &) {}));
+}
+
+TEST(Errors, TransientStates)
+{
+    const QList<QPair<db::Diagnostic, bool>> cases = {
+        {{QStringLiteral("40001"), 1205, QStringLiteral("deadlock victim")}, true},
+        {{QStringLiteral("HY000"), 5, QStringLiteral("database is locked (5)")}, true},
+        {{QStringLiteral("HY000"), 6, QStringLiteral("database table is locked (6)")}, true},
+        {{QStringLiteral("HY000"), 261, QStringLiteral("busy recovery")}, true},
+        {{QStringLiteral("HY000"), 1, QStringLiteral("no such table")}, false},
+        {{QStringLiteral("42S02"), 208, QStringLiteral("Invalid object name")}, false},
+        {{QStringLiteral("08S01"), 0, QStringLiteral("link failure")}, false},
+    };
+    for (const auto &[d, transient] : cases)
+        EXPECT_EQ(db::isTransient({d}), transient) << d.sqlState.toStdString() << " " << d.nativeCode;
+    EXPECT_TRUE(db::isTransient({{QStringLiteral("01000"), 0, QStringLiteral("info")},
+                                 {QStringLiteral("40001"), 1205, QStringLiteral("deadlock")}}));
+}
+
+// Another program holds the file locked through its own SQLite connection.
+class Locker
+{
+public:
+    explicit Locker(const QString &path)
+    {
+        sqlite3_open(path.toUtf8().constData(), &m_db);
+        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN EXCLUSIVE; UPDATE [USUARI] SET [UsuaNom] = 'Bloqueo' WHERE [UsuaCod] = 2;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    ~Locker()
+    {
+        release();
+        sqlite3_close(m_db);
+    }
+    void release()
+    {
+        if (!m_released)
+            sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+        m_released = true;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_released = false;
+};
+
+// A connection whose driver does not wait itself, so that every busy answer reaches the layer.
+std::unique_ptr<db::Connection> impatient(const SqliteFixture &fx)
+{
+    return std::make_unique<db::Connection>(QStringLiteral("Driver=SQLite3;Database=%1;Timeout=1;NoCreat=1;").arg(fx.path()));
+}
+
+TEST(Busy, LockThatStaysIsRepeatedThenReportedOnceAndTheLoopEnds)
+{
+    SqliteFixture fx(kTable);
+    auto conn = impatient(fx);
+    conn->setRetryPolicy(3, 5);
+    QStringList errors;
+    conn->setErrorSink([&](const QString &m) { errors << m; });
+    db::StatementHandle h;
+    int rows = 0;
+    {
+        Locker lock(fx.path());
+        EXPECT_FALSE(db::read(*conn, h, kUsers, {}, [&](const db::Row &) { ++rows; }));
+    }
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(conn->repeatedCalls(), 3);
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("ocupada"))) << errors.first().toStdString();
+    EXPECT_EQ(conn->RepeatCall, 0);
+
+    // once the other program lets go, the same statement reads normally
+    EXPECT_TRUE(db::read(*conn, h, kUsers, {}, [&](const db::Row &) { ++rows; }));
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST(Busy, LockReleasedWhileRepeatingGivesTheRowsWithoutAnError)
+{
+    SqliteFixture fx(kTable);
+    auto conn = impatient(fx);
+    conn->setRetryPolicy(200, 10);
+    QStringList errors;
+    conn->setErrorSink([&](const QString &m) { errors << m; });
+    Locker lock(fx.path());
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        lock.release();
+    });
+    db::StatementHandle h;
+    QStringList names;
+    const bool any = db::read(*conn, h, kUsers, {}, [&](const db::Row &r) { names << r.text(1).trimmed(); });
+    releaser.join();
+    EXPECT_TRUE(any);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Supervisor"), QStringLiteral("Ana"), QStringLiteral("Peñarol")}));
+    EXPECT_GT(conn->repeatedCalls(), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST(Busy, RepeatCountStartsAgainForEachFetch)
+{
+    SqliteFixture fx(kTable);
+    auto conn = impatient(fx);
+    conn->setRetryPolicy(2, 1);
+    QStringList errors;
+    conn->setErrorSink([&](const QString &m) { errors << m; });
+    db::StatementHandle h;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        Locker lock(fx.path());
+        EXPECT_FALSE(db::read(*conn, h, kUsers, {}, [](const db::Row &) {}));
+        EXPECT_EQ(conn->repeatedCalls(), 2 * attempt);
+        EXPECT_EQ(errors.size(), attempt);
+    }
+}
+
+} // namespace
