@@ -1,0 +1,110 @@
+#include "services/programregistry.h"
+#include "services/strx.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LookupCase
+{
+    const char *asked;
+    bool found;
+};
+
+class RegistryLookup : public ::testing::TestWithParam<LookupCase>
+{
+};
+
+TEST_P(RegistryLookup, NamesMatchIgnoringCaseAndSurroundingBlanksOnly)
+{
+    ProgramRegistry registry;
+    int runs = 0;
+    registry.add(QStringLiteral("WFacturas"), [&runs](ProgramRegistry::Arguments &) { ++runs; });
+    QStringList reports;
+    registry.setReporter([&reports](const QString &text) { reports << text; });
+
+    const QString asked = QString::fromUtf8(GetParam().asked);
+    EXPECT_EQ(registry.run(asked), GetParam().found);
+    EXPECT_EQ(runs, GetParam().found ? 1 : 0);
+    if (GetParam().found)
+        EXPECT_TRUE(reports.isEmpty());
+    else
+        EXPECT_EQ(reports, QStringList{ProgramRegistry::unknownProgramText(asked)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RegistryLookup,
+                         ::testing::Values(LookupCase{"WFacturas", true}, LookupCase{"wfacturas", true},
+                                           LookupCase{"WFACTURAS  ", true}, LookupCase{"  WFacturas", true},
+                                           LookupCase{"WFactura", false}, LookupCase{"WFacturasX", false},
+                                           LookupCase{"W Facturas", false}, LookupCase{"", false},
+                                           LookupCase{"../WFacturas", false}, LookupCase{"WFacturas;rm", false}));
+
+TEST(ProgramRegistry, ArgumentsComeBackChanged)
+{
+    ProgramRegistry registry;
+    registry.add(QStringLiteral("tzproce"), [](ProgramRegistry::Arguments &args) {
+        ASSERT_EQ(args.size(), 2);
+        args[1] = QDate(2024, 5, 1);
+        args.append(QStringLiteral("extra"));
+    });
+    ProgramRegistry::Arguments args{123456789012345.0, QDate()};
+    ASSERT_TRUE(registry.run(QStringLiteral("TZPROCE"), args));
+    EXPECT_EQ(args.at(0).toDouble(), 123456789012345.0);
+    EXPECT_EQ(args.at(1).toDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(args.size(), 3);
+}
+
+TEST(ProgramRegistry, ReplaceRemoveAndList)
+{
+    ProgramRegistry registry;
+    QString ran;
+    registry.add(QStringLiteral("Uno"), [&ran](ProgramRegistry::Arguments &) { ran = QStringLiteral("first"); });
+    registry.add(QStringLiteral("UNO"), [&ran](ProgramRegistry::Arguments &) { ran = QStringLiteral("second"); });
+    registry.add(QStringLiteral("Dos"), [](ProgramRegistry::Arguments &) {});
+    registry.add(QStringLiteral("   "), [](ProgramRegistry::Arguments &) {});
+    EXPECT_EQ(registry.names(), (QStringList{QStringLiteral("Dos"), QStringLiteral("UNO")}));
+    registry.run(QStringLiteral("uno"));
+    EXPECT_EQ(ran, QStringLiteral("second"));
+    registry.remove(QStringLiteral(" dos "));
+    EXPECT_FALSE(registry.contains(QStringLiteral("Dos")));
+    EXPECT_FALSE(registry.run(QStringLiteral("Dos")));
+}
+
+TEST(ProgramRegistry, AProgramMayReplaceItselfWhileItRuns)
+{
+    ProgramRegistry registry;
+    int calls = 0;
+    registry.add(QStringLiteral("p"), [&](ProgramRegistry::Arguments &) {
+        ++calls;
+        registry.add(QStringLiteral("p"), [&](ProgramRegistry::Arguments &) { calls += 10; });
+    });
+    registry.run(QStringLiteral("p"));
+    registry.run(QStringLiteral("p"));
+    EXPECT_EQ(calls, 11);
+}
+
+struct StrxCase
+{
+    double number;
+    int width;
+    const char *text;
+};
+
+class Strx : public ::testing::TestWithParam<StrxCase>
+{
+};
+
+TEST_P(Strx, NumberRightAlignedInTheWidth)
+{
+    EXPECT_EQ(strx(GetParam().number, GetParam().width), QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, Strx,
+                         ::testing::Values(StrxCase{1234, 9, "     1234"}, StrxCase{0, 3, "  0"},
+                                           StrxCase{-12, 5, "  -12"}, StrxCase{12.5, 4, "  13"},
+                                           StrxCase{-12.5, 4, " -13"}, StrxCase{999999999, 9, "999999999"},
+                                           StrxCase{1234567890, 9, "1234567890"}, StrxCase{123456789012345.0, 15, "123456789012345"},
+                                           StrxCase{7, 0, "7"}, StrxCase{7, -3, "7"}));
+
+} // namespace
