@@ -1,11 +1,14 @@
+#include "app/launcher.h"
+#include "framework/qtdialogs.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("ZEL Sistema Integral de Gestión"));
-    window.resize(799, 539);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("zel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ZEL"));
+    QtDialogs dialogs;
+    Launcher launcher(dialogs);
+    return launcher.run(QApplication::arguments().mid(1));
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "services/menuprograms.h"
+
+#include <QString>
+#include <functional>
+
+namespace db {
+class Connection;
+}
+class Dialogs;
+class imagelist;
+class QWidget;
+
+// The main menu's programs over the database: favourites kept in RIGHTS.MenuTag, the favourites
+// window, the maintenance of a menu's options and the about window.
+class AppMenuPrograms : public MenuPrograms
+{
+public:
+    AppMenuPrograms(db::Connection &connection, Dialogs &dialogs, imagelist *icons, int userCode);
+
+    void ptraefav(int &usuaCod, FavoritosArray &favArr) override;
+    void paddfavo(int &menuCod, int &menuOpt, int &usuaCod, int tag) override;
+    void wfavorit() override;
+    void tmenus3(int &menuCod) override;
+    void about() override;
+
+    // Windows open modally over this one (the active window when not set).
+    void setParentWidget(QWidget *parent) { m_parent = parent; }
+    // Shown in the about window.
+    void setDatabaseDescription(const QString &text) { m_databaseText = text; }
+    // Tests answer the windows programmatically: called with the window once it is shown.
+    void setWindowHook(std::function<void(QWidget *)> hook) { m_hook = std::move(hook); }
+
+private:
+    int runModal(QWidget &window);
+
+    db::Connection &m_db;
+    Dialogs &m_dialogs;
+    imagelist *m_icons;
+    int m_userCode;
+    QWidget *m_parent = nullptr;
+    QString m_databaseText;
+    std::function<void(QWidget *)> m_hook;
+};

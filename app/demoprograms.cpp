@@ -1,0 +1,35 @@
+#include "app/demoprograms.h"
+
+#include "app/appmenubars.h"
+#include "app/optionprompts.h"
+#include "dossier/wexpcarp.h"
+#include "formula/wexpproc.h"
+#include "framework/panelcontext.h"
+#include "services/menuprograms.h"
+#include "services/programregistry.h"
+#include "services/services.h"
+
+#include <QApplication>
+
+void registerDemoPrograms(PanelContext &context, AppMenuBars &menuBars)
+{
+    Q_UNUSED(menuBars)
+    ProgramRegistry *programs = context.services.programs;
+    if (!programs)
+        return;
+    PanelContext *ctx = &context;
+    programs->add(QStringLiteral("WEXPPROC"), [ctx](ProgramRegistry::Arguments &) {
+        ProductDatePrompt prompt(ctx->db, QApplication::activeWindow());
+        if (prompt.exec() != QDialog::Accepted)
+            return;
+        double prod = prompt.product();
+        QDate fecha = prompt.date();
+        WExpProc(*ctx, prod, fecha);
+    });
+    programs->add(QStringLiteral("WEXPCARP"), [ctx](ProgramRegistry::Arguments &) {
+        DossierPrompt prompt(QApplication::activeWindow());
+        if (prompt.exec() != QDialog::Accepted)
+            return;
+        WExpCarp(*ctx, prompt.SisCod, prompt.StkMTi, prompt.StkMNr, prompt.StkMCu, prompt.CarpTip, prompt.CarpNro);
+    });
+}

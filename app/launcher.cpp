@@ -1,0 +1,310 @@
+#include "app/launcher.h"
+
+#include "app/appmenubars.h"
+#include "app/appmenuprograms.h"
+#include "app/appsession.h"
+#include "app/connectionstring.h"
+#include "app/demodatabase.h"
+#include "app/demoprograms.h"
+#include "app/helppages.h"
+#include "app/iconloader.h"
+#include "app/passwordhash.h"
+#include "app/signindialog.h"
+#include "app/zeltimer.h"
+#include "components/dialogs.h"
+#include "components/imagelist.h"
+#include "db/command.h"
+#include "db/connection.h"
+#include "db/error.h"
+#include "db/transaction.h"
+#include "framework/panelcontext.h"
+#include "framework/sessionsettings.h"
+#include "framework/sessionvalues.h"
+#include "menu/wvzel.h"
+#include "services/programregistry.h"
+#include "services/services.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void writeTo(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    if (!text.endsWith(QLatin1Char('\n')))
+        std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+QString openFailure(const db::Error &e)
+{
+    // IM002: the driver manager knows neither the driver nor the data source
+    if (e.sqlState() == QLatin1String("IM002"))
+        return QStringLiteral("No se pudo abrir la base de datos: el controlador ODBC o el origen de datos indicado no "
+                              "está instalado.\n%1")
+            .arg(e.message());
+    return QStringLiteral("No se pudo abrir la base de datos.\n%1").arg(e.message());
+}
+
+bool isWithdrawn(const QVariant &date)
+{
+    if (date.isNull() || !date.isValid())
+        return false;
+    const QDate d = date.toDateTime().date();
+    // the legacy minimum date means "never" as much as NULL does
+    return d.isValid() && d > QDate(1753, 1, 1);
+}
+
+// Keeps closing whatever is open until the application's loops have ended (hidden test option).
+void closeEverything()
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->close();
+    } else {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+    }
+    QTimer::singleShot(50, qApp, closeEverything);
+}
+
+} // namespace
+
+Launcher::Launcher(Dialogs &dialogs)
+    : m_dialogs(dialogs), m_out([](const QString &t) { writeTo(stdout, t); }),
+      m_err([](const QString &t) { writeTo(stderr, t); }), m_workstation(AppSession::localWorkstation())
+{
+}
+
+Launcher::~Launcher() = default;
+
+void Launcher::setOutput(std::function<void(const QString &)> out, std::function<void(const QString &)> err)
+{
+    m_out = std::move(out);
+    m_err = std::move(err);
+}
+
+QString Launcher::demoPath() const
+{
+    return m_demoPath.isEmpty() ? DemoDatabase::defaultPath() : m_demoPath;
+}
+
+void Launcher::fail(const QString &message)
+{
+    m_err(message);
+    m_dialogs.error(message);
+}
+
+QString Launcher::prepareDemo()
+{
+    const QString path = demoPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    DemoDatabase::createIfMissing(path);
+    return DemoDatabase::connectionString(path);
+}
+
+std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &options)
+{
+    QString connection;
+    try {
+        switch (options.mode) {
+        case LauncherOptions::Mode::Demo:
+            connection = prepareDemo();
+            break;
+        case LauncherOptions::Mode::Connect:
+            connection = options.connection;
+            if (ConnectionString::isSqlServer(connection))
+                connection = ConnectionString::withMars(connection);
+            break;
+        case LauncherOptions::Mode::Dsn: {
+            // a name only: anything that could add attributes to the connection string is refused
+            static const QRegularExpression dsnName(QStringLiteral("^[^;{}=\\[\\]]{1,32}$"));
+            if (!dsnName.match(options.connection).hasMatch()) {
+                fail(QStringLiteral("Nombre de origen de datos inválido: %1").arg(options.connection));
+                return nullptr;
+            }
+            connection = QStringLiteral("DSN=") + options.connection;
+            break;
+        }
+        default:
+            return nullptr;
+        }
+        auto db = std::make_unique<db::Connection>(connection);
+        // a DSN or an unnamed driver may still turn out to be SQL Server: the screens need MARS there
+        if (db->dialect() == db::Dialect::SqlServer &&
+            ConnectionString::withMars(connection) != connection) {
+            db.reset();
+            db = std::make_unique<db::Connection>(ConnectionString::withMars(connection));
+        }
+        return db;
+    } catch (const db::Error &e) {
+        fail(openFailure(e));
+    }
+    return nullptr;
+}
+
+bool Launcher::isActiveUser(db::Connection &connection, int userCode)
+{
+    if (userCode < 1 || userCode > 999)
+        return false;
+    try {
+        const auto rows = db::Command(connection, QStringLiteral("SELECT [UsuaNom], [UsuaFecBaj] FROM [USUARI] WHERE "
+                                                                 "[UsuaCod] = ?"))
+                              .rows({userCode});
+        return !rows.isEmpty() && !rows.first().at(0).toString().trimmed().isEmpty() && !isWithdrawn(rows.first().at(1));
+    } catch (const db::Error &) {
+        return false;
+    }
+}
+
+int Launcher::checkPassword(db::Connection &connection, const QString &user, const QString &password)
+{
+    const QString who = user.trimmed();
+    if (who.isEmpty())
+        return 0;
+    try {
+        int code = 0;
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+        if (digits.match(who).hasMatch()) {
+            code = who.toInt();
+        } else {
+            const auto rows = db::Command(connection, QStringLiteral("SELECT [UsuaCod], [UsuaNom] FROM [USUARI] "
+                                                                     "ORDER BY [UsuaCod]"))
+                                  .rows();
+            for (const QVariantList &row : rows) {
+                if (row.at(1).toString().trimmed().compare(who, Qt::CaseInsensitive) == 0) {
+                    code = row.at(0).toInt();
+                    break;
+                }
+            }
+        }
+        if (!isActiveUser(connection, code))
+            return 0;
+        const QVariant hash =
+            db::Command::value(connection, QStringLiteral("SELECT [ClavHas] FROM [CLAVES] WHERE [UsuaCod] = ?"), {code});
+        if (!hash.isValid() || hash.isNull())
+            return 0;
+        return PasswordHash::verify(hash.toString(), password) ? code : 0;
+    } catch (const db::Error &) {
+        return 0;
+    }
+}
+
+void Launcher::ensureWorkstation(db::Connection &connection, const QString &workstation, int branch)
+{
+    db::Transaction work(connection);
+    const QVariant known = db::Command::value(
+        connection, QStringLiteral("SELECT COUNT(*) FROM [PUESTO] WHERE [PuesNom] = ?"), {workstation.left(10)});
+    if (known.toInt() == 0)
+        db::Command::exec(connection, QStringLiteral("INSERT INTO [PUESTO] ([PuesNom], [SucuCod]) VALUES (?, ?)"),
+                          {workstation.left(10), branch});
+    work.commit();
+}
+
+int Launcher::signIn(db::Connection &connection, const LauncherOptions &options)
+{
+    if (options.mode == LauncherOptions::Mode::Demo) {
+        if (!isActiveUser(connection, options.userCode)) {
+            fail(QStringLiteral("El usuario %1 no existe o fue dado de baja.").arg(options.userCode));
+            return 0;
+        }
+        return options.userCode;
+    }
+    try {
+        db::Command::value(connection, QStringLiteral("SELECT COUNT(*) FROM [CLAVES]"));
+    } catch (const db::Error &) {
+        fail(QStringLiteral("La base de datos no tiene claves de ingreso (tabla CLAVES): no se puede ingresar."));
+        return 0;
+    }
+    SignInDialog dialog([&](const QString &user, const QString &password) {
+        return checkPassword(connection, user, password);
+    });
+    dialog.exec();
+    if (dialog.lockedOut()) {
+        fail(QStringLiteral("Usuario o clave incorrectos: se agotaron los %1 intentos.").arg(SignInDialog::maxAttempts));
+        return 0;
+    }
+    if (dialog.userCode() == 0)
+        m_err(QStringLiteral("Ingreso cancelado."));
+    return dialog.userCode();
+}
+
+int Launcher::runSession(db::Connection &connection, int userCode, const LauncherOptions &options)
+{
+    connection.setErrorSink([this](const QString &message) { m_dialogs.error(message); });
+
+    imagelist icons;
+    SessionValues sessionValues;
+    loadIcons(icons);
+    sessionValues.menuIcon = pictureFile(QStringLiteral("mnu.ico"));
+    initHelpPages();
+
+    AppSession session(connection, m_dialogs, userCode, m_workstation);
+    AppMenuBars menuBars;
+    QtZeltimerFactory timers;
+    ProgramRegistry programs;
+    programs.setReporter([this](const QString &text) { m_dialogs.error(text); });
+    AppMenuPrograms menuPrograms(connection, m_dialogs, &icons, userCode);
+    menuPrograms.setDatabaseDescription(options.mode == LauncherOptions::Mode::Demo
+                                            ? QStringLiteral("demostración (%1)").arg(QDir::toNativeSeparators(demoPath()))
+                                            : connection.dbmsName());
+
+    Services services;
+    services.session = &session;
+    services.menuBars = &menuBars;
+    services.timers = &timers;
+    services.programs = &programs;
+    services.menu = &menuPrograms;
+
+    PanelContext context{connection, services, m_dialogs, icons, sessionValues};
+    registerDemoPrograms(context, menuBars);
+
+    if (m_mainProgram)
+        return m_mainProgram(context);
+
+    sessionValues.mainProgram = QStringLiteral("Wvzel");
+    WVzel(context);
+    // the main menu closes at once when this workstation has no branch
+    int branchNow = 0;
+    session.pgetsucu(branchNow);
+    return branchNow > 0 ? Ok : DatabaseFailed;
+}
+
+int Launcher::run(const QStringList &arguments)
+{
+    const LauncherOptions options = LauncherOptions::parse(arguments);
+    if (options.mode == LauncherOptions::Mode::Help) {
+        m_out(LauncherOptions::usage());
+        return Ok;
+    }
+    if (options.mode == LauncherOptions::Mode::Invalid) {
+        m_err(options.error + QStringLiteral("\nUse --help para ver las opciones."));
+        return BadArguments;
+    }
+    if (options.quitAfterMs >= 0)
+        QTimer::singleShot(options.quitAfterMs, qApp, closeEverything);
+
+    SessionSettings::apply();
+    std::unique_ptr<db::Connection> connection = openDatabase(options);
+    if (!connection)
+        return DatabaseFailed;
+    if (options.mode == LauncherOptions::Mode::Demo) {
+        try {
+            ensureWorkstation(*connection, m_workstation, 1);
+        } catch (const db::Error &e) {
+            fail(QStringLiteral("No se pudo registrar este puesto en la base de demostración.\n%1").arg(e.message()));
+            return DatabaseFailed;
+        }
+    }
+    const int userCode = signIn(*connection, options);
+    if (userCode <= 0)
+        return SignInFailed;
+    return runSession(*connection, userCode, options);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/launcheroptions.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace db {
+class Connection;
+}
+class Dialogs;
+struct PanelContext;
+
+// The application around the screens: opens the database, signs the user in, builds the services
+// and runs the main menu as the main program. main() only hands it the command line.
+class Launcher
+{
+public:
+    enum ExitCode { Ok = 0, DatabaseFailed = 1, BadArguments = 2, SignInFailed = 3 };
+
+    explicit Launcher(Dialogs &dialogs);
+    ~Launcher();
+
+    // Arguments without the program name. Returns the process exit code.
+    int run(const QStringList &arguments);
+
+    // Where texts for the terminal go (stdout and stderr by default).
+    void setOutput(std::function<void(const QString &)> out, std::function<void(const QString &)> err);
+    // The workstation name (the host name by default).
+    void setWorkstation(const QString &name) { m_workstation = name; }
+    // Where the demo file lives (the user's data folder by default).
+    void setDemoPath(const QString &path) { m_demoPath = path; }
+    // What runs once the session is ready, instead of the main menu (tests); its result is the exit code.
+    void setMainProgram(std::function<int(PanelContext &)> program) { m_mainProgram = std::move(program); }
+
+    // ---- the steps, each usable on its own
+    // Opens the database the options name; null (and the error reported) when it cannot.
+    std::unique_ptr<db::Connection> openDatabase(const LauncherOptions &options);
+    // The demo file, created on first use; the connection string for it.
+    QString prepareDemo();
+    // The user code that may work, or 0: the demo takes the code given; elsewhere the sign-in dialog.
+    int signIn(db::Connection &connection, const LauncherOptions &options);
+    // User (code or name) and password against the stored hash; the user code or 0.
+    static int checkPassword(db::Connection &connection, const QString &user, const QString &password);
+    // Whether the user exists, has a name and has not been withdrawn.
+    static bool isActiveUser(db::Connection &connection, int userCode);
+    // Adds the workstation to the branch when it is not known yet.
+    static void ensureWorkstation(db::Connection &connection, const QString &workstation, int branch);
+
+    QString demoPath() const;
+
+private:
+    void fail(const QString &message);
+    int runSession(db::Connection &connection, int userCode, const LauncherOptions &options);
+
+    Dialogs &m_dialogs;
+    std::function<void(const QString &)> m_out;
+    std::function<void(const QString &)> m_err;
+    QString m_workstation;
+    QString m_demoPath;
+    std::function<int(PanelContext &)> m_mainProgram;
+};
