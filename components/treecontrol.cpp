@@ -42,7 +42,7 @@ bool TreeControl::onLabel(const QPoint &pos) const
 
 QVariant TreeControl::checkState(int node) const
 {
-    return node ? m_model->indexOf(node).data(Qt::CheckStateRole) : QVariant();
+    return m_model->isNode(node) ? m_model->indexOf(node).data(Qt::CheckStateRole) : QVariant();
 }
 
 void TreeControl::setDropEnabled(bool on)
@@ -84,7 +84,7 @@ void TreeControl::mousePressEvent(QMouseEvent *event)
     if (!alive)
         return;
     // A right press selects the node too, so that the tree's selection follows what the owner is told.
-    if (event->button() == Qt::RightButton && m_pressedOnLabel && m_pressedNode)
+    if (event->button() == Qt::RightButton && m_pressedOnLabel && m_model->isNode(m_pressedNode))
         setCurrentIndex(m_model->indexOf(m_pressedNode));
 }
 

@@ -245,21 +245,22 @@ int TreeModel::visibleRows(int n) const
 QModelIndex TreeModel::index(int row, int column, const QModelIndex &parent) const
 {
     const int p = nodeOf(parent);
-    if (column != 0 || row < 0 || row >= visibleRows(p))
+    if (column != 0 || row < 0 || (p != 0 && !isNode(p)) || row >= visibleRows(p))
         return QModelIndex();
     return createIndex(row, 0, quintptr(childAt(p, row)));
 }
 
 QModelIndex TreeModel::parent(const QModelIndex &child) const
 {
-    if (!child.isValid())
+    // An index kept from before a removal or a clear answers nothing rather than reading a wrong slot.
+    if (!child.isValid() || !isNode(int(child.internalId())))
         return QModelIndex();
     return indexOf(m_nodes[size_t(child.internalId())].parent);
 }
 
 int TreeModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.column() > 0)
+    if (parent.column() > 0 || (parent.isValid() && !isNode(nodeOf(parent))))
         return 0;
     return visibleRows(nodeOf(parent));
 }
@@ -276,7 +277,7 @@ bool TreeModel::hasChildren(const QModelIndex &parent) const
 
 QVariant TreeModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || !isNode(int(index.internalId())))
         return QVariant();
     const int n = int(index.internalId());
     const Node &node = m_nodes[size_t(n)];
@@ -312,7 +313,7 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
 
 bool TreeModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::CheckStateRole || !m_checkboxes)
+    if (!index.isValid() || !isNode(int(index.internalId())) || role != Qt::CheckStateRole || !m_checkboxes)
         return false;
     const int n = int(index.internalId());
     const bool checked = value.toInt() != Qt::Unchecked;
@@ -323,7 +324,7 @@ bool TreeModel::setData(const QModelIndex &index, const QVariant &value, int rol
 
 Qt::ItemFlags TreeModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || !isNode(int(index.internalId())))
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (m_checkboxes)

@@ -449,3 +449,22 @@ TEST_F(TreeApi, CheckboxesSwitch)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TreeApi, IndexKeptAcrossRemoveOrClearAnswersNothing)
+{
+    buildSample();
+    const QModelIndex removed = tv->node(7);
+    const QModelIndex cleared = tv->node(5);
+    tv->remove(6);
+    EXPECT_FALSE(removed.data().isValid());
+    EXPECT_FALSE(tv->model()->parent(removed).isValid());
+    EXPECT_EQ(tv->model()->rowCount(removed), 0);
+    tv->clear();
+    tv->add(0, "", "solo", "folder", "");
+    EXPECT_FALSE(cleared.data().isValid());
+    EXPECT_EQ(tv->model()->flags(cleared), Qt::NoItemFlags);
+}
+
+} // namespace
