@@ -29,6 +29,8 @@ ListBox::ListBox(imagelist *icons, QWidget *parent, const QString &placeholderKe
     if (m_icons)
         setIconSize(m_icons->iconSize());
     addItem(placeholderKey, placeholderText);
+    // The bound field never lags behind the selection, however it changed.
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { syncValue(); });
 }
 
 void ListBox::setSingleSelection()
