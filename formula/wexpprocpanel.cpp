@@ -1,6 +1,7 @@
 #include "formula/wexpprocpanel.h"
 
 #include "components/fixedwidth.h"
+#include "components/treerowtable.h"
 #include "components/treeview.h"
 #include "formula/formulaformats.h"
 #include "formula/formulakey.h"
@@ -218,21 +219,12 @@ void WExpProcPanel::CargarArbol()
     callParbolproceso(RProd, RFech, QStringLiteral("S"));
     runSubEvent(QStringLiteral("CargarNodos"));
     if (Tope != 0)
-        m_tree->expand(int(Arbol.get(1, 6).toInt()));
+        m_tree->expand(int(xget(Arbol, 1, treerow::Node).toInt()));
 }
 
 void WExpProcPanel::CargarNodos()
 {
-    const int rows = qMin(Tope, Arbol.rows);
-    for (int i = 1; i <= rows; ++i) {
-        const QString text = Arbol.get(i, 1).toText();
-        const QString icon = Arbol.get(i, 2).toText();
-        const bool bold = !Arbol.get(i, 3).isEmpty();
-        const QString key = Arbol.get(i, 4).toText();
-        const int parentRow = int(Arbol.get(i, 5).toInt());
-        const int parent = parentRow > 0 && parentRow < i ? int(Arbol.get(parentRow, 6).toInt()) : ParBo;
-        Arbol.set(i, 6, m_tree->add(parent, QString(), text, icon, key, bold));
-    }
+    rowsToNodes(Arbol, Tope, *m_tree, ParBo);
 }
 
 void WExpProcPanel::CargarNodo()

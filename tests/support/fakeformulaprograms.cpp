@@ -1,6 +1,6 @@
 #include "tests/support/fakeformulaprograms.h"
 
-#include "components/array.h"
+#include "components/treerowtable.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ void FakeFormulaPrograms::parbolproceso(double &Prod, QDate &Fecha, QString &Rai
 {
     record(QStringLiteral("parbolproceso"), {Prod, Fecha, Raiz});
     const QList<TreeRow> rows = m_trees.value(treeId(Prod, Raiz));
-    Arbol = array(int(rows.size()), 6);
+    Arbol = newTreeRowTable(qMax(1, int(rows.size())));
     for (int i = 0; i < rows.size(); ++i) {
         const TreeRow &r = rows.at(i);
-        Arbol.assign(i + 1, {Value(r.text), Value(r.icon), Value(r.bold), Value(r.key), Value(r.parent), Value(0)});
+        putTreeRow(Arbol, i + 1, {r.text, r.icon, r.bold != 0, r.key, r.parent});
     }
     Tope = int(rows.size());
 }
