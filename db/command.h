@@ -19,7 +19,7 @@ class CommandImpl;
 // the error rolls the work back.
 //
 // Parameter values by QVariant type: integers and bool as integers, double, QString, QDate and
-// QDateTime as timestamps (a null date is NULL), an invalid or null QVariant as NULL.
+// QDateTime as timestamps (a null date is NULL), an invalid QVariant as NULL (an empty QString is an empty text).
 class Command
 {
 public:

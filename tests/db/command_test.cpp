@@ -1,0 +1,237 @@
+#include "db/command.h"
+#include "db/error.h"
+#include "db/reader.h"
+#include "db/script.h"
+#include "db/transaction.h"
+#include "tests/support/sqlitefixture.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *kSchema = R"(
+CREATE TABLE [FAVORI] ([UsuaCod] SMALLINT NOT NULL, [MenuCod] SMALLINT NOT NULL, [Texto] VARCHAR(45),
+                       PRIMARY KEY ([UsuaCod], [MenuCod]));
+INSERT INTO [FAVORI] VALUES (1, 1, 'primero');
+)";
+
+int countOn(db::Connection &c)
+{
+    return db::Command::value(c, QStringLiteral("SELECT COUNT(*) FROM [FAVORI]")).toInt();
+}
+
+TEST(Transaction, CommitIsSeenByOtherConnections)
+{
+    SqliteFixture fx(kSchema);
+    auto other = fx.openConnection();
+    {
+        db::Transaction t(fx.connection());
+        db::Command insert(fx.connection(), QStringLiteral("INSERT INTO [FAVORI] VALUES (?, ?, ?)"));
+        EXPECT_EQ(insert.execute({1, 2, QStringLiteral("segundo")}), 1);
+        EXPECT_EQ(insert.execute({1, 3, QStringLiteral("tercero")}), 1);
+        t.commit();
+    }
+    EXPECT_EQ(countOn(*other), 3);
+}
+
+TEST(Transaction, ErrorRollsBackEverythingDoneBeforeIt)
+{
+    SqliteFixture fx(kSchema);
+    db::Connection &c = fx.connection();
+    try {
+        db::Transaction t(c);
+        db::Command insert(c, QStringLiteral("INSERT INTO [FAVORI] VALUES (?, ?, ?)"));
+        insert.execute({1, 2, QStringLiteral("segundo")});
+        insert.execute({1, 1, QStringLiteral("repetido")}); // primary key taken
+        t.commit();
+        FAIL() << "la clave repetida no falló";
+    } catch (const db::Error &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("No se pudo ejecutar la sentencia"))) << e.message().toStdString();
+        EXPECT_FALSE(e.sqlState().isEmpty());
+    }
+    EXPECT_EQ(countOn(c), 1);
+    EXPECT_EQ(countOn(*fx.openConnection()), 1);
+    // the connection is usable again, in autocommit
+    db::Command::exec(c, QStringLiteral("INSERT INTO [FAVORI] VALUES (2, 1, NULL)"));
+    EXPECT_EQ(countOn(*fx.openConnection()), 2);
+}
+
+TEST(Transaction, InnerTransactionJoinsTheOuterOne)
+{
+    SqliteFixture fx(kSchema);
+    db::Connection &c = fx.connection();
+    {
+        db::Transaction outer(c);
+        {
+            db::Transaction inner(c);
+            db::Command::exec(c, QStringLiteral("INSERT INTO [FAVORI] VALUES (5, 5, 'x')"));
+            inner.commit();
+        }
+        EXPECT_EQ(countOn(*fx.openConnection()), 1); // not yet committed
+        outer.commit();
+    }
+    EXPECT_EQ(countOn(*fx.openConnection()), 2);
+
+    {
+        db::Transaction outer(c);
+        db::Command::exec(c, QStringLiteral("INSERT INTO [FAVORI] VALUES (6, 6, 'y')"));
+        {
+            db::Transaction inner(c); // ends without commit
+        }
+        EXPECT_THROW(outer.commit(), db::Error);
+    }
+    EXPECT_EQ(countOn(c), 2);
+}
+
+TEST(Transaction, ReadLoopGoesOnWhenAProgramRollsBack)
+{
+    SqliteFixture fx(QString::fromLatin1(kSchema)
+                     + QStringLiteral("INSERT INTO [FAVORI] VALUES (1, 2, 'b'); INSERT INTO [FAVORI] VALUES (1, 3, 'c');"));
+    db::Connection &c = fx.connection();
+    const db::StatementDef def{.id = QStringLiteral("TEST.fav"),
+                               .module = QStringLiteral("WTEST"),
+                               .mode = db::ReadMode::AllRows,
+                               .rowsPerFetch = 1,
+                               .sql = QStringLiteral("SELECT [MenuCod] FROM [FAVORI] WITH (NOLOCK) ORDER BY [MenuCod]"),
+                               .params = {},
+                               .columns = {db::ColumnDef::shortInt()}};
+    db::StatementHandle h;
+    QList<int> seen;
+    db::read(c, h, def, {}, [&](const db::Row &r) {
+        seen << r.integer(1);
+        try {
+            db::Transaction t(c);
+            db::Command::exec(c, QStringLiteral("INSERT INTO [FAVORI] VALUES (9, ?, 'z')"), {r.integer(1)});
+            db::Command::exec(c, QStringLiteral("INSERT INTO [NOHAY] VALUES (1)"));
+            t.commit();
+        } catch (const db::Error &) {
+        }
+    });
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(countOn(c), 3);
+}
+
+TEST(Command, BadTextFailsWithTheStatementInTheMessage)
+{
+    SqliteFixture fx(kSchema);
+    // The SQLite driver may leave the real prepare to the first execution.
+    try {
+        db::Command bad(fx.connection(), QStringLiteral("INSERT INTO [NOHAY] VALUES (?)"));
+        bad.execute({1});
+        FAIL();
+    } catch (const db::Error &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("No se pudo"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NOHAY")));
+        EXPECT_FALSE(e.sqlState().isEmpty());
+    }
+}
+
+TEST(Command, ParameterValuesRoundTripByType)
+{
+    SqliteFixture fx(R"(CREATE TABLE [TIPOS] ([Nro] INTEGER, [V] ANY);)");
+    db::Connection &c = fx.connection();
+    const QVariantList values = {QVariant(42),
+                                 QVariant(qlonglong(1234567890123LL)),
+                                 QVariant(2.5),
+                                 QVariant(true),
+                                 QVariant(QStringLiteral("Sucursal Peñarol")),
+                                 QVariant(QString()),
+                                 QVariant(),
+                                 QVariant(QDate(2024, 3, 5)),
+                                 QVariant(QDateTime(QDate(2024, 3, 5), QTime(13, 45, 30, 250)))};
+    {
+        db::Transaction t(c);
+        db::Command insert(c, QStringLiteral("INSERT INTO [TIPOS] VALUES (?, ?)"));
+        for (int i = 0; i < values.size(); ++i)
+            insert.execute({i, values[i]});
+        t.commit();
+    }
+    db::Command read(c, QStringLiteral("SELECT [V] FROM [TIPOS] WHERE [Nro] = ?"));
+    EXPECT_EQ(read.scalar({0}).toLongLong(), 42);
+    EXPECT_EQ(read.scalar({1}).toLongLong(), 1234567890123LL);
+    EXPECT_EQ(read.scalar({2}).toDouble(), 2.5);
+    EXPECT_EQ(read.scalar({3}).toLongLong(), 1);
+    EXPECT_EQ(read.scalar({4}).toString(), QStringLiteral("Sucursal Peñarol"));
+    // no row and NULL both give an invalid value
+    EXPECT_FALSE(read.scalar({99}).isValid());
+    // an empty text stays an empty text; only an invalid value is NULL
+    EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT COUNT(*) FROM [TIPOS] WHERE [V] IS NULL")).toInt(), 1);
+    EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT COUNT(*) FROM [TIPOS] WHERE [V] = ''")).toInt(), 1);
+    EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT [V] FROM [TIPOS] WHERE [Nro] = 7")).toString(),
+              QStringLiteral("2024-03-05 00:00:00.000"));
+    EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT [V] FROM [TIPOS] WHERE [Nro] = 8")).toString(),
+              QStringLiteral("2024-03-05 13:45:30.250"));
+}
+
+TEST(Command, RowsGivesEveryRowAndColumn)
+{
+    SqliteFixture fx(QString::fromLatin1(kSchema) + QStringLiteral("INSERT INTO [FAVORI] VALUES (1, 2, 'SEÑA');"));
+    db::Command q(fx.connection(), QStringLiteral("SELECT [MenuCod], [Texto] FROM [FAVORI] WHERE [UsuaCod] = ? ORDER BY [MenuCod]"));
+    const auto rows = q.rows({1});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toInt(), 1);
+    EXPECT_EQ(rows[1][1].toString(), QStringLiteral("SEÑA"));
+    EXPECT_TRUE(q.rows({7}).isEmpty());
+    // a long text comes back whole
+    const QString longText(2000, QChar(0x00F1));
+    EXPECT_EQ(db::Command::value(fx.connection(), QStringLiteral("SELECT ?"), {longText}).toString(), longText);
+}
+
+struct SplitCase
+{
+    const char *name;
+    QString script;
+    QStringList statements;
+};
+
+class SplitScript : public ::testing::TestWithParam<SplitCase>
+{};
+
+TEST_P(SplitScript, SplitsAtTheSemicolonsThatEndStatements)
+{
+    EXPECT_EQ(db::splitScript(GetParam().script), GetParam().statements);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SplitScript,
+    ::testing::Values(
+        SplitCase{"Plain", QStringLiteral("CREATE TABLE a (x);\nINSERT INTO a VALUES (1);\n"),
+                  {QStringLiteral("CREATE TABLE a (x)"), QStringLiteral("INSERT INTO a VALUES (1)")}},
+        SplitCase{"SemicolonInQuotes", QStringLiteral("INSERT INTO a VALUES ('x;y', 'it''s; fine');INSERT INTO [b;c] VALUES (\"q;\")"),
+                  {QStringLiteral("INSERT INTO a VALUES ('x;y', 'it''s; fine')"), QStringLiteral("INSERT INTO [b;c] VALUES (\"q;\")")}},
+        SplitCase{"Comments", QStringLiteral("-- cabecera; con punto y coma\nSELECT 1; /* bloque; */ SELECT 2;\n-- fin"),
+                  {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2")}},
+        SplitCase{"CommentMarkInsideText", QStringLiteral("INSERT INTO a VALUES ('--no es comentario');"),
+                  {QStringLiteral("INSERT INTO a VALUES ('--no es comentario')")}},
+        SplitCase{"TriggerBody",
+                  QStringLiteral("CREATE TRIGGER t AFTER INSERT ON a BEGIN UPDATE b SET n = n + 1; "
+                                 "UPDATE c SET m = CASE WHEN 1 THEN 2 END; END;\nSELECT 3;"),
+                  {QStringLiteral("CREATE TRIGGER t AFTER INSERT ON a BEGIN UPDATE b SET n = n + 1; "
+                                  "UPDATE c SET m = CASE WHEN 1 THEN 2 END; END"),
+                   QStringLiteral("SELECT 3")}},
+        SplitCase{"BeginTransactionIsNotABlock", QStringLiteral("BEGIN; SELECT 1; COMMIT;"),
+                  {QStringLiteral("BEGIN"), QStringLiteral("SELECT 1"), QStringLiteral("COMMIT")}},
+        SplitCase{"GoLines", QStringLiteral("SELECT 1\nGO\nSELECT 2\n  go  \nSELECT [GO]\n"),
+                  {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2"), QStringLiteral("SELECT [GO]")}},
+        SplitCase{"EmptyAndBlank", QStringLiteral(" ;\n;  -- nada\n"), {}},
+        SplitCase{"NoFinalSemicolon", QStringLiteral("SELECT 'Peñarol'"), {QStringLiteral("SELECT 'Peñarol'")}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Script, RunsAsAWholeOrNotAtAll)
+{
+    SqliteFixture fx;
+    db::Connection &c = fx.connection();
+    db::runScript(c, QStringLiteral("CREATE TABLE [A] ([X] INTEGER); INSERT INTO [A] VALUES (1); INSERT INTO [A] VALUES (2);"));
+    EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT SUM([X]) FROM [A]")).toInt(), 3);
+    try {
+        db::runScript(c, QStringLiteral("CREATE TABLE [B] ([X] INTEGER);\nINSERT INTO [A] VALUES (10);\nINSERT INTO [NOHAY] VALUES (1);"));
+        FAIL();
+    } catch (const db::Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("sentencia 3"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT SUM([X]) FROM [A]")).toInt(), 3);
+    EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'B'")).toInt(), 0);
+}
+
+} // namespace
