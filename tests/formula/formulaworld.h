@@ -3,6 +3,7 @@
 #include "app/iconloader.h"
 #include "components/imagelist.h"
 #include "components/treecontrol.h"
+#include "components/treemodel.h"
 #include "components/treeview.h"
 #include "formula/formulakey.h"
 #include "formula/wexpprocpanel.h"
@@ -132,10 +133,19 @@ struct FormulaWorld
     QStringList childTexts(int parent)
     {
         QStringList texts;
-        for (int n = 1; n <= tree().count(); ++n)
-            if (tree().nparent(n) == parent)
-                texts << tree().getnodetext(n);
+        TreeModel *model = tree().model();
+        const QModelIndex at = parent ? model->indexOf(parent) : QModelIndex();
+        for (int row = 0; row < model->rowCount(at); ++row)
+            texts << tree().getnodetext(model->nodeOf(model->index(row, 0, at)));
         return texts;
+    }
+
+    // The n-th child (from 0) of `parent`, 0 when there is none.
+    int childAt(int parent, int n)
+    {
+        TreeModel *model = tree().model();
+        const QModelIndex at = parent ? model->indexOf(parent) : QModelIndex();
+        return n < model->rowCount(at) ? model->nodeOf(model->index(n, 0, at)) : 0;
     }
 
     // Rows of a list: every column's text joined by "|", icon key first.
