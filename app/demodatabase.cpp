@@ -73,7 +73,8 @@ QList<QPair<QString, QString>> scripts()
     return out;
 }
 
-void createFromScripts(const QString &path, const QList<QPair<QString, QString>> &scripts)
+void createFromScripts(const QString &path, const QList<QPair<QString, QString>> &scripts,
+                       const std::function<void(db::Connection &)> &fill)
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
@@ -97,6 +98,8 @@ void createFromScripts(const QString &path, const QList<QPair<QString, QString>>
                                     e.sqlState(), e.nativeCode());
                 }
             }
+            if (fill)
+                fill(connection);
         }
         if (QFile::exists(path) && !QFile::remove(path))
             throw db::Error(QStringLiteral("No se pudo reemplazar %1.").arg(QDir::toNativeSeparators(path)));

@@ -4,6 +4,11 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+namespace db {
+class Connection;
+}
 
 // The embedded demo database: a SQLite file built from the SQL scripts under the resource folder
 // ":/sql/" (app/sql/NN_area.sql, listed in the area's own app/sql_<area>.qrc; 10 core, 20 menu,
@@ -33,7 +38,10 @@ void registerResources(void (*init)());
 // and db::Error is thrown naming the script. Returns true when it built the file.
 bool createIfMissing(const QString &path);
 
-// The same with explicit scripts (used by createIfMissing and by the generators).
-void createFromScripts(const QString &path, const QList<QPair<QString, QString>> &scripts);
+// The same with explicit scripts (used by createIfMissing and by the generators); then, still on
+// the new file and inside the all-or-nothing, `fill` when given. An existing file at path is
+// replaced only when everything succeeded.
+void createFromScripts(const QString &path, const QList<QPair<QString, QString>> &scripts,
+                       const std::function<void(db::Connection &)> &fill = {});
 
 } // namespace DemoDatabase
