@@ -7,13 +7,14 @@ namespace {
 using db::ColumnDef;
 using db::ParamDef;
 
-const QString Module = QStringLiteral("WVZEL");
+// Plain literals: the definitions may be asked for during other files' static initialisation.
+constexpr char Module[] = "WVZEL";
 
-const QString LevelSelect = QStringLiteral(
+constexpr char LevelSelect[] =
     "SELECT T1.[UsuaCod], T1.[MenuCod], T2.[MenuOptPrg], T2.[MenuOptHlp], T2.[MenuOptIco], T2.[MenuOptNom], "
     "T1.[MenuOpt] FROM ([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [OPCION] T2 WITH (NOLOCK) ON T2.[MenuCod] = "
-    "T1.[MenuCod] AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE ");
-const QString Order = QStringLiteral(" ORDER BY T1.[MenuCod], T1.[UsuaCod], T1.[MenuOpt] ");
+    "T1.[MenuCod] AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE ";
+constexpr char Order[] = " ORDER BY T1.[MenuCod], T1.[UsuaCod], T1.[MenuOpt] ";
 
 std::vector<ColumnDef> levelColumns()
 {
@@ -26,8 +27,8 @@ std::vector<ColumnDef> levelColumns()
 const db::StatementDef &userTopLevel()
 {
     static const db::StatementDef def{
-        QStringLiteral("WVZEL.UserTopLevel"), Module, db::ReadMode::AllRows, RowsPerFetch,
-        LevelSelect + QStringLiteral("T1.[MenuCod] = 1 and T1.[UsuaCod] = ?") + Order,
+        QStringLiteral("WVZEL.UserTopLevel"), QString::fromLatin1(Module), db::ReadMode::AllRows, RowsPerFetch,
+        QString::fromLatin1(LevelSelect) + QStringLiteral("T1.[MenuCod] = 1 and T1.[UsuaCod] = ?") + QString::fromLatin1(Order),
         {ParamDef::shortInt(3)}, levelColumns()};
     return def;
 }
@@ -35,8 +36,8 @@ const db::StatementDef &userTopLevel()
 const db::StatementDef &userLevel()
 {
     static const db::StatementDef def{
-        QStringLiteral("WVZEL.UserLevel"), Module, db::ReadMode::AllRows, RowsPerFetch,
-        LevelSelect + QStringLiteral("T1.[MenuCod] = ? and T1.[UsuaCod] = ?") + Order,
+        QStringLiteral("WVZEL.UserLevel"), QString::fromLatin1(Module), db::ReadMode::AllRows, RowsPerFetch,
+        QString::fromLatin1(LevelSelect) + QStringLiteral("T1.[MenuCod] = ? and T1.[UsuaCod] = ?") + QString::fromLatin1(Order),
         {ParamDef::shortInt(4), ParamDef::shortInt(3)}, levelColumns()};
     return def;
 }
@@ -44,12 +45,12 @@ const db::StatementDef &userLevel()
 const db::StatementDef &userOptions()
 {
     static const db::StatementDef def{
-        QStringLiteral("WVZEL.UserOptions"), Module, db::ReadMode::AllRows, RowsPerFetch,
+        QStringLiteral("WVZEL.UserOptions"), QString::fromLatin1(Module), db::ReadMode::AllRows, RowsPerFetch,
         QStringLiteral("SELECT T1.[UsuaCod], T1.[MenuCod], T2.[MenuOptPrg], T2.[MenuOptNom], T2.[MenuOptIco], "
                        "T1.[MenuOpt] FROM ([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [OPCION] T2 WITH (NOLOCK) ON "
                        "T2.[MenuCod] = T1.[MenuCod] AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[MenuCod] = ? and "
                        "T1.[UsuaCod] = ?")
-            + Order,
+            + QString::fromLatin1(Order),
         {ParamDef::shortInt(4), ParamDef::shortInt(3)},
         {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10), ColumnDef::text(30), ColumnDef::text(8),
          ColumnDef::shortInt()}};
@@ -59,7 +60,7 @@ const db::StatementDef &userOptions()
 const db::StatementDef &optionHelp()
 {
     static const db::StatementDef def{
-        QStringLiteral("WVZEL.OptionHelp"), Module, db::ReadMode::FirstRowOnly, 1,
+        QStringLiteral("WVZEL.OptionHelp"), QString::fromLatin1(Module), db::ReadMode::FirstRowOnly, 1,
         QStringLiteral("SELECT [MenuOpt], [MenuCod], [MenuOptHlp] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? "
                        "and [MenuOpt] = ? ORDER BY [MenuCod], [MenuOpt] "),
         {ParamDef::shortInt(4), ParamDef::shortInt(2)},
