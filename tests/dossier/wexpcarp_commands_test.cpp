@@ -1,0 +1,192 @@
+#include "tests/dossier/dossierworld.h"
+
+#include "components/treecontrol.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tree = FakeDossierPrograms::Tree;
+using C = DossierCommand;
+
+const QString kComprobante = "Debe seleccionar un comprobante.";
+const QString kPagos = "Debe seleccionar un PAGO, SEÑA, CCDO o DEVO.";
+
+// One node of every kind the commands tell apart, all below the dossier.
+const QStringList kKeys{
+    keyCV("FACTA", 15830),          keyCV("RECIBO", 7721),          keyCV("PEDIDO", 1201),
+    keyCV("PAGO", 9120),            keyCV("SEÑA", 9088),            keyCV("DEVO", 212),
+    keyCV("CCDO", 4410),            keyCC("FACTC", 88123, 801),     keyCC("ORDC", 560, 801),
+    keyCC("RECIBO", 12, 815),       keyCC("OPAGO", 912, 830),       keyCC("SEÑA", 3301, 801),
+    keyCT("TRAN", 4501),            keyCJ("RECI", 42),              keyDP("CHEQ", "ITAU-0045521", 45521),
+    keyLV("FACTA", 15830, 3),       keyLC("FACTC", 88123, 801, 2),  keyCA("DIAR", 2024311, "15032024"),
+    keyLO(1002, "L2403-1002"),
+};
+
+struct CommandCase
+{
+    C command;
+    QString key;
+    QString program; // empty: the message
+    QVariantList args;
+    QString message;
+};
+
+void PrintTo(const CommandCase &c, std::ostream *os) { *os << int(c.command) << " " << c.key.toStdString(); }
+
+class ExplorerCommand : public ::testing::TestWithParam<CommandCase>
+{
+protected:
+    void SetUp() override
+    {
+        QList<FakeDossierPrograms::TreeRow> rows{{"Carpeta", "carpeta", 1, keyFO("IMPO", 1001), 0}};
+        for (const QString &k : kKeys)
+            rows.append({k, "doc", 0, k, 1});
+        w.programs.setTree("ptreecar", "S", Tree{rows});
+        p = w.openDossier("IMPO", 1001);
+    }
+
+    DossierWorld w;
+    WExpCarpPanel *p = nullptr;
+};
+
+TEST_P(ExplorerCommand, RunsTheViewerOfTheNodeOrSaysWhyNot)
+{
+    const CommandCase &c = GetParam();
+    treeview *t = p->tree();
+    // An opened node must stay open and the selection must stay where it was.
+    const int cv = DossierWorld::find(t, keyCV("FACTA", 15830));
+    t->expand(cv);
+    const QStringList before = DossierWorld::shape(t);
+    const int n = DossierWorld::find(t, c.key);
+    ASSERT_GT(n, 0);
+    t->setSelected(n);
+    w.programs.clearCalls();
+
+    p->runCommand(c.command);
+
+    if (c.program.isEmpty()) {
+        EXPECT_TRUE(w.programs.calls().isEmpty()) << w.programs.callNames().join(",").toStdString();
+        EXPECT_EQ(w.dialogs.errors(), QStringList{c.message});
+    } else {
+        EXPECT_EQ(w.programs.callNames(), QStringList{c.program});
+        EXPECT_EQ(w.programs.args(c.program), c.args);
+        EXPECT_TRUE(w.dialogs.entries().isEmpty());
+    }
+    EXPECT_EQ(DossierWorld::shape(t), before);
+    EXPECT_EQ(t->selected(), n);
+    EXPECT_TRUE(t->tree->isExpanded(t->node(cv)));
+}
+
+const CommandCase kCommands[] = {
+    {C::Cabezal, keyCV("FACTA", 15830), "wvvercab", {"FACTA  ", 15830.0}, {}},
+    {C::Cabezal, keyCC("FACTC", 88123, 801), "wcvercab", {"FACTC  ", 88123.0, 801.0}, {}},
+    {C::Cabezal, keyCT("TRAN", 4501), "wrvercab", {"TRAN", 4501.0}, {}},
+    {C::Cabezal, keyCJ("RECI", 42), "wverjpag", {"RECI", 42.0}, {}},
+    {C::Cabezal, keyLV("FACTA", 15830, 3), {}, {}, kComprobante},
+    {C::Cabezal, keyDP("CHEQ", "ITAU-0045521", 45521), {}, {}, kComprobante},
+
+    {C::Lineas, keyCV("FACTA", 15830), "wvverlin", {"FACTA  ", 15830.0}, {}},
+    {C::Lineas, keyCC("FACTC", 88123, 801), "wcverlin", {"FACTC  ", 88123.0, 801.0}, {}},
+    {C::Lineas, keyCT("TRAN", 4501), "wverlitr", {"TRAN", 4501.0}, {}},
+    {C::Lineas, keyCJ("RECI", 42), {}, {}, kComprobante},
+
+    {C::Vencimientos, keyCV("RECIBO", 7721), "wvervafc", {"RECIBO ", 7721.0}, {}},
+    {C::Vencimientos, keyCV("FACTA", 15830), "wvervenc", {"FACTA  ", 15830.0}, {}},
+    {C::Vencimientos, keyCC("OPAGO", 912, 830), "wcvervaf", {"OPAGO  ", 912.0, 830.0}, {}},
+    {C::Vencimientos, keyCC("RECIBO", 12, 815), "wcvervenc", {"RECIBO ", 12.0, 815.0}, {}},
+    {C::Vencimientos, keyCT("TRAN", 4501), {}, {}, kComprobante},
+
+    {C::Entregas, keyCV("PEDIDO", 1201), "wpdentr", {"PEDIDO ", 1201.0, 1.0}, {}},
+    {C::Entregas, keyCV("FACTA", 15830), {}, {}, "Debe seleccionar un pedido."},
+    {C::Entregas, keyCC("ORDC", 560, 801), "wocentr", {"ORDC   ", 560.0, 801.0, 1.0}, {}},
+    {C::Entregas, keyCC("FACTC", 88123, 801), {}, {}, "Debe seleccionar una orden."},
+    {C::Entregas, keyCT("TRAN", 4501), {}, {}, kComprobante},
+
+    {C::Documentos, keyCV("PAGO", 9120), "pverdoc2015", {"PAGO   ", "          9120", 5040.0}, {}},
+    {C::Documentos, keyCV("SEÑA", 9088), "pverdoc2015", {"SEÑA   ", "          9088", 5041.0}, {}},
+    {C::Documentos, keyCV("FACTA", 15830), {}, {}, kPagos},
+    {C::Documentos, keyCC("SEÑA", 3301, 801), "pverdoc2015", {"SEÑA   ", "          3301", 801.0}, {}},
+    {C::Documentos, keyCC("FACTC", 88123, 801), {}, {}, kPagos},
+    {C::Documentos, keyCJ("RECI", 42), "pverdoc2015", {"RECI   ", "            42", 0.0}, {}},
+    {C::Documentos, keyCT("TRAN", 4501), {}, {}, kPagos},
+
+    {C::VerDocumento, keyDP("CHEQ", "ITAU-0045521", 45521), "wverdocu", {"CHEQ", "ITAU-0045521", 45521.0}, {}},
+    {C::VerDocumento, keyCV("FACTA", 15830), {}, {}, "Debe seleccionar un documento."},
+
+    {C::MasInfo, keyLV("FACTA", 15830, 3), "pvmasinf", {"FACTA  ", 15830.0, 3.0}, {}},
+    {C::MasInfo, keyLC("FACTC", 88123, 801, 2), "pcmasinf", {"FACTC  ", 88123.0, 801.0, 2.0}, {}},
+    {C::MasInfo, keyCV("FACTA", 15830), {}, {}, "Debe seleccionar una línea de un comprobante."},
+    {C::MasInfo, keyLO(1002, "L2403-1002"), {}, {}, "Debe seleccionar una línea de un comprobante."},
+    {C::MasInfo, keyCA("DIAR", 2024311, "15032024"), {}, {}, "Debe seleccionar una línea de un comprobante."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, ExplorerCommand, ::testing::ValuesIn(kCommands));
+
+class ExplorerDocuments : public ExplorerCommand
+{
+};
+
+TEST_F(ExplorerDocuments, SalesVoucherThatDocumeDoesNotHoldOrOwesNothingDoesNothing)
+{
+    for (const QString &key : {keyCV("DEVO", 212), keyCV("CCDO", 4410)}) {
+        w.programs.clearCalls();
+        p->tree()->setSelected(DossierWorld::find(p->tree(), key));
+        p->runCommand(C::Documentos);
+        EXPECT_TRUE(w.programs.calls().isEmpty()) << key.toStdString();
+        EXPECT_TRUE(w.dialogs.entries().isEmpty()) << key.toStdString();
+        EXPECT_EQ(p->DocDeudor, 0) << key.toStdString();
+    }
+    // Not found: the arguments are emptied, not left from an earlier voucher.
+    p->tree()->setSelected(DossierWorld::find(p->tree(), keyCV("PAGO", 9120)));
+    p->runCommand(C::Documentos);
+    p->tree()->setSelected(DossierWorld::find(p->tree(), keyCV("CCDO", 4410)));
+    p->runCommand(C::Documentos);
+    EXPECT_EQ(p->DocTipo, "");
+    EXPECT_EQ(p->DocNumero, "");
+}
+
+TEST_F(ExplorerDocuments, TheDocumentStatementAsksTheCancelQuestionAfterItsRow)
+{
+    p->tree()->setSelected(DossierWorld::find(p->tree(), keyCV("PAGO", 9120)));
+    p->setUserCancel(true);
+    w.dialogs.answer(false);
+    p->runCommand(C::Documentos);
+    EXPECT_EQ(w.dialogs.questions(), QStringList{"¿Cancela el programa? (S/N)"});
+    // Whatever the answer, the row was read and the documents are shown.
+    EXPECT_EQ(w.programs.count("pverdoc2015"), 1);
+}
+
+TEST_F(ExplorerDocuments, CommandsReachTheScreenByTheirMenuNamesIgnoringCase)
+{
+    p->tree()->setSelected(DossierWorld::find(p->tree(), keyCJ("RECI", 42)));
+    for (const char *name : {"Id_cabezal", "ID_CABEZAL", "id_cabezal"}) {
+        EXPECT_TRUE(p->dispatchCommand(name));
+    }
+    EXPECT_EQ(w.programs.count("wverjpag"), 3);
+}
+
+TEST_F(ExplorerDocuments, BadKeysGiveEmptyFieldsWithoutACrash)
+{
+    QList<FakeDossierPrograms::TreeRow> rows{{"Carpeta", "carpeta", 1, keyFO("IMPO", 1001), 0},
+                                             {"corta", "doc", 0, "CV", 1},
+                                             {"basura", "doc", 0, "LCFACTC  XX123YYYY801", 1},
+                                             {"vacia", "doc", 0, "", 1}};
+    w.programs.setTree("ptreecar", "S", Tree{rows});
+    p->runCommand(C::Renovar);
+    treeview *t = p->tree();
+    t->setSelected(DossierWorld::find(t, "CV"));
+    p->runCommand(C::Cabezal);
+    EXPECT_EQ(w.programs.args("wvvercab"), (QVariantList{"       ", 0.0}));
+    t->setSelected(DossierWorld::find(t, "LCFACTC  XX123YYYY801"));
+    p->runCommand(C::MasInfo);
+    EXPECT_EQ(w.programs.args("pcmasinf"), (QVariantList{"FACTC  ", 0.0, 0.0, 0.0}));
+    // The short "CV" key is expandable and opens like any voucher.
+    t->expand(DossierWorld::find(t, "CV"));
+    EXPECT_EQ(w.programs.args("ptreeav"), (QVariantList{"       ", 0.0, "N", "S", "S", "S", "S"}));
+    t->setSelected(DossierWorld::find(t, ""));
+    p->runCommand(C::Lineas);
+    EXPECT_EQ(w.dialogs.errors(), QStringList{kComprobante});
+}
+
+} // namespace
