@@ -17,4 +17,5 @@ struct Services
     class DossierPrograms *dossier = nullptr;
     class MenuPrograms *menu = nullptr;
     class FormulaPrograms *formula = nullptr;
+    class RightsPrograms *rights = nullptr;
 };
