@@ -26,6 +26,21 @@ Value::Value(long long number)
 {
 }
 
+Value::Value(unsigned int number)
+    : m_type(Type::Number), m_number(number)
+{
+}
+
+Value::Value(unsigned long number)
+    : m_type(Type::Number), m_number(static_cast<double>(number))
+{
+}
+
+Value::Value(unsigned long long number)
+    : m_type(Type::Number), m_number(static_cast<double>(number))
+{
+}
+
 Value::Value(double number)
     : m_type(Type::Number), m_number(number)
 {

@@ -25,6 +25,9 @@ public:
     Value(int number);
     Value(long number);
     Value(long long number);
+    Value(unsigned int number);
+    Value(unsigned long number);
+    Value(unsigned long long number);
     Value(double number);
     Value(const QString &text);
     Value(const char *text);
