@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QStringList>
+
+class Dialogs;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+namespace db {
+class Connection;
+}
+
+// The formula editor (tzproce): the process data of one formula of type "X" and its raw materials
+// with quantity, reference, criterion and surcharge. Opened on a start date that has a formula it
+// edits that formula; otherwise it starts a new one there, filled in from the formula in force at
+// that date. Every field is checked before anything is written, and the formula is written in one
+// transaction, so a failure leaves the database as it was.
+class FormulaEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Column { Product, Name, Quantity, Reference, Criterion, Surcharge, ColumnCount };
+
+    FormulaEditor(db::Connection &connection, Dialogs &dialogs, double product, const QDate &start,
+                  QWidget *parent = nullptr);
+
+    // The start date the formula was saved with (the one it was opened with until then).
+    QDate savedStart() const { return m_saved; }
+    bool isNew() const { return !m_existing; }
+
+    // Every problem with what the fields hold, in Spanish, in field order; empty when it can be saved.
+    QStringList problems();
+    // Checks, then writes; shows the first problem or the database's error and answers false.
+    bool save();
+
+    QLineEdit *startField() const { return m_start; }
+    QLineEdit *referenceField() const { return m_reference; }
+    QLineEdit *daysField() const { return m_days; }
+    QLineEdit *hoursField() const { return m_hours; }
+    QLineEdit *minutesField() const { return m_minutes; }
+    QLineEdit *observationsField() const { return m_observations; }
+    QTableWidget *materials() const { return m_materials; }
+    // Appends a line with these texts (product, quantity, reference, criterion, surcharge).
+    int addLine(const QString &product = {}, const QString &quantity = {}, const QString &reference = {},
+                const QString &criterion = {}, const QString &surcharge = {});
+    void removeLine(int row);
+
+    void accept() override;
+
+private:
+    struct Line
+    {
+        double product = 0;
+        double quantity = 0;
+        double reference = 0;
+        QString criterion;
+        double surcharge = 0;
+    };
+
+    void load();
+    void fillLine(int row, const QVariantList &values);
+    void showName(int row);
+    bool productExists(double product, QString *name = nullptr);
+    bool formulaExists(const QDate &start);
+    QString cell(int row, int column) const;
+
+    db::Connection &m_db;
+    Dialogs &m_dialogs;
+    double m_product;
+    QDate m_opened;
+    QDate m_saved;
+    bool m_existing = false;
+    bool m_filling = false;
+    QList<Line> m_lines; // what problems() found valid, written by save()
+
+    QLabel *m_title = nullptr;
+    QLabel *m_basis = nullptr;
+    QLineEdit *m_start = nullptr;
+    QLineEdit *m_reference = nullptr;
+    QLineEdit *m_days = nullptr;
+    QLineEdit *m_hours = nullptr;
+    QLineEdit *m_minutes = nullptr;
+    QLineEdit *m_observations = nullptr;
+    QTableWidget *m_materials = nullptr;
+};

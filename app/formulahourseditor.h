@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QStringList>
+
+class Dialogs;
+class QLabel;
+class QTableWidget;
+namespace db {
+class Connection;
+}
+
+// The labour hours of one formula (tzhoras): activity, reference, quantity and increment in percent.
+// Checked before anything is written; written in one transaction.
+class FormulaHoursEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Column { Activity, Name, Reference, Quantity, Increment, ColumnCount };
+
+    FormulaHoursEditor(db::Connection &connection, Dialogs &dialogs, double product, const QDate &start,
+                       QWidget *parent = nullptr);
+
+    // False when there is no such formula: the window then only says so.
+    bool formulaFound() const { return m_found; }
+    QStringList problems();
+    bool save();
+    QTableWidget *hours() const { return m_hours; }
+    int addLine(const QString &activity = {}, const QString &reference = {}, const QString &quantity = {},
+                const QString &increment = {});
+
+    void accept() override;
+    int exec() override;
+
+private:
+    struct Line
+    {
+        int activity = 0;
+        double reference = 0;
+        double quantity = 0;
+        double increment = 0;
+    };
+    QString cell(int row, int column) const;
+    void showName(int row);
+    bool activityName(int code, QString *name);
+
+    db::Connection &m_db;
+    Dialogs &m_dialogs;
+    double m_product;
+    QDate m_start;
+    bool m_found = false;
+    bool m_filling = false;
+    QList<Line> m_lines;
+    QTableWidget *m_hours = nullptr;
+};

@@ -1,0 +1,102 @@
+#include "app/formulaprocedures.h"
+
+#include "app/formuladbsource.h"
+#include "app/formulacopydialog.h"
+#include "app/formulaeditor.h"
+#include "app/formulahourseditor.h"
+#include "app/formulaprintdialog.h"
+#include "app/formulatotalsdialog.h"
+#include "app/formulaexplosion.h"
+#include "components/treerowtable.h"
+#include "services/menubarbuilder.h"
+
+#include <QApplication>
+
+FormulaProcedures::FormulaProcedures(db::Connection &connection, Dialogs &dialogs)
+    : m_db(connection), m_dialogs(dialogs), m_source(std::make_unique<FormulaDbSource>(connection))
+{
+}
+
+FormulaProcedures::~FormulaProcedures() = default;
+
+QWidget *FormulaProcedures::parentWindow() const
+{
+    return m_parent ? m_parent : QApplication::activeWindow();
+}
+
+void FormulaProcedures::parbolproceso(double &Prod, QDate &Fecha, QString &Raiz, array &Arbol, int &Tope)
+{
+    FormulaExplosion explosion(*m_source);
+    const std::vector<FormulaTreeRow> rows = explosion.explode(Prod, Fecha, Raiz.trimmed() != QStringLiteral("N"));
+    m_lookups = explosion.formulaLookups();
+    m_componentReads = explosion.componentReads();
+    Arbol = newTreeRowTable(qMax(1, int(rows.size())));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const FormulaTreeRow &r = rows[i];
+        putTreeRow(Arbol, int(i) + 1, {r.text, r.icon, r.bold, r.key, r.parentRow});
+    }
+    Tope = int(rows.size());
+}
+
+void FormulaProcedures::pgetproceso(double &Prod, QDate &Fecha, QDate &Resultado)
+{
+    Resultado = m_source->formulaAt(Prod, Fecha).value_or(QDate());
+}
+
+void FormulaProcedures::tzproce(double &Prod, QDate &Fecha)
+{
+    FormulaEditor editor(m_db, m_dialogs, Prod, Fecha, parentWindow());
+    if (editor.exec() == QDialog::Accepted)
+        Fecha = editor.savedStart();
+}
+
+void FormulaProcedures::tzhoras(double &Prod, QDate &Fecha)
+{
+    FormulaHoursEditor editor(m_db, m_dialogs, Prod, Fecha, parentWindow());
+    editor.exec();
+}
+
+void FormulaProcedures::wzcopy(double &Prod, QString &Tipo, QDate &Fecha)
+{
+    FormulaCopyDialog dialog(m_db, m_dialogs, Prod, Tipo, Fecha, parentWindow());
+    dialog.exec();
+}
+
+void FormulaProcedures::wproceso(double &Prod, QDate &Fecha)
+{
+    FormulaPrintDialog dialog(m_db, m_dialogs, *m_source, Prod, Fecha, parentWindow());
+    dialog.exec();
+}
+
+void FormulaProcedures::wnewts(double &Prod, QDate &Fecha, QString &Opcion)
+{
+    FormulaTotalsDialog dialog(m_db, *m_source, Prod, Fecha, Opcion, parentWindow());
+    dialog.exec();
+}
+
+std::unique_ptr<FormulaPrograms> makeFormulaPrograms(db::Connection &connection, Dialogs &dialogs)
+{
+    return std::make_unique<FormulaProcedures>(connection, dialogs);
+}
+
+void formulaMenuBar(int, MenuBarBuilder &window)
+{
+    window.clearMenuBar();
+    window.addMenu(QStringLiteral("&Fórmula"));
+    window.addCommand(QStringLiteral("&Agregar fórmula..."), QStringLiteral("Id_agregar"), QStringLiteral("Ctrl+N"));
+    window.addCommand(QStringLiteral("&Modificar fórmula..."), QStringLiteral("Id_modificar"), QStringLiteral("Ctrl+M"));
+    window.addCommand(QStringLiteral("&Copiar a otra fecha..."), QStringLiteral("Id_copiar"));
+    window.addCommand(QStringLiteral("&Horas de mano de obra..."), QStringLiteral("Id_horas"));
+    window.addSeparator();
+    window.addCommand(QStringLiteral("&Imprimir..."), QStringLiteral("Id_imprimir"), QStringLiteral("Ctrl+P"));
+    window.addCommand(QStringLiteral("&Totales de materias primas (TS)..."), QStringLiteral("Id_ts"));
+    window.addSeparator();
+    window.addCommand(QStringLiteral("&Salir"), QStringLiteral("Exit"));
+    window.addMenu(QStringLiteral("&Ver"));
+    window.addCommand(QStringLiteral("&Actualizar"), QStringLiteral("Refresh"));
+    window.addCommand(QStringLiteral("&Identificación del panel"), QStringLiteral("Panel Id On/Off"));
+    window.addCommand(QStringLiteral("&Barra de estado"), QStringLiteral("Status Bar"));
+    window.addMenu(QStringLiteral("A&yuda"));
+    window.addCommand(QStringLiteral("&Ayuda del explorador"), QStringLiteral("Help"));
+    window.addCommand(QStringLiteral("Í&ndice de la ayuda"), QStringLiteral("Help Index"));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "services/formulaprograms.h"
+
+#include <memory>
+
+class Dialogs;
+class FormulaDbSource;
+class MenuBarBuilder;
+class QWidget;
+namespace db {
+class Connection;
+}
+
+// The formula programs over the database: the tree-building procedure and the formula lookup, and
+// the windows behind the explorer's commands.
+class FormulaProcedures : public FormulaPrograms
+{
+public:
+    FormulaProcedures(db::Connection &connection, Dialogs &dialogs);
+    ~FormulaProcedures() override;
+
+    void parbolproceso(double &Prod, QDate &Fecha, QString &Raiz, array &Arbol, int &Tope) override;
+    void pgetproceso(double &Prod, QDate &Fecha, QDate &Resultado) override;
+    void tzproce(double &Prod, QDate &Fecha) override;
+    void tzhoras(double &Prod, QDate &Fecha) override;
+    void wzcopy(double &Prod, QString &Tipo, QDate &Fecha) override;
+    void wproceso(double &Prod, QDate &Fecha) override;
+    void wnewts(double &Prod, QDate &Fecha, QString &Opcion) override;
+
+    // Reads of the last parbolproceso: formula lookups and formulas read.
+    int lastFormulaLookups() const { return m_lookups; }
+    int lastComponentReads() const { return m_componentReads; }
+
+    // Where windows open from (the active window when null).
+    void setParentWindow(QWidget *parent) { m_parent = parent; }
+
+private:
+    QWidget *parentWindow() const;
+
+    db::Connection &m_db;
+    Dialogs &m_dialogs;
+    std::unique_ptr<FormulaDbSource> m_source;
+    QWidget *m_parent = nullptr;
+    int m_lookups = 0;
+    int m_componentReads = 0;
+};
+
+std::unique_ptr<FormulaPrograms> makeFormulaPrograms(db::Connection &connection, Dialogs &dialogs);
+
+// The explorer's menu bar (bexpproc): Spanish captions over the explorer's command names.
+void formulaMenuBar(int mode, MenuBarBuilder &window);
