@@ -2,6 +2,7 @@
 
 #include "components/imagelist.h"
 #include "components/textcompare.h"
+#include "components/treerowtable.h"
 #include "components/treeview.h"
 #include "db/reader.h"
 #include "dossier/dossierstatements.h"
@@ -236,30 +237,31 @@ void WExpCarpPanel::CargarPanelI()
 
 void WExpCarpPanel::CargarNodosI()
 {
-    for (int i = 1; i <= Filas; ++i) {
-        const QString texto = Arbol.get(i, 1).toText();
-        const QString icono = Arbol.get(i, 2).toText();
-        const bool bold = !Arbol.get(i, 3).isEmpty();
-        const QString clave = Arbol.get(i, 4).toText();
-        const int padreFila = int(Arbol.get(i, 5).toInt());
-        int padre = Ancla;
-        if (padreFila > 0 && padreFila < i)
-            padre = int(Arbol.get(padreFila, 6).toInt());
-        const int nodo = CrearNodoI(padre, texto, icono, clave, bold);
-        Arbol.set(i, 6, Value(nodo));
-        if (hasPlaceholder(clave.left(2)) && (i != 1 || !CargaTotal))
-            NodoDummy(nodo);
-    }
+    // The tree is reached through CrearNodoI, so every node of a load is made the same way.
+    struct Creator : NodeSink
+    {
+        WExpCarpPanel &panel;
+        explicit Creator(WExpCarpPanel &p) : panel(p) {}
+        int addNode(int parent, const QString &text, const QString &icon, const QString &extra, bool bold) override
+        {
+            return panel.CrearNodoI(parent, QString(), text, icon, extra, bold);
+        }
+    } creator(*this);
+    rowsToNodes(Arbol, Filas, creator, Ancla, [this](int row, int node) {
+        if (hasPlaceholder(xget(Arbol, row, treerow::Key).toText().left(2)) && (row != 1 || !CargaTotal))
+            NodoDummy(node);
+    });
 }
 
-int WExpCarpPanel::CrearNodoI(int padre, const QString &texto, const QString &icono, const QString &extra, bool bold)
+int WExpCarpPanel::CrearNodoI(int padre, const QString &clave, const QString &texto, const QString &icono,
+                              const QString &extra, bool bold)
 {
-    return m_tree->add(padre, QString(), texto, icono, extra, bold);
+    return m_tree->add(padre, clave, texto, icono, extra, bold);
 }
 
 void WExpCarpPanel::NodoDummy(int nodo)
 {
-    CrearNodoI(nodo, kPlaceholderText, kPlaceholderIcon, kPlaceholderKey, false);
+    CrearNodoI(nodo, QString(), kPlaceholderText, kPlaceholderIcon, kPlaceholderKey, false);
 }
 
 void WExpCarpPanel::abrirNodo()

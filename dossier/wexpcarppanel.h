@@ -75,7 +75,8 @@ public:
     void Visual();
     void CargarPanelI();
     void CargarNodosI();
-    int CrearNodoI(int padre, const QString &texto, const QString &icono, const QString &extra, bool bold);
+    int CrearNodoI(int padre, const QString &clave, const QString &texto, const QString &icono, const QString &extra,
+                   bool bold);
     void NodoDummy(int nodo);
 
 private:

@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include "dossier/wexpcarp.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -352,6 +354,38 @@ TEST_F(ExplorerTree, PanelIdCommandTogglesWhateverTheCase)
     EXPECT_EQ(p->panelIdField()->text(), "WExpCarp");
     EXPECT_TRUE(p->dispatchCommand("panel id on/off"));
     EXPECT_TRUE(p->panelIdField()->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExplorerEntry, TheCallerGetsTheWindowsFinalValuesWhenItCloses)
+{
+    DossierWorld w;
+    w.programs.during = [](const QString &name, QList<QVariant *> &args) {
+        if (name == "ptreecar")
+            *args[1] = 2001.0;
+    };
+    QString sis = "VEN", tip = "FACTA", carpTip = "IMPO";
+    double nr = 0, cu = 0, carpNro = 1001;
+    int openedWindows = 0;
+    std::function<void()> closeWhenShown = [&] {
+        if (gWExpCarp && !gWExpCarp->firstActivation()) {
+            ++openedWindows;
+            gWExpCarp->closePanel();
+        } else {
+            QTimer::singleShot(5, closeWhenShown);
+        }
+    };
+    QTimer::singleShot(5, closeWhenShown);
+    WExpCarp(w.context, sis, tip, nr, cu, carpTip, carpNro);
+    EXPECT_EQ(openedWindows, 1);
+    EXPECT_EQ(gWExpCarp, nullptr);
+    EXPECT_EQ(carpNro, 2001);
+    EXPECT_EQ(carpTip, "IMPO");
+    EXPECT_EQ(sis, "VEN");
+    EXPECT_EQ(w.programs.procedureCalls(), QStringList{"ptreecar"});
 }
 
 } // namespace
