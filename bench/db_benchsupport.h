@@ -1,0 +1,70 @@
+#pragma once
+
+// Shared by the database benchmarks: a SQLite file of n rows in the column kinds of a real screen
+// statement, and a reporter that keeps each benchmark's time per iteration for the ratio lines.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+#include <string>
+
+namespace dbbench {
+
+// [Nro] long key, [Corto] short, [Largo] long, [Texto] text 30, [Numero] double, [Fecha] date.
+inline QString createFile(const QTemporaryDir &dir, int rows)
+{
+    const QString path = dir.filePath(QStringLiteral("bench.db"));
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA synchronous = OFF; BEGIN;"
+                 "CREATE TABLE [MOVIMI] ([Nro] INTEGER PRIMARY KEY, [Corto] SMALLINT, [Largo] INTEGER,"
+                 " [Texto] VARCHAR(30), [Numero] DOUBLE, [Fecha] TIMESTAMP);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO [MOVIMI] VALUES (?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
+    for (int i = 1; i <= rows; ++i) {
+        char text[64];
+        char date[32];
+        std::snprintf(text, sizeof text, "Movimiento de Peñarol %d", i);
+        std::snprintf(date, sizeof date, "20%02d-%02d-%02d 00:00:00.000", 10 + i % 20, 1 + i % 12, 1 + i % 28);
+        sqlite3_bind_int(insert, 1, i);
+        sqlite3_bind_int(insert, 2, i % 1000);
+        sqlite3_bind_int(insert, 3, i * 7);
+        sqlite3_bind_text(insert, 4, text, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert, 5, i * 1.25);
+        sqlite3_bind_text(insert, 6, date, -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+}
+
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    double time(const std::string &name) const
+    {
+        // Names carry their arguments ("BM_Layer/min_time:2.000").
+        for (const auto &[key, value] : times)
+            if (key == name || key.rfind(name + "/", 0) == 0)
+                return value;
+        return 0.0;
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace dbbench

@@ -1,0 +1,166 @@
+// Reading 100,000 rows through the read layer against a hand-written ODBC loop with the same block
+// fetches, in the same run; the sqlite3 library reading the same rows directly is the floor.
+
+#include "bench/db_benchsupport.h"
+#include "db/connection.h"
+#include "db/reader.h"
+
+#include <QDate>
+#include <QString>
+#include <sql.h>
+#include <sqlext.h>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kRowsPerFetch = 5;
+const char *kSql = "SELECT [Corto], [Largo], [Texto], [Numero], [Fecha] FROM [MOVIMI] ORDER BY [Nro]";
+
+QTemporaryDir *g_dir = nullptr;
+QString g_path;
+
+QString connectionString()
+{
+    return QStringLiteral("Driver=SQLite3;Database=%1;NoCreat=1;").arg(g_path);
+}
+
+// What every side does with a row, so that none of them can skip the work.
+struct Sink
+{
+    double sum = 0;
+    qsizetype chars = 0;
+    int days = 0;
+    void take(double shortV, double longV, const QString &text, double number, const QDate &date)
+    {
+        sum += shortV + longV + number;
+        chars += text.size();
+        days += date.day();
+    }
+};
+
+void BM_Layer(benchmark::State &state)
+{
+    db::Connection conn(connectionString());
+    const db::StatementDef def{.id = QStringLiteral("BENCH.read"),
+                               .module = QStringLiteral("WBENCH"),
+                               .mode = db::ReadMode::AllRows,
+                               .rowsPerFetch = kRowsPerFetch,
+                               .sql = QString::fromLatin1(kSql) + QStringLiteral(" "),
+                               .params = {},
+                               .columns = {db::ColumnDef::shortInt(), db::ColumnDef::longInt(), db::ColumnDef::text(30),
+                                           db::ColumnDef::doubleNum(), db::ColumnDef::date()}};
+    db::StatementHandle h;
+    for (auto _ : state) {
+        Sink sink;
+        int rows = 0;
+        db::read(conn, h, def, {}, [&](const db::Row &r) {
+            ++rows;
+            sink.take(r.number(1), r.number(2), r.text(3), r.number(4), r.date(5));
+        });
+        if (rows != kRows)
+            state.SkipWithError("filas de menos");
+        benchmark::DoNotOptimize(sink);
+    }
+}
+
+void BM_RawOdbc(benchmark::State &state)
+{
+    SQLHENV env;
+    SQLHDBC dbc;
+    SQLHSTMT stmt;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    QByteArray cs = connectionString().toUtf8();
+    SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(cs.data()), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    SQLPrepare(stmt, reinterpret_cast<SQLCHAR *>(const_cast<char *>(kSql)), SQL_NTS);
+    SQLULEN fetched = 0;
+    SQLUSMALLINT status[kRowsPerFetch];
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(kRowsPerFetch)), 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status, 0);
+    SQLSMALLINT shorts[kRowsPerFetch];
+    SQLINTEGER longs[kRowsPerFetch];
+    SQLWCHAR texts[kRowsPerFetch][31];
+    SQLDOUBLE numbers[kRowsPerFetch];
+    SQL_TIMESTAMP_STRUCT dates[kRowsPerFetch];
+    SQLLEN ind[5][kRowsPerFetch];
+    SQLBindCol(stmt, 1, SQL_C_SSHORT, shorts, 0, ind[0]);
+    SQLBindCol(stmt, 2, SQL_C_SLONG, longs, 0, ind[1]);
+    SQLBindCol(stmt, 3, SQL_C_WCHAR, texts, sizeof texts[0], ind[2]);
+    SQLBindCol(stmt, 4, SQL_C_DOUBLE, numbers, 0, ind[3]);
+    SQLBindCol(stmt, 5, SQL_C_TYPE_TIMESTAMP, dates, sizeof dates[0], ind[4]);
+    for (auto _ : state) {
+        Sink sink;
+        int rows = 0;
+        SQLExecute(stmt);
+        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+            for (SQLULEN i = 0; i < fetched; ++i) {
+                ++rows;
+                const qsizetype n = ind[2][i] < 0 ? 0 : std::min<qsizetype>(30, ind[2][i] / 2);
+                QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(texts[i]), n);
+                text.append(QString(30 - n, QLatin1Char(' ')));
+                sink.take(shorts[i], longs[i], text, numbers[i], QDate(dates[i].year, dates[i].month, dates[i].day));
+            }
+        }
+        SQLFreeStmt(stmt, SQL_CLOSE);
+        if (rows != kRows)
+            state.SkipWithError("filas de menos");
+        benchmark::DoNotOptimize(sink);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+}
+
+void BM_Sqlite3(benchmark::State &state)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, kSql, -1, &stmt, nullptr);
+    for (auto _ : state) {
+        Sink sink;
+        int rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
+            const QString date = QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 4)));
+            sink.take(sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1), text.leftJustified(30, QLatin1Char(' '), true),
+                      sqlite3_column_double(stmt, 3), QDate::fromString(date.left(10), Qt::ISODate));
+        }
+        sqlite3_reset(stmt);
+        if (rows != kRows)
+            state.SkipWithError("filas de menos");
+        benchmark::DoNotOptimize(sink);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+BENCHMARK(BM_Layer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RawOdbc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Sqlite3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    g_dir = &dir;
+    g_path = dbbench::createFile(dir, kRows);
+    benchmark::Initialize(&argc, argv);
+    dbbench::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double layer = reporter.time("BM_Layer");
+    const double raw = reporter.time("BM_RawOdbc");
+    const double floor = reporter.time("BM_Sqlite3");
+    if (layer > 0 && raw > 0)
+        std::printf("ratio db.read_vs_raw %.3f target <= 1.15\n", layer / raw);
+    if (layer > 0 && floor > 0)
+        std::printf("db.read_vs_sqlite3 %.3f (the sqlite3 library itself, as the floor; no target)\n", layer / floor);
+    return 0;
+}

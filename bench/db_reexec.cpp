@@ -1,0 +1,126 @@
+// 10,000 executions of one declared FirstRowOnly statement with new parameter values through the
+// read layer, against a hand-written loop over one prepared ODBC statement, in the same run.
+
+#include "bench/db_benchsupport.h"
+#include "db/connection.h"
+#include "db/reader.h"
+
+#include <QDate>
+#include <QString>
+#include <sql.h>
+#include <sqlext.h>
+
+namespace {
+
+constexpr int kRows = 20000;
+constexpr int kExecutions = 10000;
+const char *kSql = "SELECT [Corto], [Largo], [Texto], [Numero], [Fecha] FROM [MOVIMI] WHERE [Nro] = ? ORDER BY [Nro]";
+
+QString g_path;
+int g_layerPrepares = -1;
+
+QString connectionString()
+{
+    return QStringLiteral("Driver=SQLite3;Database=%1;NoCreat=1;").arg(g_path);
+}
+
+void BM_Layer(benchmark::State &state)
+{
+    db::Connection conn(connectionString());
+    const db::StatementDef def{.id = QStringLiteral("BENCH.one"),
+                               .module = QStringLiteral("WBENCH"),
+                               .mode = db::ReadMode::FirstRowOnly,
+                               .rowsPerFetch = 1,
+                               .sql = QString::fromLatin1(kSql),
+                               .params = {db::ParamDef::longInt()},
+                               .columns = {db::ColumnDef::shortInt(), db::ColumnDef::longInt(), db::ColumnDef::text(30),
+                                           db::ColumnDef::doubleNum(), db::ColumnDef::date()}};
+    const int before = conn.prepareCount();
+    for (auto _ : state) {
+        double sum = 0;
+        int found = 0;
+        for (int i = 0; i < kExecutions; ++i) {
+            db::StatementHandle h; // as if each read came from a newly opened window
+            found += db::read(conn, h, def, {1 + (i * 7919) % kRows}, [&](const db::Row &r) {
+                sum += r.number(2) + r.text(3).size() + r.date(5).day();
+            });
+        }
+        if (found != kExecutions)
+            state.SkipWithError("filas de menos");
+        benchmark::DoNotOptimize(sum);
+    }
+    g_layerPrepares = conn.prepareCount() - before;
+}
+
+void BM_RawOdbc(benchmark::State &state)
+{
+    SQLHENV env;
+    SQLHDBC dbc;
+    SQLHSTMT stmt;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    QByteArray cs = connectionString().toUtf8();
+    SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(cs.data()), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    SQLPrepare(stmt, reinterpret_cast<SQLCHAR *>(const_cast<char *>(kSql)), SQL_NTS);
+    SQLINTEGER key = 0;
+    SQLLEN keyInd = 0;
+    SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 7, 0, &key, 0, &keyInd);
+    SQLSMALLINT shortV;
+    SQLINTEGER longV;
+    SQLWCHAR text[31];
+    SQLDOUBLE number;
+    SQL_TIMESTAMP_STRUCT date;
+    SQLLEN ind[5];
+    SQLBindCol(stmt, 1, SQL_C_SSHORT, &shortV, 0, &ind[0]);
+    SQLBindCol(stmt, 2, SQL_C_SLONG, &longV, 0, &ind[1]);
+    SQLBindCol(stmt, 3, SQL_C_WCHAR, text, sizeof text, &ind[2]);
+    SQLBindCol(stmt, 4, SQL_C_DOUBLE, &number, 0, &ind[3]);
+    SQLBindCol(stmt, 5, SQL_C_TYPE_TIMESTAMP, &date, sizeof date, &ind[4]);
+    for (auto _ : state) {
+        double sum = 0;
+        int found = 0;
+        for (int i = 0; i < kExecutions; ++i) {
+            key = 1 + (i * 7919) % kRows;
+            SQLExecute(stmt);
+            if (SQL_SUCCEEDED(SQLFetch(stmt))) {
+                ++found;
+                const qsizetype n = ind[2] < 0 ? 0 : std::min<qsizetype>(30, ind[2] / 2);
+                QString t = QString::fromUtf16(reinterpret_cast<const char16_t *>(text), n);
+                t.append(QString(30 - n, QLatin1Char(' ')));
+                sum += longV + t.size() + QDate(date.year, date.month, date.day).day();
+            }
+            SQLFreeStmt(stmt, SQL_CLOSE);
+        }
+        if (found != kExecutions)
+            state.SkipWithError("filas de menos");
+        benchmark::DoNotOptimize(sum);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+}
+
+BENCHMARK(BM_Layer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RawOdbc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    g_path = dbbench::createFile(dir, kRows);
+    benchmark::Initialize(&argc, argv);
+    dbbench::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double layer = reporter.time("BM_Layer");
+    const double raw = reporter.time("BM_RawOdbc");
+    if (g_layerPrepares >= 0)
+        std::printf("db.reexec prepares %d for all executions of the layer\n", g_layerPrepares);
+    if (layer > 0 && raw > 0)
+        std::printf("ratio db.reexec_vs_raw %.3f target <= 1.2\n", layer / raw);
+    return 0;
+}
