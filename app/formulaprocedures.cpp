@@ -1,5 +1,6 @@
 #include "app/formulaprocedures.h"
 
+#include "app/appmenubars.h"
 #include "app/formuladbsource.h"
 #include "app/formulacopydialog.h"
 #include "app/formulaeditor.h"
@@ -9,6 +10,7 @@
 #include "app/formulaexplosion.h"
 #include "components/treerowtable.h"
 #include "services/menubarbuilder.h"
+#include "services/services.h"
 
 #include <QApplication>
 
@@ -77,6 +79,15 @@ void FormulaProcedures::wnewts(double &Prod, QDate &Fecha, QString &Opcion)
 std::unique_ptr<FormulaPrograms> makeFormulaPrograms(db::Connection &connection, Dialogs &dialogs)
 {
     return std::make_unique<FormulaProcedures>(connection, dialogs);
+}
+
+std::unique_ptr<FormulaPrograms> plugFormulaPrograms(db::Connection &connection, Dialogs &dialogs, Services &services,
+                                                     AppMenuBars &menuBars)
+{
+    std::unique_ptr<FormulaPrograms> programs = makeFormulaPrograms(connection, dialogs);
+    services.formula = programs.get();
+    menuBars.setFormulaLoader(&formulaMenuBar);
+    return programs;
 }
 
 void formulaMenuBar(int, MenuBarBuilder &window)

@@ -6,6 +6,7 @@
 #include "app/connectionstring.h"
 #include "app/demodatabase.h"
 #include "app/demoprograms.h"
+#include "app/formulaprocedures.h"
 #include "app/helppages.h"
 #include "app/iconloader.h"
 #include "app/passwordhash.h"
@@ -262,6 +263,7 @@ int Launcher::runSession(db::Connection &connection, int userCode, const Launche
     services.timers = &timers;
     services.programs = &programs;
     services.menu = &menuPrograms;
+    const auto formulaPrograms = plugFormulaPrograms(connection, m_dialogs, services, menuBars);
 
     PanelContext context{connection, services, m_dialogs, icons, sessionValues};
     registerDemoPrograms(context, menuBars);
