@@ -5,6 +5,7 @@
 #include "db/reader.h"
 #include "framework/listbox.h"
 #include "menu/menustack.h"
+#include "menu/menutreeopen.h"
 #include "menu/wvzelstatements.h"
 #include "services/programregistry.h"
 #include "services/services.h"
@@ -256,27 +257,7 @@ void WVzelPanel::CargarDelStack()
 
 void WVzelPanel::Open()
 {
-    Nodo = m_tree->expanded();
-    Extra = m_tree->extra(Nodo);
-    runSubEvent(QStringLiteral("Clave"));
-    setMessage(MHlp);
-    if (Cargad != menukeys::NotLoaded)
-        return;
-
-    m_tree->setextra(Nodo, menukeys::markLoaded(Extra));
-    holdInput(true);
-    Hijos = m_tree->children(Nodo);
-    if (Hijos > 0) {
-        Hijo = m_tree->firstchild(Nodo);
-        for (int i = 0; i < Hijos; ++i, ++Hijo) {
-            Extra = m_tree->extra(Hijo);
-            runSubEvent(QStringLiteral("Clave"));
-            if (Cargad == menukeys::NotLoaded)
-                xpush(Pila, Hijo);
-        }
-        runSubEvent(QStringLiteral("CargarDelStack"));
-    }
-    holdInput(false);
+    openMenuNode(*this);
 }
 
 void WVzelPanel::Cargar_Analisis()
@@ -295,8 +276,7 @@ void WVzelPanel::Cargar_Analisis()
         Tipo = fixedwidth::mid(Ana, 7, 1).toUpper().at(0);
         if (Tipo == u'M' || Tipo == u'Z')
             return;
-        if (MenuOptNom.trimmed().isEmpty())
-            return;
+
         Imagen = menukeys::iconFor(MenuOptIco, menukeys::OptionKind::Work);
         m_lista->addItem(Ana, MenuOptNom, Imagen);
     });
