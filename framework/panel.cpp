@@ -1,6 +1,7 @@
 #include "framework/panel.h"
 
 #include "components/dialogs.h"
+#include "db/connection.h"
 #include "framework/helpviewer.h"
 #include "framework/hiddengrid.h"
 #include "framework/listbox.h"
@@ -82,6 +83,9 @@ Panel::Panel(PanelContext &context, PanelSpec spec, QWidget *parent)
         m_ctx.session.workContext = m_workContext;
 
     SessionSettings::apply();
+    // Failures of the database layer reach the user through the error box, whichever screen read.
+    Dialogs *dialogs = &m_ctx.dialogs;
+    m_ctx.db.setErrorSink([dialogs](const QString &text) { dialogs->error(text); });
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
@@ -732,10 +736,8 @@ bool Panel::functionKey(int key)
     if (!self)
         return true;
     m_onButton = false;
-    if (!m_released && isActiveWindow())
+    if (!m_released)
         bindFunctionKeys();
-    else if (!m_released)
-        m_boundKeys.insert(key);
     return true;
 }
 

@@ -29,8 +29,16 @@ protected:
 
     TestPanel *entry(bool modal)
     {
-        return enterPanel<TestPanel>(gPanel, [this, modal] { return new TestPanel(w.context, TestPanel::testSpec(modal)); });
+        return enterPanel<TestPanel>(
+            gPanel, [this, modal] { return new TestPanel(w.context, TestPanel::testSpec(modal)); },
+            [this](TestPanel &p) {
+                ++unloads;
+                unloadedLog = p.log;
+            });
     }
+
+    int unloads = 0;
+    QStringList unloadedLog;
 
     FrameworkWorld w;
 };
@@ -50,6 +58,9 @@ TEST_F(EntryTest, ModalEntryReturnsWhenTheWindowClosesAndReusesTheOpenWindow)
     EXPECT_EQ(TestPanel::built, 1);
     EXPECT_EQ(TestPanel::destroyed, 1);
     EXPECT_EQ(gPanel, nullptr) << "the global reference goes with the window";
+    // The caller got the window's final values once, after Exit ran.
+    EXPECT_EQ(unloads, 1);
+    EXPECT_EQ(unloadedLog, (QStringList{QStringLiteral("Start"), QStringLiteral("Refresh"), QStringLiteral("Exit")}));
     // After closing, the entry point builds a new window.
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(waitUntil([] { return gPanel && !gPanel->firstActivation(); }));
@@ -70,6 +81,7 @@ TEST_F(EntryTest, ModelessPanelWithoutOwnLoopReturnsAtOnceAndIsReused)
     p->closePanel();
     EXPECT_EQ(gPanel, nullptr);
     ASSERT_TRUE(waitUntil([] { return TestPanel::destroyed == 1; })) << "a window nobody waits for deletes itself";
+    EXPECT_EQ(unloads, 0) << "nobody is waiting for its values";
 }
 
 TEST_F(EntryTest, ModelessPanelRunsItsOwnLoopUntilItCloses)

@@ -259,6 +259,22 @@ TEST_F(PanelTest, CloseBoxAndCloseCommandCloseLikeEsc)
     EXPECT_EQ(b->count(QStringLiteral("Exit")), 1);
 }
 
+TEST_F(PanelTest, ExitCommandClosesEveryScreenAndEndsTheLoop)
+{
+    TestPanel *a = open();
+    TestPanel *b = open();
+    bool loopEnded = false;
+    QTimer::singleShot(0, [&] { b->dispatchCommand(QStringLiteral("EXIT")); });
+    QTimer::singleShot(2000, [&] { QCoreApplication::exit(1); });
+    QEventLoop loop;
+    loopEnded = loop.exec() == 0;
+    EXPECT_TRUE(loopEnded);
+    EXPECT_TRUE(a->released());
+    EXPECT_TRUE(b->released());
+    EXPECT_EQ(a->count(QStringLiteral("Exit")) + b->count(QStringLiteral("Exit")), 2);
+    resetApplicationQuit();
+}
+
 TEST_F(PanelTest, NoExitEventWhereThePanelDoesNotRunIt)
 {
     PanelSpec spec = TestPanel::testSpec();
@@ -405,6 +421,13 @@ TEST_F(PanelTest, MessageLineRuleFollowsTheHiddenGrid)
     p->setMessage(NoRows + QStringLiteral("."));
     p->refreshPanel();
     EXPECT_EQ(p->message(), NoRows + QStringLiteral("."));
+}
+
+TEST_F(PanelTest, DatabaseFailuresGoToTheErrorBox)
+{
+    open();
+    w.db->reportError(QStringLiteral("Error de lectura"));
+    EXPECT_EQ(w.dialogs.errors(), QStringList{QStringLiteral("Error de lectura")});
 }
 
 TEST_F(PanelTest, MessageLineClearsWithEmptyTextOrOneBlank)
