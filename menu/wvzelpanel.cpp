@@ -276,7 +276,8 @@ void WVzelPanel::Cargar_Analisis()
         Tipo = fixedwidth::mid(Ana, 7, 1).toUpper().at(0);
         if (Tipo == u'M' || Tipo == u'Z')
             return;
-
+        if (MenuOptNom.trimmed().isEmpty())
+            return;
         Imagen = menukeys::iconFor(MenuOptIco, menukeys::OptionKind::Work);
         m_lista->addItem(Ana, MenuOptNom, Imagen);
     });
