@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/zeltimer.h"
 #include "components/imagelist.h"
 #include "components/treecontrol.h"
 #include "components/treeview.h"
@@ -112,6 +113,9 @@ struct MenuWorld
         delete panel;
     }
 
+    // The application's delayed-key timer instead of the recording one.
+    void useRealTimer() { services.timers = &realTimers; }
+
     // Builds the main menu and waits for its first activation (Start and Refresh).
     WVzelPanel &open()
     {
@@ -200,6 +204,7 @@ struct MenuWorld
     FakeSession session;
     FakeMenuBarLoaders menuBars;
     FakeZeltimerFactory timers;
+    QtZeltimerFactory realTimers;
     ProgramRegistry registry;
     FakeMenuPrograms programs;
     Services services;

@@ -1,0 +1,444 @@
+// Running options, favourites, menu maintenance and the other commands of the main menu.
+
+#include "framework/hiddengrid.h"
+#include "menu/wvzel.h"
+#include "tests/menu/menuworld.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace menukeys;
+
+const QString LostBranch = QStringLiteral("Este Puesto ha perdido la Sucursal. Imposible Continuar");
+const QString NoModule = QStringLiteral("Módulo no Definido");
+
+// Shows menu 1's options in the list and selects the one with that text.
+void selectRootOption(MenuWorld &w, const QString &text)
+{
+    w.clickNode(w.panel->Raiz);
+    const int item = w.item(text);
+    ASSERT_NE(item, 0) << qPrintable(text);
+    w.clickItem(item);
+}
+
+// ---------------------------------------------------------------- running an option
+
+enum class Trigger { DoubleClick, EnterOnGrid };
+
+class WVzelRun : public ::testing::TestWithParam<Trigger>
+{
+};
+
+TEST_P(WVzelRun, BranchCheckAuditThenModuleFromTheDelayedF12)
+{
+    MenuWorld w;
+    w.useRealTimer();
+    WVzelPanel &p = w.open();
+    QStringList sessionCallsAtRun;
+    w.onRun = [&](const QString &) { sessionCallsAtRun = w.session.callNames(); };
+
+    selectRootOption(w, QStringLiteral("Opción uno"));
+    const QString help = p.message();
+    ASSERT_EQ(help.trimmed(), QStringLiteral("Ayuda de la opción uno"));
+    w.session.clearCalls();
+
+    if (GetParam() == Trigger::DoubleClick) {
+        w.doubleClickItem(w.item(QStringLiteral("Opción uno")));
+    } else {
+        p.grid()->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return p.grid()->hasFocus(); }));
+        QTest::keyClick(p.grid(), Qt::Key_Return);
+    }
+    // Nothing runs inside the list's own event: only once the key arrives.
+    EXPECT_TRUE(w.ran.isEmpty());
+    EXPECT_EQ(w.session.count(QStringLiteral("pgetsucu")), 0);
+    p.setMessage(QStringLiteral("otra cosa"));
+
+    ASSERT_TRUE(waitUntil([&] { return !w.ran.isEmpty(); }));
+    EXPECT_EQ(w.ran, QStringList{QStringLiteral("WORK1")});
+    EXPECT_EQ(sessionCallsAtRun, (QStringList{QStringLiteral("pgetsucu"), QStringLiteral("paudit")}));
+    EXPECT_EQ(w.eventsWhileRunning, QStringList{QStringLiteral("DobleClick")});
+    const QVariantList audit = w.session.args(QStringLiteral("paudit"));
+    ASSERT_EQ(audit.size(), 2);
+    EXPECT_EQ(audit.at(0).toInt(), 3);
+    EXPECT_EQ(audit.at(1).toString(), w.lista().text(w.item(QStringLiteral("Opción uno"))))
+        << "audited with the text exactly as listed";
+    EXPECT_EQ(p.message(), help) << "the help of the option is shown again";
+    EXPECT_FALSE(p.released());
+    EXPECT_TRUE(w.dialogs.errors().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, WVzelRun, ::testing::Values(Trigger::DoubleClick, Trigger::EnterOnGrid));
+
+TEST(WVzelRun, LostBranchAtStartClosesBeforeReadingAnything)
+{
+    MenuWorld w;
+    w.session.branchCode = 0;
+    WVzelPanel &p = w.open();
+    EXPECT_TRUE(p.released());
+    EXPECT_EQ(w.dialogs.errors(), QStringList{LostBranch});
+    EXPECT_EQ(p.statementRuns(), 0);
+    EXPECT_EQ(w.tree().count(), 0);
+    EXPECT_TRUE(w.programs.ptraefavUsers.empty());
+}
+
+TEST(WVzelRun, LostBranchAtRunClosesWithoutAuditOrModule)
+{
+    MenuWorld w;
+    WVzelPanel &p = w.open();
+    selectRootOption(w, QStringLiteral("Opción uno"));
+    w.session.branchNow = 0;
+    p.dispatchCommand(QStringLiteral("DobleClick"));
+    EXPECT_EQ(w.dialogs.errors(), QStringList{LostBranch});
+    EXPECT_TRUE(p.released());
+    EXPECT_EQ(w.session.count(QStringLiteral("pgetsucu")), 1);
+    EXPECT_EQ(w.session.count(QStringLiteral("paudit")), 0);
+    EXPECT_TRUE(w.ran.isEmpty());
+}
+
+TEST(WVzelRun, BlankModuleOrNothingSelectedRunsNothing)
+{
+    for (const bool selectBlank : {true, false}) {
+        MenuWorld w;
+        WVzelPanel &p = w.open();
+        if (selectBlank)
+            selectRootOption(w, QStringLiteral("Sin módulo"));
+        else
+            w.lista().select(0);
+        p.dispatchCommand(QStringLiteral("DobleClick"));
+        EXPECT_EQ(w.dialogs.errors(), QStringList{NoModule}) << selectBlank;
+        EXPECT_EQ(w.session.count(QStringLiteral("pgetsucu")), 1) << "the branch is checked first";
+        EXPECT_EQ(w.session.count(QStringLiteral("paudit")), 0);
+        EXPECT_TRUE(w.ran.isEmpty());
+        EXPECT_FALSE(p.released());
+    }
+}
+
+TEST(WVzelRun, UnregisteredModuleIsRefusedClearly)
+{
+    MenuWorld w;
+    WVzelPanel &p = w.open();
+    w.lista().addItem(itemKey(1, 9, QStringLiteral("NOEXISTE"), false), QStringLiteral("Fantasma"));
+    w.lista().select(w.lista().count());
+    p.dispatchCommand(QStringLiteral("DobleClick"));
+    EXPECT_EQ(w.dialogs.errors(), QStringList{ProgramRegistry::unknownProgramText(QStringLiteral("NOEXISTE"))});
+    EXPECT_TRUE(w.ran.isEmpty());
+    EXPECT_FALSE(p.released());
+}
+
+// Menus never reach the list, but a key that names one must not run anything either.
+TEST(WVzelRun, SubMenusAndTaskMenusNeverRun)
+{
+    for (const char *prg : {"M2", "m0003", "Z4", "z21"}) {
+        MenuWorld w;
+        WVzelPanel &p = w.open();
+        w.lista().addItem(itemKey(1, 1, QString::fromLatin1(prg), false), QStringLiteral("Menú"));
+        w.lista().select(w.lista().count());
+        p.dispatchCommand(QStringLiteral("DobleClick"));
+        EXPECT_EQ(w.session.count(QStringLiteral("pgetsucu")), 0) << prg;
+        EXPECT_TRUE(w.dialogs.errors().isEmpty()) << prg;
+        EXPECT_TRUE(w.ran.isEmpty()) << prg;
+    }
+}
+
+// ---------------------------------------------------------------- favourites
+
+// Favourites kept the way the application keeps them, so that refreshes show the change.
+void keepFavourites(MenuWorld &w)
+{
+    w.programs.favourites = {favouriteEntry(2, 2, QStringLiteral("VLIST"), QStringLiteral("Listado")),
+                             favouriteEntry(20, 2, QStringLiteral("VFAC"), QStringLiteral("Factura"))};
+    w.programs.onPaddfavo = [&w](const FakeMenuPrograms::AddFavo &call) {
+        const QString key = itemKey(call.menuCod, call.menuOpt, QString(), false).left(6);
+        QStringList kept;
+        for (const QString &entry : std::as_const(w.programs.favourites))
+            if (!entry.startsWith(key))
+                kept << entry;
+        if (call.tag > 0)
+            kept << favouriteEntry(call.menuCod, call.menuOpt, QStringLiteral("WORK1"), QStringLiteral("Opción uno"));
+        w.programs.favourites = kept;
+    };
+}
+
+TEST(WVzelFavouritesEdit, RightClickOffersToAddAndAddsOnYesOnly)
+{
+    for (const bool yes : {true, false}) {
+        MenuWorld w;
+        keepFavourites(w);
+        w.open();
+        selectRootOption(w, QStringLiteral("Opción uno"));
+        const size_t reads = w.programs.ptraefavUsers.size();
+        w.dialogs.answer(yes);
+        w.clickItem(w.item(QStringLiteral("Opción uno")), Qt::RightButton);
+        EXPECT_EQ(w.dialogs.questions(), QStringList{QStringLiteral("Agregar a Favoritos?")});
+        EXPECT_EQ(w.dialogs.questionTitles(), QStringList{QStringLiteral("ZEL")});
+        if (yes) {
+            ASSERT_EQ(w.programs.addFavoCalls.size(), 1u);
+            const FakeMenuPrograms::AddFavo &call = w.programs.addFavoCalls.front();
+            EXPECT_EQ((std::vector<int>{call.menuCod, call.menuOpt, call.usuaCod, call.tag}),
+                      (std::vector<int>{1, 4, 3, 500}));
+        } else {
+            EXPECT_TRUE(w.programs.addFavoCalls.empty());
+        }
+        EXPECT_EQ(w.programs.ptraefavUsers.size(), reads) << "nothing is reloaded";
+        EXPECT_EQ(w.listTexts(), (QStringList{QStringLiteral("Opción uno"), QStringLiteral("Sin módulo")}));
+    }
+}
+
+struct AddFavCase
+{
+    const char *name;
+    bool fromFavourites; // select an item of the favourites list (else of menu 1), or
+    bool nothing;        // select nothing at all
+    const char *question;
+    int tag;
+    bool refreshed;
+};
+
+class WVzelAddFav : public ::testing::TestWithParam<AddFavCase>
+{
+};
+
+TEST_P(WVzelAddFav, AsksTheRightQuestionAndRefreshesOnlyOnRemoval)
+{
+    const AddFavCase &c = GetParam();
+    MenuWorld w;
+    keepFavourites(w);
+    WVzelPanel &p = w.open();
+    // Open a node, so that the rebuild after a removal shows: the tree starts again from the root.
+    const int ventas = w.child(p.Raiz, QStringLiteral("Ventas"));
+    w.tree().expand(ventas);
+    const int nodesOpen = w.tree().count();
+    if (c.nothing) {
+        w.lista().select(0);
+    } else if (c.fromFavourites) {
+        w.clickItem(w.item(QStringLiteral("Factura")));
+    } else {
+        selectRootOption(w, QStringLiteral("Opción uno"));
+    }
+    const size_t reads = w.programs.ptraefavUsers.size();
+    w.dialogs.answer(true);
+    p.dispatchCommand(QStringLiteral("ID_ADDFAV"));
+
+    if (!*c.question) {
+        EXPECT_TRUE(w.dialogs.questions().isEmpty());
+        EXPECT_TRUE(w.programs.addFavoCalls.empty());
+        return;
+    }
+    EXPECT_EQ(w.dialogs.questions(), QStringList{QString::fromUtf8(c.question)});
+    EXPECT_EQ(w.dialogs.questionTitles(), QStringList{QStringLiteral("ZEL")});
+    ASSERT_EQ(w.programs.addFavoCalls.size(), 1u);
+    const FakeMenuPrograms::AddFavo &call = w.programs.addFavoCalls.front();
+    EXPECT_EQ(call.tag, c.tag);
+    EXPECT_EQ(call.usuaCod, 3);
+    if (c.refreshed) {
+        EXPECT_EQ(call.menuCod, 20);
+        EXPECT_EQ(call.menuOpt, 2);
+        EXPECT_EQ(w.programs.ptraefavUsers.size(), reads + 1);
+        EXPECT_EQ(w.listTexts(), QStringList{QStringLiteral("Listado")}) << "the remaining favourites";
+        EXPECT_LT(w.tree().count(), nodesOpen) << "the opened level is gone again";
+        EXPECT_FALSE(w.tree().tree->isExpanded(w.tree().node(w.child(p.Raiz, QStringLiteral("Ventas")))));
+    } else {
+        EXPECT_EQ(call.menuCod, 1);
+        EXPECT_EQ(call.menuOpt, 4);
+        EXPECT_EQ(w.programs.ptraefavUsers.size(), reads);
+        EXPECT_EQ(w.tree().count(), nodesOpen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, WVzelAddFav,
+                         ::testing::Values(AddFavCase{"Favourite", true, false, "Quitar de Favoritos?", 0, true},
+                                           AddFavCase{"MenuOption", false, false, "Agregar a Favoritos?", 500, false},
+                                           AddFavCase{"Nothing", false, true, "", 0, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(WVzelFavouritesEdit, FavouritesWindowThenRefresh)
+{
+    MenuWorld w;
+    keepFavourites(w);
+    WVzelPanel &p = w.open();
+    w.programs.onWfavorit = [&w] { w.programs.favourites.removeFirst(); };
+    w.clickNode(p.Raiz);
+    p.dispatchCommand(QStringLiteral("Id_favoritos"));
+    EXPECT_EQ(w.programs.wfavoritCalls, 1);
+    EXPECT_EQ(w.programs.ptraefavUsers.size(), 2u);
+    EXPECT_EQ(w.listTexts(), QStringList{QStringLiteral("Factura")});
+    EXPECT_EQ(w.tree().selected(), 0);
+}
+
+// ---------------------------------------------------------------- menu maintenance
+
+struct MaintenanceCase
+{
+    const char *name;
+    int user;
+    const char *node; // "" nothing selected, "root", or a child of the root
+    int menu;         // what tmenus3 gets, 0 for no call
+    bool refused;
+};
+
+class WVzelMaintenance : public ::testing::TestWithParam<MaintenanceCase>
+{
+};
+
+TEST_P(WVzelMaintenance, OnlyTheSupervisorOnAMenuNode)
+{
+    const MaintenanceCase &c = GetParam();
+    for (const bool byKey : {true, false}) {
+        MenuWorld w(c.user);
+        WVzelPanel &p = w.open();
+        const QString node = QString::fromUtf8(c.node);
+        if (node == QStringLiteral("root"))
+            w.clickNode(p.Raiz);
+        else if (!node.isEmpty())
+            w.clickNode(w.child(p.Raiz, node));
+        if (byKey)
+            QTest::keyClick(w.panel->lista(), Qt::Key_F8);
+        else
+            p.dispatchCommand(QStringLiteral("modificar menú"));
+        EXPECT_EQ(w.programs.tmenus3Menus, c.menu ? std::vector<int>{c.menu} : std::vector<int>{}) << byKey;
+        if (c.refused)
+            EXPECT_EQ(w.dialogs.errors(),
+                      QStringList{QStringLiteral("Solo el supervisor puede modificar los menúes desde aquí")});
+        else
+            EXPECT_TRUE(w.dialogs.errors().isEmpty());
+        EXPECT_EQ(w.programs.ptraefavUsers.size(), node == QStringLiteral("Favoritos") ? 2u : 1u)
+            << "nothing is reloaded";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WVzelMaintenance,
+    ::testing::Values(MaintenanceCase{"SupervisorRoot", 1, "root", 1, false},
+                      MaintenanceCase{"SupervisorSubMenu", 1, "Ventas", 2, false},
+                      MaintenanceCase{"SupervisorLowerCaseSubMenu", 1, "Compras", 3, false},
+                      MaintenanceCase{"SupervisorFavourites", 1, "Favoritos", 0, false},
+                      MaintenanceCase{"SupervisorNothingSelected", 1, "", 0, false},
+                      MaintenanceCase{"OtherUserRoot", 3, "root", 0, true},
+                      MaintenanceCase{"OtherUserNothingSelected", 3, "", 0, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- other commands
+
+TEST(WVzelCommands, F11AndTheCommandsOpenThePermissionsScreen)
+{
+    for (const char *how : {"F11", "todos", "TODOS", "Id_ver_permisos"}) {
+        MenuWorld w;
+        WVzelPanel &p = w.open();
+        if (QString::fromLatin1(how) == QStringLiteral("F11"))
+            QTest::keyClick(w.panel->lista(), Qt::Key_F11);
+        else
+            EXPECT_TRUE(p.dispatchCommand(QString::fromLatin1(how)));
+        EXPECT_EQ(w.ran, QStringList{QStringLiteral("WVZEL2")}) << how;
+        EXPECT_EQ(w.programs.ptraefavUsers.size(), 1u) << "nothing is reloaded";
+    }
+}
+
+TEST(WVzelCommands, AboutWindow)
+{
+    MenuWorld w;
+    WVzelPanel &p = w.open();
+    EXPECT_TRUE(p.dispatchCommand(QStringLiteral("about")));
+    EXPECT_EQ(w.programs.aboutCalls, 1);
+}
+
+TEST(WVzelCommands, PanelIdToggledByF2AndCommandFocusGoesToTheList)
+{
+    MenuWorld w;
+    WVzelPanel &p = w.open();
+    EXPECT_TRUE(p.panelIdField()->isHidden());
+    EXPECT_EQ(p.panelIdField()->text(), QStringLiteral("Wvzel"));
+    QTest::keyClick(p.tree()->tree, Qt::Key_F2);
+    EXPECT_FALSE(p.panelIdField()->isHidden());
+    EXPECT_TRUE(waitUntil([&] { return p.lista()->hasFocus(); }));
+    p.dispatchCommand(QStringLiteral("PANEL ID ON/OFF"));
+    EXPECT_TRUE(p.panelIdField()->isHidden());
+}
+
+TEST(WVzelCommands, F5RebuildsTheTree)
+{
+    MenuWorld w;
+    WVzelPanel &p = w.open();
+    w.tree().expand(w.child(p.Raiz, QStringLiteral("Ventas")));
+    const int opened = w.tree().count();
+    w.fx.exec(QStringLiteral("INSERT INTO [OPCION] VALUES (1, 8, 'M3', 'Compras bis', '', '');"
+                             "INSERT INTO [RIGHTS] VALUES (3, 1, 8, 0);"));
+    p.resetStatementRuns();
+    QTest::keyClick(p.lista(), Qt::Key_F5);
+    EXPECT_EQ(w.childTexts(p.Raiz).last(), QStringLiteral("Compras bis"));
+    EXPECT_EQ(opened, 7);
+    EXPECT_EQ(w.tree().count(), 7) << "Remitos is gone, Compras bis has come";
+    EXPECT_EQ(p.statementRuns(), 1 + 4);
+    EXPECT_EQ(p.message(), QStringLiteral("Menú Principal"));
+}
+
+// ---------------------------------------------------------------- the window
+
+TEST(WVzelWindow, HeaderTreeListAndFooterAfterStart)
+{
+    MenuWorld w;
+    WVzelPanel &p = w.open();
+    EXPECT_EQ(p.windowTitle(), QStringLiteral("Sistema de Menús ZEL"));
+    EXPECT_EQ(p.titleLabel()->text(), QStringLiteral("ZEL Sistema Integral de Gestión 6.2"));
+    EXPECT_EQ(p.empresaField()->text(), QStringLiteral("Compañía de Prueba S.A."));
+    EXPECT_EQ(p.usuarioField()->text(), QStringLiteral("JPEREZ"));
+    EXPECT_EQ(p.puestoField()->text(), QStringLiteral("CAJA01"));
+    EXPECT_EQ(p.sucursalField()->text(), QStringLiteral("Casa Central"));
+    EXPECT_EQ(p.empresaField()->toolTip(), QStringLiteral("Nombre de la Empresa"));
+    EXPECT_EQ(p.usuarioField()->toolTip(), QStringLiteral("Nombre de Usuario para ZEL"));
+    EXPECT_EQ(p.puestoField()->toolTip(), QStringLiteral("Nombre de la Estación de Trabajo"));
+    EXPECT_EQ(p.sucursalField()->toolTip(), QStringLiteral("Sucursal Activa"));
+    EXPECT_EQ(p.pathField()->toolTip(), QStringLiteral("Directorio de la Aplicación"));
+    EXPECT_EQ(p.pathField()->text(), QDir::currentPath().toUpper());
+    for (QLineEdit *field : {p.empresaField(), p.usuarioField(), p.puestoField(), p.sucursalField(), p.pathField()})
+        EXPECT_TRUE(field->isReadOnly()) << qPrintable(field->objectName());
+    const QStringList labels = [&] {
+        QStringList texts;
+        for (QLabel *label : p.header()->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    }();
+    for (const char *caption : {"Usuario", "Puesto", "Sucursal"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(caption))) << caption;
+
+    EXPECT_EQ(p.tree()->size(), QSize(400, 400));
+    EXPECT_EQ(p.lista()->columnCount(), 1);
+    EXPECT_EQ(p.lista()->headerItem()->text(0), QStringLiteral("Detalle"));
+    EXPECT_EQ(p.lista()->header()->sectionSize(0), 395);
+    EXPECT_EQ(p.lista()->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_TRUE(p.lista()->showIcons());
+    EXPECT_TRUE(p.confirmButton()->isHidden());
+    EXPECT_GE(p.grid()->x(), p.width());
+    EXPECT_EQ(p.tree()->property("helpTopic").toInt(), 263627);
+    EXPECT_EQ(p.lista()->property("helpTopic").toInt(), 263627);
+}
+
+TEST(WVzelWindow, EntryReusesTheOpenWindowAndExitReleasesTheTimer)
+{
+    MenuWorld w;
+    int calls = 0;
+    WVzelPanel *first = nullptr;
+    // The entry waits for its modal window: look at it from inside, then call the entry again.
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(waitUntil([&] { return gWVzel && !gWVzel->firstActivation(); }));
+        first = gWVzel;
+        EXPECT_TRUE(vzeltimer != nullptr);
+        ++calls;
+        WVzel(w.context);
+        EXPECT_EQ(gWVzel, first) << "the same window is shown again";
+        gWVzel->closePanel();
+    });
+    WVzel(w.context);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(gWVzel, nullptr);
+    EXPECT_EQ(vzeltimer, nullptr);
+    EXPECT_EQ(w.timers.created, 1);
+}
+
+} // namespace
