@@ -7,8 +7,13 @@ namespace db {
 
 int ensureDeclared(Connection &connection, StatementHandle &handle, const StatementDef &def)
 {
-    if (handle.handle >= 0)
-        return handle.handle;
+    if (handle.handle >= 0) {
+        // A handle kept from another connection would name some other statement here.
+        const Declaration *known = connection.impl().declaration(handle.handle);
+        if (known && known->id == def.id)
+            return handle.handle;
+        handle.handle = -1;
+    }
     int h = -1;
     if (FindStatement(connection, def.id, h)) {
         // Two screens must never share an id; a different text under the same id would read the
@@ -78,12 +83,17 @@ bool readWhile(Connection &connection, StatementHandle &handle, const StatementD
 
     bool any = false;
     const Row row(connection, h);
-    fetch(true);
-    while (handle.status != EndOfData) {
-        any = true;
-        if (!perRow(row) || def.mode == ReadMode::FirstRowOnly)
-            break;
-        fetch(false);
+    try {
+        fetch(true);
+        while (handle.status != EndOfData) {
+            any = true;
+            if (!perRow(row) || def.mode == ReadMode::FirstRowOnly)
+                break;
+            fetch(false);
+        }
+    } catch (...) {
+        ReleaseResult(connection, h);
+        throw;
     }
     HandleReturnCode(connection, ReleaseResult(connection, h));
     return any;

@@ -227,6 +227,37 @@ TEST(Reader, SameIdWithAnotherTextIsReportedAndNotRead)
     EXPECT_TRUE(sink.errors.first().contains(QStringLiteral("TEST.options")));
 }
 
+TEST(Reader, HandleKeptFromAnotherConnectionIsLookedUpAgain)
+{
+    SqliteFixture fx(kMenu);
+    auto other = fx.openConnection();
+    db::StatementHandle stale;
+    db::StatementHandle unused;
+    db::read(*other, unused, kFirstOption, {1}, [](const db::Row &) {}); // handle 0 on the other connection
+    db::read(*other, stale, optionsOf(2), {1}, [](const db::Row &) {});   // handle 1 there
+    ASSERT_EQ(stale.handle, 1);
+    db::StatementHandle first;
+    db::read(fx.connection(), first, optionsOf(2, QStringLiteral("TEST.x")), {1}, [](const db::Row &) {});
+    db::StatementHandle second;
+    db::read(fx.connection(), second, kFirstOption, {1}, [](const db::Row &) {}); // handle 1 here: another statement
+    // the stale handle must not run that other statement
+    int rows = 0;
+    EXPECT_TRUE(db::read(fx.connection(), stale, optionsOf(2), {2}, [&](const db::Row &) { ++rows; }));
+    EXPECT_EQ(rows, 2);
+}
+
+TEST(Reader, ExceptionFromTheRowWorkStillReleasesTheResult)
+{
+    SqliteFixture fx(kMenu);
+    db::StatementHandle h;
+    EXPECT_THROW(db::read(fx.connection(), h, optionsOf(2), {1}, [](const db::Row &) { throw std::runtime_error("x"); }),
+                 std::runtime_error);
+    EXPECT_FALSE(db::HasOpenResult(fx.connection(), h.handle));
+    int rows = 0;
+    db::read(fx.connection(), h, optionsOf(2), {1}, [&](const db::Row &) { ++rows; });
+    EXPECT_EQ(rows, 7);
+}
+
 TEST(Reader, ReadWhileStopsEarlyAndReleases)
 {
     SqliteFixture fx(kMenu);

@@ -187,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParamCase{"OtherDateFindsNothing", 8, QStringLiteral("X"), QDate(1999, 12, 30), 3, QString()},
                       ParamCase{"TextLongerThanItsLengthIsCut", 123456789012345.0, QStringLiteral("SEÑAL"),
                                 QDate(2024, 3, 5), 1234567, QStringLiteral("Harina 000")},
+                      ParamCase{"QuoteInTextIsAValueNotSql", 7, QStringLiteral("A' OR '1'='1"), QDate(), 2, QString()},
                       ParamCase{"OtherCodeFindsNothing", 123456789012344.0, QStringLiteral("SEÑA"), QDate(2024, 3, 5),
                                 1234567, QString()}),
     [](const auto &info) { return std::string(info.param.name); });
