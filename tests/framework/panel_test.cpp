@@ -265,8 +265,11 @@ TEST_F(PanelTest, ExitCommandClosesEveryScreenAndEndsTheLoop)
     TestPanel *b = open();
     bool loopEnded = false;
     QTimer::singleShot(0, [&] { b->dispatchCommand(QStringLiteral("EXIT")); });
-    QTimer::singleShot(2000, [&] { QCoreApplication::exit(1); });
     QEventLoop loop;
+    QTimer guard; // ends the loop if the command does not; gone with the test
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    guard.start(2000);
     loopEnded = loop.exec() == 0;
     EXPECT_TRUE(loopEnded);
     EXPECT_TRUE(a->released());
