@@ -42,6 +42,10 @@ QString defaultPath()
 
 QString connectionString(const QString &path, bool create)
 {
+    // The SQLite driver takes the value up to the next ';' and knows no quoting.
+    if (path.contains(QLatin1Char(';')) || path.contains(QLatin1Char('{')) || path.contains(QLatin1Char('}')))
+        throw db::Error(QStringLiteral("La ruta de la base de datos no puede contener ';' ni llaves: %1")
+                            .arg(QDir::toNativeSeparators(path)));
     // Timeout: how long the driver itself waits on a locked file (ms) before the read layer's
     // own repeats take over. NoCreat keeps a mistyped path from becoming a new empty database.
     QString out = QStringLiteral("Driver=SQLite3;Database=%1;Timeout=200;").arg(QDir::toNativeSeparators(path));

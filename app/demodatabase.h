@@ -25,7 +25,8 @@ namespace DemoDatabase {
 QString defaultPath();
 
 // "Driver=SQLite3;Database=<path>;..." for the SQLite ODBC driver. With create false the driver
-// refuses a missing file instead of creating an empty one.
+// refuses a missing file instead of creating an empty one. Throws db::Error for a path that the
+// driver cannot take (one with ';' or braces).
 QString connectionString(const QString &path, bool create = false);
 
 // (file name, text) of every script under ":/sql/", in file-name order.

@@ -73,6 +73,19 @@ TEST(DemoDatabase, FailingRebuildKeepsTheOldFile)
     EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT [X] FROM [A]")).toInt(), 7);
 }
 
+TEST(DemoDatabase, PathsThatTheDriverCannotTakeAreRefused)
+{
+    QTemporaryDir dir;
+    for (const QString &name : {QStringLiteral("a;b.db"), QStringLiteral("{x}.db")})
+        EXPECT_THROW(DemoDatabase::connectionString(dir.filePath(name)), db::Error) << name.toStdString();
+    // blanks and accents are fine
+    const QString path = dir.filePath(QStringLiteral("Sucursal Peñarol/zel demo.db"));
+    DemoDatabase::createFromScripts(path, {{QStringLiteral("1.sql"), QStringLiteral("CREATE TABLE [T] ([X]);")}});
+    EXPECT_TRUE(QFile::exists(path));
+    db::Connection c(DemoDatabase::connectionString(path));
+    EXPECT_EQ(count(c, QStringLiteral("T")), 0);
+}
+
 TEST(DemoDatabase, DefaultPathIsInTheUsersDataFolder)
 {
     const QString path = DemoDatabase::defaultPath();
