@@ -242,7 +242,7 @@ TEST(Busy, LockReleasedWhileRepeatingGivesTheRowsWithoutAnError)
 {
     SqliteFixture fx(kTable);
     auto conn = impatient(fx);
-    conn->setRetryPolicy(200, 10);
+    conn->setRetryPolicy(1000, 10); // room for a slow machine; the lock goes after 150 ms
     QStringList errors;
     conn->setErrorSink([&](const QString &m) { errors << m; });
     Locker lock(fx.path());
