@@ -203,13 +203,10 @@ void WExpProcPanel::callParbolproceso(double &prod, QDate &fecha, const QString 
     double p = prod;
     QDate f = fecha;
     QString r = raiz;
-    array table = Arbol;
-    int tope = Tope;
-    callProcedure([&] { programs->parbolproceso(p, f, r, table, tope); });
+    // the table goes by reference as it is: a copy of the last tree would only be thrown away
+    callProcedure([&] { programs->parbolproceso(p, f, r, Arbol, Tope); });
     prod = p;
     fecha = f;
-    Arbol = std::move(table);
-    Tope = tope;
 }
 
 void WExpProcPanel::CargarArbol()

@@ -1,0 +1,219 @@
+// Loading the formula explorer's tree: CargarArbol from the rows of the tree-building procedure to a
+// painted tree, against the same rows put straight into a tree view and painted, in one run. Also
+// counts what the real procedure reads for a generated tree of 20,000 products in six levels.
+#include "app/formulagenerator.h"
+#include "app/formulaprocedures.h"
+#include "app/iconloader.h"
+#include "components/imagelist.h"
+#include "components/treecontrol.h"
+#include "components/treerowtable.h"
+#include "components/treeview.h"
+#include "db/command.h"
+#include "formula/wexpprocpanel.h"
+#include "framework/panelcontext.h"
+#include "framework/sessionvalues.h"
+#include "services/services.h"
+#include "components/dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+static QString formulaScript()
+{
+    Q_INIT_RESOURCE(sql_formula);
+    QFile file(QStringLiteral(":/sql/30_formula.sql"));
+    file.open(QIODevice::ReadOnly);
+    const QString all = QString::fromUtf8(file.readAll());
+    // the tables only: the demo rows would mix with the generated ones
+    return all.left(all.indexOf(QStringLiteral("INSERT INTO")));
+}
+
+namespace {
+
+class QuietDialogs : public Dialogs
+{
+public:
+    void error(const QString &text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void message(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    bool question(const QString &, const QString &) override { return false; }
+};
+
+// Hands over a table made beforehand, as a procedure that has just filled it would.
+class PreparedTree : public FormulaPrograms
+{
+public:
+    array next;
+    int rows = 0;
+    void parbolproceso(double &, QDate &, QString &, array &Arbol, int &Tope) override
+    {
+        std::swap(Arbol, next);
+        Tope = rows;
+    }
+    void pgetproceso(double &, QDate &, QDate &) override {}
+    void tzproce(double &, QDate &) override {}
+    void tzhoras(double &, QDate &) override {}
+    void wzcopy(double &, QString &, QDate &) override {}
+    void wproceso(double &, QDate &) override {}
+    void wnewts(double &, QDate &, QString &) override {}
+};
+
+struct World
+{
+    QTemporaryDir dir;
+    std::unique_ptr<db::Connection> connection;
+    QuietDialogs dialogs;
+    imagelist icons;
+    SessionValues values;
+    Services services;
+    PreparedTree prepared;
+    array rows;
+    int count = 0;
+    std::unique_ptr<PanelContext> context;
+    std::unique_ptr<WExpProcPanel> panel;
+    std::unique_ptr<treeview> raw;
+    GeneratedFormulaTree generated;
+    int lookups = 0;
+    int formulasRead = 0;
+    double procedureMs = 0;
+
+    World()
+    {
+        connection = std::make_unique<db::Connection>(
+            QStringLiteral("Driver=SQLite3;Database=%1;").arg(dir.filePath(QStringLiteral("bench.db"))));
+        for (const QString &statement : formulaScript().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!statement.trimmed().isEmpty() && !statement.trimmed().startsWith(QStringLiteral("--")))
+                db::Command::exec(*connection, statement);
+        generated = generateFormulaTree(*connection, {20000, 6});
+
+        // the real procedure, once, for the rows and for what it reads
+        FormulaProcedures procedures(*connection, dialogs);
+        double prod = 1;
+        QDate date = generated.start;
+        QString root = QStringLiteral("S");
+        QElapsedTimer clock;
+        clock.start();
+        procedures.parbolproceso(prod, date, root, rows, count);
+        procedureMs = double(clock.nsecsElapsed()) / 1e6;
+        lookups = procedures.lastFormulaLookups();
+        formulasRead = procedures.lastComponentReads();
+
+        loadIcons(icons);
+        values.readEventsMarker = false;
+        services.formula = &prepared;
+        context = std::make_unique<PanelContext>(PanelContext{*connection, services, dialogs, icons, values});
+        prepared.next = rows;
+        prepared.rows = count;
+        panel = std::make_unique<WExpProcPanel>(*context, 1, generated.start);
+        panel->show();
+        while (panel->firstActivation())
+            QCoreApplication::processEvents();
+
+        raw = std::make_unique<treeview>(&dialogs, &icons);
+        raw->setFixedSize(388, 388);
+        raw->show();
+    }
+};
+
+// Kept until the process ends: its widgets must not outlive the application object.
+World &world()
+{
+    static World *w = new World;
+    return *w;
+}
+
+void paint(treeview &tree)
+{
+    tree.tree->viewport()->repaint();
+}
+
+void BM_CargarArbol(benchmark::State &state)
+{
+    World &w = world();
+    for (auto _ : state) {
+        w.prepared.next = w.rows; // the procedure's work, not the explorer's
+        const auto begin = std::chrono::steady_clock::now();
+        w.panel->runSubEvent(QStringLiteral("CargarArbol"));
+        paint(*w.panel->tree());
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
+    if (w.panel->tree()->count() != w.count)
+        state.SkipWithError("the tree does not hold every row");
+}
+
+void BM_RawTreeView(benchmark::State &state)
+{
+    World &w = world();
+    std::vector<int> nodes(size_t(w.count) + 1, 0);
+    for (auto _ : state) {
+        array table = w.rows;
+        const auto begin = std::chrono::steady_clock::now();
+        treeview &t = *w.raw;
+        t.clear();
+        for (int i = 1; i <= w.count; ++i) {
+            const int parentRow = int(table.get(i, treerow::ParentRow).toInt());
+            nodes[size_t(i)] = t.add(parentRow ? nodes[size_t(parentRow)] : 0, QString(), table.get(i, treerow::Text).toText(),
+                                     table.get(i, treerow::Icon).toText(), table.get(i, treerow::Key).toText(),
+                                     !table.get(i, treerow::Bold).isEmpty());
+        }
+        t.expand(nodes[1]);
+        paint(t);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
+}
+
+BENCHMARK(BM_CargarArbol)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RawTreeView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    World &w = world();
+    std::printf("generated tree: %d products, %d formulas, fan-out %d; procedure: %d rows in %.1f ms\n",
+                w.generated.nodes, w.generated.formulas, w.generated.fanOut, w.count, w.procedureMs);
+    std::printf("procedure reads: %d formula lookups for %d products, %d formula reads for %d formulas\n", w.lookups,
+                w.generated.nodes, w.formulasRead, w.generated.formulas);
+    std::printf("ratio formula.reads_per_formula %.3f target <= 1\n",
+                w.generated.formulas ? double(w.formulasRead) / w.generated.formulas : 0.0);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double load = 0, raw = 0;
+    for (const auto &[name, time] : reporter.times) {
+        if (name.rfind("BM_CargarArbol", 0) == 0)
+            load = time;
+        if (name.rfind("BM_RawTreeView", 0) == 0)
+            raw = time;
+    }
+    if (load > 0 && raw > 0)
+        std::printf("ratio formula.load_vs_raw %.3f target <= 1.3\n", load / raw);
+    w.panel->closePanel();
+    benchmark::Shutdown();
+    return 0;
+}
