@@ -4,6 +4,7 @@
 #include "app/optionprompts.h"
 #include "dossier/wexpcarp.h"
 #include "formula/wexpproc.h"
+#include "permissions/wvzel2.h"
 #include "framework/panelcontext.h"
 #include "services/menuprograms.h"
 #include "services/programregistry.h"
@@ -18,6 +19,7 @@ void registerDemoPrograms(PanelContext &context, AppMenuBars &menuBars)
     if (!programs)
         return;
     PanelContext *ctx = &context;
+    programs->add(QString::fromLatin1(WVzel2ProgramName), [ctx](ProgramRegistry::Arguments &) { WVzel2(*ctx); });
     programs->add(QStringLiteral("WEXPPROC"), [ctx](ProgramRegistry::Arguments &) {
         ProductDatePrompt prompt(ctx->db, QApplication::activeWindow());
         if (prompt.exec() != QDialog::Accepted)

@@ -10,6 +10,7 @@
 #include "app/helppages.h"
 #include "app/iconloader.h"
 #include "app/passwordhash.h"
+#include "app/rights.h"
 #include "app/signindialog.h"
 #include "app/zeltimer.h"
 #include "components/dialogs.h"
@@ -264,6 +265,8 @@ int Launcher::runSession(db::Connection &connection, int userCode, const Launche
     services.programs = &programs;
     services.menu = &menuPrograms;
     const auto formulaPrograms = plugFormulaPrograms(connection, m_dialogs, services, menuBars);
+
+    AppRights rights(connection, m_dialogs, userCode, &services);
 
     PanelContext context{connection, services, m_dialogs, icons, sessionValues};
     registerDemoPrograms(context, menuBars);

@@ -1,0 +1,269 @@
+// The permissions screen's window, tree and lists on a real SQLite file through the ODBC layer.
+
+#include "permissions/wvzel2statements.h"
+#include "tests/permissions/permissionsworld.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using namespace menukeys;
+
+TEST(WVzel2Window, StartSetsCaptionHeaderListsAndTree)
+{
+    PermissionsWorld w;
+    WVzel2Panel &p = w.open();
+    ASSERT_FALSE(p.released());
+    EXPECT_EQ(p.windowTitle(), QStringLiteral("Permisos por Opciones"));
+    EXPECT_EQ(p.titleLabel()->text(), QStringLiteral("ZEL Sistema Integral de Gestión 6.2"));
+    EXPECT_EQ(p.empresaField()->text(), QStringLiteral("Compañía de Prueba S.A."));
+    EXPECT_EQ(p.usuarioField()->text(), QStringLiteral("SUPERVISOR"));
+    EXPECT_EQ(p.puestoField()->text(), QStringLiteral("CAJA01"));
+    EXPECT_EQ(p.sucursalField()->text(), QStringLiteral("Casa Central"));
+    EXPECT_EQ(p.usuarioField()->toolTip(), QStringLiteral("Nombre de Usuario para ZEL"));
+    EXPECT_EQ(p.pathField()->toolTip(), QStringLiteral("Directorio de la Aplicación"));
+    EXPECT_EQ(p.pathField()->text(), p.pathField()->text().toUpper());
+    for (QLineEdit *field : {p.empresaField(), p.usuarioField(), p.puestoField(), p.sucursalField(), p.pathField()})
+        EXPECT_TRUE(field->isReadOnly()) << field->objectName().toStdString();
+    EXPECT_EQ(p.panelIdField()->text(), QStringLiteral("Wvzel2"));
+    EXPECT_FALSE(p.panelIdField()->isVisible());
+    EXPECT_FALSE(p.confirmButton()->isVisible());
+    EXPECT_EQ(w.tree().width(), 400);
+    EXPECT_EQ(w.tree().height(), 400);
+    EXPECT_EQ(p.UCod, 1);
+
+    const struct
+    {
+        ListBox *list;
+        const char *heading;
+    } lists[] = {{p.permitido(), "Permitido"}, {p.denegado(), "Denegado"}};
+    for (const auto &l : lists) {
+        EXPECT_EQ(l.list->headerItem()->text(0), QString::fromLatin1(l.heading));
+        EXPECT_EQ(l.list->columnCount(), 1);
+        EXPECT_EQ(l.list->header()->sectionSize(0), 175) << l.heading;
+        EXPECT_TRUE(l.list->showIcons()) << l.heading;
+        EXPECT_EQ(l.list->selectionMode(), QAbstractItemView::SingleSelection) << l.heading;
+        EXPECT_TRUE(l.list->isVisible()) << l.heading;
+        // the placeholder item is gone before anything is shown
+        EXPECT_EQ(l.list->count(), 0) << l.heading;
+    }
+    EXPECT_GT(w.menuBars.count(QStringLiteral("bzel")), 0);
+    EXPECT_TRUE(w.dialogs.entries().isEmpty());
+}
+
+TEST(WVzel2Window, AWorkstationWithoutBranchStillOpensTheScreen)
+{
+    PermissionsWorld w;
+    w.session.branchCode = 0;
+    WVzel2Panel &p = w.open();
+    EXPECT_FALSE(p.released());
+    EXPECT_TRUE(w.dialogs.errors().isEmpty());
+    EXPECT_EQ(w.childTexts(p.Raiz), (QStringList{QStringLiteral("Ventas"), QStringLiteral("Compras")}));
+}
+
+TEST(WVzel2Tree, RefreshShowsTheWholeMenuOneLevelAheadWhateverTheRights)
+{
+    // The user at the keyboard holds nothing at all: the tree does not depend on rights.
+    PermissionsWorld w(2);
+    WVzel2Panel &p = w.open();
+    EXPECT_EQ(p.Raiz, 1);
+    EXPECT_EQ(w.tree().getnodetext(p.Raiz), QStringLiteral("Menú Principal"));
+    EXPECT_EQ(w.tree().getnodeimage(p.Raiz), QStringLiteral("abrir"));
+    EXPECT_EQ(w.tree().extra(p.Raiz), rootKey());
+    // Only sub-menus at the top: the task menu and the work option of menu 1 are not nodes.
+    EXPECT_EQ(w.childTexts(p.Raiz), (QStringList{QStringLiteral("Ventas"), QStringLiteral("Compras")}));
+    const int ventas = w.child(p.Raiz, QStringLiteral("Ventas"));
+    EXPECT_EQ(w.childTexts(ventas),
+              (QStringList{QStringLiteral("Facturación"), QStringLiteral("Listado"), QStringLiteral("Cierre")}));
+    EXPECT_EQ(w.childTexts(w.child(p.Raiz, QStringLiteral("Compras"))), QStringList{QStringLiteral("Órdenes")});
+    // the level below the first level's children waits for its parent to be opened
+    EXPECT_EQ(w.tree().children(w.child(ventas, QStringLiteral("Facturación"))), 0);
+    EXPECT_EQ(w.tree().children(w.child(ventas, QStringLiteral("Cierre"))), 0);
+
+    EXPECT_EQ(p.statementRuns(wvzel2sql::topLevel().id), 1);
+    EXPECT_EQ(p.statementRuns(wvzel2sql::level().id), 2);
+    EXPECT_EQ(p.statementRuns(), 3);
+    EXPECT_TRUE(w.tree().tree->isExpanded(w.tree().node(p.Raiz)));
+    EXPECT_EQ(p.message(), QStringLiteral("Menú Principal"));
+    EXPECT_EQ(w.permitido().count(), 0);
+    EXPECT_EQ(w.denegado().count(), 0);
+}
+
+struct NodeCase
+{
+    const char *parent; // text of a child of the root
+    const char *text;
+    QChar type;
+    int menu;
+    int opt;
+    const char *prg;
+    const char *icon;
+    const char *help;
+};
+
+class WVzel2Nodes : public ::testing::TestWithParam<NodeCase>
+{
+};
+
+TEST_P(WVzel2Nodes, CarryTheirTypeKeyAndIcon)
+{
+    const NodeCase &c = GetParam();
+    PermissionsWorld w;
+    WVzel2Panel &p = w.open();
+    const int node = w.child(w.child(p.Raiz, QString::fromUtf8(c.parent)), QString::fromUtf8(c.text));
+    ASSERT_NE(node, 0);
+    const QChar loaded = c.type == WorkType ? Loaded : NotLoaded;
+    EXPECT_EQ(w.tree().extra(node),
+              nodeKey(c.type, c.menu, c.opt, QString::fromLatin1(c.prg), loaded, QString::fromUtf8(c.help)));
+    EXPECT_EQ(w.tree().getnodeimage(node), QString::fromLatin1(c.icon));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WVzel2Nodes,
+    ::testing::Values(NodeCase{"Ventas", "Facturación", SubMenuType, 2, 1, "M20", "folder", "Ayuda de facturación"},
+                      NodeCase{"Ventas", "Listado", WorkType, 2, 2, "VLIST", "report", "Listado de ventas"},
+                      NodeCase{"Ventas", "Cierre", TaskMenuType, 2, 3, "Z21", "task", "Cierre de caja"},
+                      NodeCase{"Compras", "Órdenes", WorkType, 3, 1, "CORD", "work", "Órdenes de compra"}));
+
+TEST(WVzel2Tree, OpeningASubMenuOrTaskMenuReadsTheLevelBelowItsChildrenOnce)
+{
+    PermissionsWorld w;
+    WVzel2Panel &p = w.open();
+    const int ventas = w.child(p.Raiz, QStringLiteral("Ventas"));
+    const int facturacion = w.child(ventas, QStringLiteral("Facturación"));
+    const int cierre = w.child(ventas, QStringLiteral("Cierre"));
+    p.resetStatementRuns();
+
+    w.tree().expand(ventas);
+    // one level read for each sub-menu or task-menu child, none for the work option
+    EXPECT_EQ(p.statementRuns(wvzel2sql::level().id), 2);
+    EXPECT_EQ(p.statementRuns(), 2);
+    EXPECT_EQ(w.childTexts(facturacion), (QStringList{QStringLiteral("Remitos"), QStringLiteral("Factura")}));
+    EXPECT_EQ(w.childTexts(cierre), QStringList{QStringLiteral("Arqueo")});
+    EXPECT_EQ(w.tree().extra(ventas).at(16), Loaded);
+    EXPECT_TRUE(p.message().startsWith(QStringLiteral("Ayuda de ventas")));
+    EXPECT_TRUE(xisempty(p.Pila));
+
+    p.resetStatementRuns();
+    w.tree().collapse(ventas);
+    w.tree().expand(ventas);
+    EXPECT_EQ(p.statementRuns(), 0);
+
+    w.tree().expand(facturacion);
+    EXPECT_EQ(w.childTexts(w.child(facturacion, QStringLiteral("Remitos"))), QStringList{QStringLiteral("Remito")});
+    EXPECT_EQ(p.statementRuns(), 1);
+}
+
+TEST(WVzel2Tree, RefreshRebuildsTheTreeFromTheDatabase)
+{
+    PermissionsWorld w;
+    WVzel2Panel &p = w.open();
+    w.fx.exec(QStringLiteral("INSERT INTO [OPCION] VALUES (1, 9, 'M4', 'Nuevo', 'Ayuda nueva', '');"));
+    w.tree().expand(w.child(p.Raiz, QStringLiteral("Ventas")));
+    const int before = w.tree().count();
+    p.dispatchCommand(QStringLiteral("Refresh"));
+    EXPECT_EQ(w.childTexts(p.Raiz), (QStringList{QStringLiteral("Ventas"), QStringLiteral("Compras"), QStringLiteral("Nuevo")}));
+    EXPECT_EQ(w.childTexts(w.child(p.Raiz, QStringLiteral("Nuevo"))), QStringList{QStringLiteral("Tarea")});
+    EXPECT_GT(before, w.tree().count());
+    const int ventas = w.child(p.Raiz, QStringLiteral("Ventas"));
+    EXPECT_EQ(w.tree().children(w.child(ventas, QStringLiteral("Facturación"))), 0)
+        << "nothing of the levels opened before survives the refresh";
+    EXPECT_EQ(w.tree().extra(ventas).at(16), NotLoaded);
+}
+
+struct ListCase
+{
+    const char *name;
+    QStringList path; // from the root
+    QStringList permitido;
+    QStringList denegado;
+};
+
+class WVzel2Lists : public ::testing::TestWithParam<ListCase>
+{
+};
+
+TEST_P(WVzel2Lists, ClickingANodeListsHoldersAndActiveUsersWithout)
+{
+    const ListCase &c = GetParam();
+    PermissionsWorld w;
+    WVzel2Panel &p = w.open();
+    const int node = w.nodeAt(c.path);
+    ASSERT_NE(node, 0);
+    p.resetStatementRuns();
+    w.clickNode(node);
+    EXPECT_EQ(w.tree().selected(), node);
+    EXPECT_EQ(PermissionsWorld::items(w.permitido()), c.permitido);
+    EXPECT_EQ(PermissionsWorld::items(w.denegado()), c.denegado);
+    // exactly the two reads per click
+    EXPECT_EQ(p.statementRuns(wvzel2sql::holders().id), 1);
+    EXPECT_EQ(p.statementRuns(wvzel2sql::users().id), 1);
+    EXPECT_EQ(p.statementRuns(), 2);
+
+    const NodeKeyFields f = Clave(w.tree().extra(node));
+    EXPECT_EQ(p.message(), f.MHlp);
+    for (ListBox *list : {&w.permitido(), &w.denegado()})
+        for (int i = 1; i <= list->count(); ++i) {
+            EXPECT_EQ(list->key(i), userkey::userItemKey(f.MCod, f.MOpt, userkey::parse(list->key(i)).MUsu));
+            EXPECT_EQ(list->text(i).size(), 10) << "names are shown as stored";
+        }
+    EXPECT_TRUE(w.dialogs.entries().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, WVzel2Lists,
+    ::testing::Values(
+        // The root is option 0 of menu 0: nobody holds it, every active user is denied.
+        ListCase{"Root", {}, {}, {"1 SUPERVISOR no", "2 zeta no", "3 alfa no", "8 mario no"}},
+        // Withdrawn (past or future), nameless, code 0 and codes that no key can carry: in neither list.
+        ListCase{"Listado", {"Ventas", "Listado"}, {"1 SUPERVISOR key", "3 alfa favorit", "8 mario key"}, {"2 zeta no"}},
+        ListCase{"Facturacion", {"Ventas", "Facturación"}, {"3 alfa key", "8 mario key"},
+                 {"1 SUPERVISOR no", "2 zeta no"}},
+        ListCase{"Remito", {"Ventas", "Facturación", "Remitos", "Remito"}, {"3 alfa key"},
+                 {"1 SUPERVISOR no", "2 zeta no", "8 mario no"}},
+        ListCase{"Ordenes", {"Compras", "Órdenes"}, {}, {"1 SUPERVISOR no", "2 zeta no", "3 alfa no", "8 mario no"}}),
+    [](const ::testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
+
+TEST(WVzel2Lists, AreInAscendingUserCodeWhateverTheOrderOfNamesOrRows)
+{
+    // rows written in descending code, names in the opposite order of codes
+    PermissionsWorld w(1, QStringLiteral("INSERT INTO [USUARI] VALUES (999, 'aaa', NULL); "
+                                         "INSERT INTO [USUARI] VALUES (400, 'bbb', NULL); "
+                                         "INSERT INTO [USUARI] VALUES (9, 'zzz', NULL); "
+                                         "INSERT INTO [RIGHTS] VALUES (999, 2, 2, 0); INSERT INTO [RIGHTS] VALUES (9, 2, 2, 0);"));
+    WVzel2Panel &p = w.open();
+    w.clickNode(w.nodeAt({QStringLiteral("Ventas"), QStringLiteral("Listado")}));
+    Q_UNUSED(p)
+    EXPECT_EQ(PermissionsWorld::items(w.permitido()),
+              (QStringList{"1 SUPERVISOR key", "3 alfa favorit", "8 mario key", "9 zzz key", "999 aaa key"}));
+    EXPECT_EQ(PermissionsWorld::items(w.denegado()), (QStringList{"2 zeta no", "400 bbb no"}));
+}
+
+TEST(WVzel2Lists, CodesNoKeyCanCarryNeverTakeTheSlotOfAListedUser)
+{
+    // 1000 and 1999 would land on the slots of 1 and 1000 % 999 = 1 if they were not kept out
+    PermissionsWorld w(1, QStringLiteral("INSERT INTO [USUARI] VALUES (1999, 'otro', NULL); "
+                                         "INSERT INTO [RIGHTS] VALUES (1999, 3, 1, 0); INSERT INTO [RIGHTS] VALUES (1000, 3, 1, 0);"));
+    WVzel2Panel &p = w.open();
+    w.clickNode(w.nodeAt({QStringLiteral("Compras"), QStringLiteral("Órdenes")}));
+    EXPECT_TRUE(PermissionsWorld::items(w.permitido()).isEmpty());
+    EXPECT_EQ(PermissionsWorld::items(w.denegado()), (QStringList{"1 SUPERVISOR no", "2 zeta no", "3 alfa no", "8 mario no"}));
+    for (int slot = 0; slot < userkey::MaxUserCode; ++slot)
+        EXPECT_EQ(p.Usut[size_t(slot)], 0) << slot + 1;
+}
+
+TEST(WVzel2Lists, FollowTheLastNodeClicked)
+{
+    PermissionsWorld w;
+    WVzel2Panel &p = w.open();
+    w.clickNode(w.nodeAt({QStringLiteral("Ventas"), QStringLiteral("Listado")}));
+    w.clickNode(p.Raiz);
+    EXPECT_TRUE(PermissionsWorld::items(w.permitido()).isEmpty());
+    EXPECT_EQ(w.denegado().count(), 4);
+    EXPECT_EQ(p.Usut[0], 0) << "the supervisor held the option shown before, not this one";
+}
+
+} // namespace
