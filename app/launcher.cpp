@@ -6,6 +6,7 @@
 #include "app/connectionstring.h"
 #include "app/demodatabase.h"
 #include "app/demoprograms.h"
+#include "app/dossierservice.h"
 #include "app/formulaprocedures.h"
 #include "app/helppages.h"
 #include "app/iconloader.h"
@@ -265,6 +266,7 @@ int Launcher::runSession(db::Connection &connection, int userCode, const Launche
     services.programs = &programs;
     services.menu = &menuPrograms;
     const auto formulaPrograms = plugFormulaPrograms(connection, m_dialogs, services, menuBars);
+    const auto dossierPrograms = installDossierPrograms(connection, m_dialogs, services, menuBars);
 
     AppRights rights(connection, m_dialogs, userCode, &services);
 
