@@ -350,8 +350,11 @@ void WVzelPanel::Start()
 
 void WVzelPanel::Refresh()
 {
-    show();
-    paintNow();
+    // Seen at once, before a long read; once it is up there is nothing new to paint yet.
+    if (!isVisible()) {
+        show();
+        paintNow();
+    }
     holdInput(true);
     runSubEvent(QStringLiteral("Cargar_Padres"));
     holdInput(false);
