@@ -8,7 +8,7 @@
 #include "components/treecontrol.h"
 #include "components/treerowtable.h"
 #include "components/treeview.h"
-#include "db/command.h"
+#include "db/script.h"
 #include "formula/wexpprocpanel.h"
 #include "framework/panelcontext.h"
 #include "framework/sessionvalues.h"
@@ -22,9 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 
 static QString formulaScript()
@@ -89,9 +89,7 @@ struct World
     {
         connection = std::make_unique<db::Connection>(
             QStringLiteral("Driver=SQLite3;Database=%1;").arg(dir.filePath(QStringLiteral("bench.db"))));
-        for (const QString &statement : formulaScript().split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (!statement.trimmed().isEmpty() && !statement.trimmed().startsWith(QStringLiteral("--")))
-                db::Command::exec(*connection, statement);
+        db::runScript(*connection, formulaScript());
         generated = generateFormulaTree(*connection, {20000, 6});
 
         // the real procedure, once, for the rows and for what it reads
@@ -135,57 +133,70 @@ void paint(treeview &tree)
     tree.tree->viewport()->repaint();
 }
 
-void BM_CargarArbol(benchmark::State &state)
+double loadThroughExplorer(World &w)
 {
-    World &w = world();
-    for (auto _ : state) {
-        w.prepared.next = w.rows; // the procedure's work, not the explorer's
-        const auto begin = std::chrono::steady_clock::now();
-        w.panel->runSubEvent(QStringLiteral("CargarArbol"));
-        paint(*w.panel->tree());
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-    }
-    if (w.panel->tree()->count() != w.count)
-        state.SkipWithError("the tree does not hold every row");
+    w.prepared.next = w.rows; // the procedure's work, not the explorer's
+    const auto begin = std::chrono::steady_clock::now();
+    w.panel->runSubEvent(QStringLiteral("CargarArbol"));
+    paint(*w.panel->tree());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
-void BM_RawTreeView(benchmark::State &state)
+double loadStraight(World &w, std::vector<int> &nodes)
+{
+    array table = w.rows;
+    const auto begin = std::chrono::steady_clock::now();
+    treeview &t = *w.raw;
+    t.clear();
+    for (int i = 1; i <= w.count; ++i) {
+        const int parentRow = int(table.get(i, treerow::ParentRow).toInt());
+        nodes[size_t(i)] = t.add(parentRow ? nodes[size_t(parentRow)] : 0, QString(), table.get(i, treerow::Text).toText(),
+                                 table.get(i, treerow::Icon).toText(), table.get(i, treerow::Key).toText(),
+                                 !table.get(i, treerow::Bold).isEmpty());
+    }
+    t.expand(nodes[1]);
+    paint(t);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+std::vector<double> explorerTimes;
+std::vector<double> straightTimes;
+
+// Both sides in every iteration, taking turns at going first, so a busy machine slows both alike.
+void BM_LoadBothWays(benchmark::State &state)
 {
     World &w = world();
     std::vector<int> nodes(size_t(w.count) + 1, 0);
+    bool explorerFirst = true;
     for (auto _ : state) {
-        array table = w.rows;
-        const auto begin = std::chrono::steady_clock::now();
-        treeview &t = *w.raw;
-        t.clear();
-        for (int i = 1; i <= w.count; ++i) {
-            const int parentRow = int(table.get(i, treerow::ParentRow).toInt());
-            nodes[size_t(i)] = t.add(parentRow ? nodes[size_t(parentRow)] : 0, QString(), table.get(i, treerow::Text).toText(),
-                                     table.get(i, treerow::Icon).toText(), table.get(i, treerow::Key).toText(),
-                                     !table.get(i, treerow::Bold).isEmpty());
+        double a = 0, b = 0;
+        if (explorerFirst) {
+            a = loadThroughExplorer(w);
+            b = loadStraight(w, nodes);
+        } else {
+            b = loadStraight(w, nodes);
+            a = loadThroughExplorer(w);
         }
-        t.expand(nodes[1]);
-        paint(t);
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        explorerFirst = !explorerFirst;
+        explorerTimes.push_back(a);
+        straightTimes.push_back(b);
+        state.SetIterationTime(a + b);
     }
+    if (w.panel->tree()->count() != w.count || w.raw->count() != w.count)
+        state.SkipWithError("the trees do not hold every row");
+    state.counters["explorer_ms"] = median(explorerTimes) * 1e3;
+    state.counters["straight_ms"] = median(straightTimes) * 1e3;
 }
 
-BENCHMARK(BM_CargarArbol)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RawTreeView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(BM_LoadBothWays)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
@@ -202,17 +213,14 @@ int main(int argc, char **argv)
                 w.generated.nodes, w.formulasRead, w.generated.formulas);
     std::printf("ratio formula.reads_per_formula %.3f target <= 1\n",
                 w.generated.formulas ? double(w.formulasRead) / w.generated.formulas : 0.0);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double load = 0, raw = 0;
-    for (const auto &[name, time] : reporter.times) {
-        if (name.rfind("BM_CargarArbol", 0) == 0)
-            load = time;
-        if (name.rfind("BM_RawTreeView", 0) == 0)
-            raw = time;
-    }
-    if (load > 0 && raw > 0)
+    benchmark::RunSpecifiedBenchmarks();
+    const double load = median(explorerTimes);
+    const double raw = median(straightTimes);
+    if (load > 0 && raw > 0) {
+        std::printf("median of %zu loads: CargarArbol %.2f ms, straight into the tree view %.2f ms\n",
+                    explorerTimes.size(), load * 1e3, raw * 1e3);
         std::printf("ratio formula.load_vs_raw %.3f target <= 1.3\n", load / raw);
+    }
     w.panel->closePanel();
     benchmark::Shutdown();
     return 0;
