@@ -324,6 +324,8 @@ void WVzelPanel::Start()
 
     m_tree->setWidth(400);
     m_tree->setHeight(400);
+    // The body's layout would otherwise share the width out again.
+    m_tree->setFixedSize(400, 400);
 
     m_lista->setShowIcons(true);
     m_lista->clearItems();

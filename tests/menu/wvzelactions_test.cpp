@@ -407,7 +407,9 @@ TEST(WVzelWindow, HeaderTreeListAndFooterAfterStart)
     for (const char *caption : {"Usuario", "Puesto", "Sucursal"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(caption))) << caption;
 
+    processFor(50); // let the layout settle
     EXPECT_EQ(p.tree()->size(), QSize(400, 400));
+    EXPECT_GE(p.lista()->x(), p.tree()->x() + 400);
     EXPECT_EQ(p.lista()->columnCount(), 1);
     EXPECT_EQ(p.lista()->headerItem()->text(0), QStringLiteral("Detalle"));
     EXPECT_EQ(p.lista()->header()->sectionSize(0), 395);
