@@ -221,6 +221,9 @@ TEST_F(LauncherDemo, CreatedOnFirstUseAndReusedAfterwards)
                   // the demo's option programs are registered, an unknown module is not
                   EXPECT_TRUE(ctx.services.programs->contains(QStringLiteral("WEXPPROC")));
                   EXPECT_TRUE(ctx.services.programs->contains(QStringLiteral("wexpcarp")));
+                  EXPECT_TRUE(ctx.services.programs->contains(QStringLiteral("WVZEL2")));
+                  EXPECT_NE(ctx.services.rights, nullptr);
+                  EXPECT_NE(ctx.services.menu, nullptr);
                   EXPECT_FALSE(ctx.services.programs->run(QStringLiteral("VFACCONT")));
               }),
               Launcher::Ok);

@@ -1,0 +1,104 @@
+#include "tests/app/launcher_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real binary, built next to this test program (build/<folder>/app/zel).
+QString zelBinary()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../app/zel"));
+}
+
+struct ZelRun
+{
+    int exitCode = -1;
+    bool finished = false;
+    QString out, err;
+};
+
+ZelRun runZel(const QTemporaryDir &home, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    p.setProcessEnvironment(env);
+    p.start(zelBinary(), args);
+    ZelRun r;
+    if (!p.waitForStarted(10000))
+        return r;
+    r.finished = p.waitForFinished(120000);
+    if (!r.finished)
+        p.kill();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+class ZelBinary : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(QFileInfo(zelBinary()).isExecutable()) << "build the zel target first"; }
+    QTemporaryDir home;
+    QString demoFile() const { return home.filePath(QStringLiteral("data/zel/zel-demo.db")); }
+};
+
+TEST_F(ZelBinary, DemoStartsMakesItsFileAndClosesCleanly)
+{
+    const ZelRun first = runZel(home, {"--demo", "--quit-after", "800"});
+    ASSERT_TRUE(first.finished);
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(demoFile()));
+    EXPECT_EQ(rawValue(demoFile(), QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = 1")).toInt() > 0, true);
+    // this computer became a workstation of branch 1
+    EXPECT_EQ(rawValue(demoFile(), QStringLiteral("SELECT COUNT(*) FROM [PUESTO] WHERE [SucuCod] = 1")).toInt(), 2);
+
+    const qint64 size = QFileInfo(demoFile()).size();
+    const ZelRun second = runZel(home, {"--demo", "--usuario", "2", "--quit-after", "800"});
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_EQ(QFileInfo(demoFile()).size(), size);
+    EXPECT_EQ(rawValue(demoFile(), QStringLiteral("SELECT COUNT(*) FROM [PUESTO] WHERE [SucuCod] = 1")).toInt(), 2);
+}
+
+struct ExitCase
+{
+    const char *name;
+    QStringList args;
+    int exitCode;
+    const char *streamPart;
+    bool onStdout;
+};
+
+class ZelBinaryExit : public ZelBinary, public ::testing::WithParamInterface<ExitCase>
+{
+};
+
+TEST_P(ZelBinaryExit, EndsWithCodeAndSpanishText)
+{
+    const ExitCase &c = GetParam();
+    const ZelRun r = runZel(home, c.args);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_TRUE((c.onStdout ? r.out : r.err).contains(QString::fromUtf8(c.streamPart)))
+        << r.out.toStdString() << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(demoFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZelBinaryExit,
+    ::testing::Values(ExitCase{"Help", {"--help"}, 0, "Uso: zel", true},
+                      ExitCase{"NoDatabase", {}, 2, "Indique la base de datos", false},
+                      ExitCase{"UserCodeOnOtherDatabase", {"--dsn", "ZEL", "--usuario", "1"}, 2, "solo se admite con --demo", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
