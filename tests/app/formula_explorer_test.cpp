@@ -1,0 +1,166 @@
+// The explorer with the real formula programs on the demo formula data: browse, edit, see the change.
+
+#include "app/appmenubars.h"
+#include "app/formulaeditor.h"
+#include "app/formulaprocedures.h"
+#include "app/iconloader.h"
+#include "components/imagelist.h"
+#include "components/treecontrol.h"
+#include "components/treemodel.h"
+#include "components/treeview.h"
+#include "db/command.h"
+#include "formula/wexpprocpanel.h"
+#include "framework/listbox.h"
+#include "framework/sessionvalues.h"
+#include "services/services.h"
+#include "tests/support/eventwait.h"
+#include "tests/support/fakeservices.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/sqlitefixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+static QString demoFormulas()
+{
+    Q_INIT_RESOURCE(sql_formula);
+    QFile file(QStringLiteral(":/sql/30_formula.sql"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+namespace {
+
+struct Explorer
+{
+    Explorer() : fx(demoFormulas())
+    {
+        loadIcons(icons);
+        session.company = QStringLiteral("Compañía Demostración ZEL S.A.");
+        services.session = &session;
+        services.menuBars = &menuBars;
+        programs = plugFormulaPrograms(fx.connection(), dialogs, services, menuBars);
+        values.readEventsMarker = false;
+    }
+    ~Explorer()
+    {
+        if (panel && !panel->released())
+            panel->closePanel();
+        delete panel;
+    }
+
+    WExpProcPanel &open(double prod, const QDate &date)
+    {
+        panel = new WExpProcPanel(context, prod, date);
+        panel->show();
+        panel->activateWindow();
+        EXPECT_TRUE(waitUntil([this] { return !panel->firstActivation(); }));
+        return *panel;
+    }
+
+    treeview &tree() { return *panel->tree(); }
+
+    int child(int parent, const QString &text)
+    {
+        TreeModel *model = tree().model();
+        const QModelIndex at = parent ? model->indexOf(parent) : QModelIndex();
+        for (int row = 0; row < model->rowCount(at); ++row) {
+            const int n = model->nodeOf(model->index(row, 0, at));
+            if (tree().getnodetext(n) == text)
+                return n;
+        }
+        return 0;
+    }
+
+    void click(int node)
+    {
+        QTreeView *view = tree().tree;
+        view->scrollTo(tree().node(node));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(tree().node(node)).center());
+    }
+
+    QStringList materials()
+    {
+        QStringList out;
+        ListBox &l = *panel->materialsList();
+        for (int i = 1; i <= l.count(); ++i)
+            out << l.iconKey(i) + "|" + l.text(i, 1);
+        return out;
+    }
+
+    SqliteFixture fx;
+    FakeSession session;
+    AppMenuBars menuBars;
+    Services services;
+    ScriptedDialogs dialogs;
+    imagelist icons;
+    SessionValues values;
+    std::unique_ptr<FormulaPrograms> programs;
+    PanelContext context{fx.connection(), services, dialogs, icons, values};
+    WExpProcPanel *panel = nullptr;
+};
+
+TEST(FormulaExplorer, BrowsesADemoFormula)
+{
+    Explorer e;
+    WExpProcPanel &p = e.open(1001, QDate(2024, 6, 1));
+    const int root = e.child(0, "Torta de chocolate rellena");
+    ASSERT_EQ(root, 1);
+    EXPECT_TRUE(e.tree().tree->isExpanded(e.tree().node(root)));
+    EXPECT_EQ(p.message(), "Referencia:    1250 - Tiempo:   1 día(s)  2 hora(s)  - "
+                           "Observaciones: Conservar refrigerada, 5 días");
+    // each raw material asked for its own formula while the list was being read
+    EXPECT_EQ(e.materials(), (QStringList{"proceso|Bizcochuelo de chocolate", "proceso|Relleno de dulce de leche",
+                                          "proceso|Crema chantilly", "materia|Cobertura de chocolate semiamargo",
+                                          "materia|Caja de cartón 30x30"}));
+    EXPECT_EQ(p.hoursList()->count(), 3);
+
+    // the sub-formula without process data keeps the message line, and lists its materials
+    e.click(e.child(root, "Crema chantilly"));
+    EXPECT_EQ(p.message(), "Referencia:    1250 - Tiempo:   1 día(s)  2 hora(s)  - "
+                           "Observaciones: Conservar refrigerada, 5 días");
+    EXPECT_EQ(e.materials().size(), 3);
+    EXPECT_EQ(p.hoursList()->count(), 1); // activity 99 has no row
+    EXPECT_TRUE(e.dialogs.errors().isEmpty());
+    // the menu bar comes from the real loader, 50 ms after the activation
+    EXPECT_TRUE(waitUntil([&] { return p.commandAction("Id_modificar") != nullptr; }));
+}
+
+TEST(FormulaExplorer, EditsAFormulaAndShowsTheChange)
+{
+    Explorer e;
+    WExpProcPanel &p = e.open(1001, QDate(2024, 6, 1));
+    const int relleno = e.child(1, "Relleno de dulce de leche");
+    e.click(relleno);
+    ASSERT_EQ(p.PFech, QDate(2024, 1, 15));
+    ASSERT_EQ(e.child(relleno, "Manteca"), 0);
+
+    bool edited = false;
+    QTimer::singleShot(100, [&] {
+        auto *editor = qobject_cast<FormulaEditor *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        editor->addLine("3006", "0.05", "1", "KG", "2.5");
+        editor->accept();
+        edited = editor->result() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(waitUntil([&] { return p.commandAction("Id_modificar") != nullptr; }));
+    QAction *modify = p.commandAction("Id_modificar");
+    modify->trigger();
+
+    EXPECT_TRUE(edited) << e.dialogs.errors().join(";").toStdString();
+    EXPECT_NE(e.child(relleno, "Manteca"), 0);
+    EXPECT_NE(e.child(relleno, "Crema chantilly"), 0);
+    EXPECT_TRUE(e.tree().tree->isExpanded(e.tree().node(relleno)));
+    EXPECT_TRUE(e.materials().contains("materia|Manteca"));
+    EXPECT_EQ(db::Command::value(e.fx.connection(),
+                                 "SELECT [PrPrMPReca] FROM [PRMP] WHERE [PrPrProd] = 2002 AND [PrPrMatP] = 3006 AND [PrPrInicio] = ?",
+                                 {QDate(2024, 1, 15)}).toDouble(),
+              2.5);
+}
+
+} // namespace
