@@ -8,8 +8,11 @@
 #include "app/formulaprintdialog.h"
 #include "app/formulatotalsdialog.h"
 #include "app/formulaexplosion.h"
+#include "app/optionprompts.h"
+#include "components/dialogs.h"
 #include "components/treerowtable.h"
 #include "services/menubarbuilder.h"
+#include "services/programregistry.h"
 #include "services/services.h"
 
 #include <QApplication>
@@ -87,6 +90,42 @@ std::unique_ptr<FormulaPrograms> plugFormulaPrograms(db::Connection &connection,
     std::unique_ptr<FormulaPrograms> programs = makeFormulaPrograms(connection, dialogs);
     services.formula = programs.get();
     menuBars.setFormulaLoader(&formulaMenuBar);
+    if (ProgramRegistry *registry = services.programs) {
+        FormulaPrograms *formula = programs.get();
+        db::Connection *db = &connection;
+        Dialogs *boxes = &dialogs;
+        // The production menu's own options on a product and date the user chooses: a new or changed
+        // formula on that date, or a copy or print of the formula in force then.
+        const auto onChosenFormula = [formula, db, boxes](bool inForce, const std::function<void(double &, QDate &)> &run) {
+            ProductDatePrompt prompt(*db, QApplication::activeWindow());
+            if (prompt.exec() != QDialog::Accepted)
+                return;
+            double prod = prompt.product();
+            QDate date = prompt.date();
+            if (inForce) {
+                QDate start;
+                formula->pgetproceso(prod, date, start);
+                if (!start.isValid()) {
+                    boxes->error(QStringLiteral("El producto no tiene una fórmula vigente a esa fecha"));
+                    return;
+                }
+                date = start;
+            }
+            run(prod, date);
+        };
+        registry->add(QStringLiteral("PALTAFOR"), [=](ProgramRegistry::Arguments &) {
+            onChosenFormula(false, [formula](double &prod, QDate &date) { formula->tzproce(prod, date); });
+        });
+        registry->add(QStringLiteral("PCOPIFOR"), [=](ProgramRegistry::Arguments &) {
+            onChosenFormula(true, [formula](double &prod, QDate &date) {
+                QString type = QStringLiteral("X");
+                formula->wzcopy(prod, type, date);
+            });
+        });
+        registry->add(QStringLiteral("PIMPRFOR"), [=](ProgramRegistry::Arguments &) {
+            onChosenFormula(true, [formula](double &prod, QDate &date) { formula->wproceso(prod, date); });
+        });
+    }
     return programs;
 }
 

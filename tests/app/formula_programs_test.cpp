@@ -10,11 +10,17 @@
 #include "components/treerowtable.h"
 #include "db/command.h"
 #include "formula/formulakey.h"
+#include "app/appmenubars.h"
+#include "app/optionprompts.h"
 #include "services/menubarbuilder.h"
+#include "services/programregistry.h"
+#include "services/services.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/sqlitefixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -396,6 +402,53 @@ TEST(FormulaMenuBar, OffersEveryCommandOfTheExplorer)
     for (const char *command : {"Panel Id On/Off", "Id_agregar", "Id_modificar", "Id_copiar", "Id_imprimir", "Id_horas",
                                 "Id_ts", "Exit"})
         EXPECT_TRUE(bar.commands.contains(QString::fromLatin1(command))) << command;
+}
+
+TEST(FormulaMenuOptions, ProductionOptionsOpenTheFormulaOfTheChosenProduct)
+{
+    struct Case
+    {
+        const char *option;
+        const char *product;
+        const char *date;
+        const char *windowClass; // the window that opens, or none
+        QStringList errors;
+    };
+    const Case cases[] = {
+        {"PIMPRFOR", "1001", "01/07/24", "FormulaPrintDialog", {}},
+        {"PCOPIFOR", "1001", "01/07/24", "FormulaCopyDialog", {}},
+        {"PALTAFOR", "1004", "01/07/24", "FormulaEditor", {}},
+        {"PIMPRFOR", "1004", "01/07/24", nullptr, {"El producto no tiene una fórmula vigente a esa fecha"}},
+        {"PCOPIFOR", "1001", "01/01/22", nullptr, {"El producto no tiene una fórmula vigente a esa fecha"}},
+    };
+    for (const Case &c : cases) {
+        Demo demo;
+        ProgramRegistry registry;
+        AppMenuBars bars;
+        Services services;
+        services.programs = &registry;
+        const auto programs = plugFormulaPrograms(demo.fx.connection(), demo.dialogs, services, bars);
+        EXPECT_EQ(services.formula, programs.get());
+        QString opened;
+        // answer the prompt, then note and close whatever window it leads to
+        QTimer::singleShot(50, [&] {
+            auto *prompt = qobject_cast<ProductDatePrompt *>(QApplication::activeModalWidget());
+            if (!prompt)
+                return;
+            prompt->productField()->setText(QString::fromLatin1(c.product));
+            prompt->dateField()->setText(QString::fromLatin1(c.date));
+            QTimer::singleShot(100, [&] {
+                if (QWidget *w = QApplication::activeModalWidget()) {
+                    opened = QString::fromLatin1(w->metaObject()->className());
+                    qobject_cast<QDialog *>(w)->reject();
+                }
+            });
+            prompt->accept();
+        });
+        ASSERT_TRUE(registry.run(QString::fromLatin1(c.option))) << c.option;
+        EXPECT_EQ(opened, QString::fromLatin1(c.windowClass ? c.windowClass : "")) << c.option << " " << c.product;
+        EXPECT_EQ(demo.dialogs.errors(), c.errors) << c.option << " " << c.product;
+    }
 }
 
 } // namespace
