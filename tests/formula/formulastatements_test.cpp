@@ -1,5 +1,7 @@
 #include "formula/formulastatements.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,8 +62,9 @@ TEST(FormulaStatements, TextsKindsAndReadModesAreFixed)
         EXPECT_EQ(def.sql, QString::fromLatin1(c.sql)) << c.name;
         EXPECT_EQ(def.module, "WEXPPROC") << c.name;
         EXPECT_EQ(def.mode, c.mode) << c.name;
-        if (c.mode == ReadMode::AllRows)
+        if (c.mode == ReadMode::AllRows) {
             EXPECT_EQ(def.rowsPerFetch, c.rowsPerFetch) << c.name;
+        }
         EXPECT_EQ(def.params, c.params) << c.name;
         EXPECT_EQ(def.columns, c.columns) << c.name;
         EXPECT_EQ(def.columns.size(), size_t(def.sql.section(" FROM ", 0, 0).count(',') + 1)) << c.name;
