@@ -219,10 +219,23 @@ TEST(WExpProcCommands, ExitClosesOnlyTheExplorer)
     FormulaWorld w;
     WExpProcPanel &p = w.open();
     w.values.mainProgram = QStringLiteral("Wvzel");
+    ASSERT_FALSE(p.message().trimmed().isEmpty());
     ASSERT_TRUE(p.dispatchCommand("exit"));
     EXPECT_TRUE(p.released());
     EXPECT_FALSE(p.isVisible());
+    EXPECT_TRUE(p.message().trimmed().isEmpty()); // Exit clears the message line
     EXPECT_EQ(w.programs.count("parbolproceso"), 1);
+}
+
+TEST(WExpProcCommands, EscInTheTreeClosesTheExplorer)
+{
+    FormulaWorld w;
+    WExpProcPanel &p = w.open();
+    w.clickNode(2);
+    ASSERT_TRUE(w.tree().tree->hasFocus());
+    QTest::keyClick(w.tree().tree, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return p.released(); }));
+    EXPECT_TRUE(p.userCancel());
 }
 
 TEST(WExpProcEntry, SecondCallShowsTheOpenWindowUnchanged)
