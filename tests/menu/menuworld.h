@@ -74,8 +74,8 @@ INSERT INTO [RIGHTS] VALUES (7, 2, 2, 0);
 // The main menu with a real database, the real program registry and recording fakes.
 struct MenuWorld
 {
-    explicit MenuWorld(int user = 3)
-        : fx(QString::fromUtf8(MenuFixtureSql))
+    explicit MenuWorld(int user = 3, const QString &sql = QString::fromUtf8(MenuFixtureSql))
+        : fx(sql)
     {
         session.userCode = user;
         session.userName = user == 1 ? QStringLiteral("SUPERVISOR") : QStringLiteral("jperez");
