@@ -77,13 +77,25 @@ void Clave(const QString &key, NodeFields &f)
     }
 }
 
-bool hasPlaceholder(const QString &tipo)
+bool hasPlaceholder(QStringView tipo)
 {
-    static const QStringList types{"CV", "CC", "CT", "CJ", "DP", "CA", "FO"};
-    return types.contains(tipo);
+    // Called once per node of every load, so no list and no allocation.
+    if (tipo.size() != 2)
+        return false;
+    const char16_t a = tipo[0].unicode(), b = tipo[1].unicode();
+    switch (a) {
+    case u'C':
+        return b == u'V' || b == u'C' || b == u'T' || b == u'J' || b == u'A';
+    case u'D':
+        return b == u'P';
+    case u'F':
+        return b == u'O';
+    default:
+        return false;
+    }
 }
 
-bool isOpenable(const QString &tipo)
+bool isOpenable(QStringView tipo)
 {
-    return hasPlaceholder(tipo) || tipo == QLatin1String("CG") || tipo == QLatin1String("CR");
+    return hasPlaceholder(tipo) || tipo == u"CG" || tipo == u"CR";
 }

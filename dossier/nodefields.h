@@ -30,7 +30,7 @@ struct NodeFields
 void Clave(const QString &key, NodeFields &f);
 
 // Node types whose rows get the "DUMMY" placeholder and are loaded when opened.
-bool hasPlaceholder(const QString &tipo);
+bool hasPlaceholder(QStringView tipo);
 
 // Node types the open event looks at (those above plus "CG" and "CR", which load nothing).
-bool isOpenable(const QString &tipo);
+bool isOpenable(QStringView tipo);

@@ -2,6 +2,7 @@
 
 #include "components/imagelist.h"
 #include "components/textcompare.h"
+#include "components/treemodel.h"
 #include "components/treerowtable.h"
 #include "components/treeview.h"
 #include "db/reader.h"
@@ -184,9 +185,21 @@ void WExpCarpPanel::Refresh()
 void WExpCarpPanel::CargarPanelI()
 {
     holdInput(true);
+    const bool voucherMode = StkMNr > 0;
+    const bool dossierMode = !voucherMode && CarpNro > 0;
+    // The dossier type is read before the tree is emptied: the cancel check after its row lets
+    // pending paints through, and an emptied tree would flash blank while it runs.
+    if (dossierMode) {
+        db::read(context().db, m_carpti, dossierstatements::carpetaTipo(), {CarpTip}, [this](const db::Row &row) {
+            CarpTipo = row.text(1);
+            CarpTipoDe = row.text(2);
+            setWindowTitle(dossierCaption(CarpTipoDe, strx(CarpNro, 9)));
+            cancelCheck(kCancelQuestion, kCancelNotice);
+        });
+    }
     m_tree->clear();
     DossierPrograms *programs = context().services.dossier;
-    if (StkMNr > 0) {
+    if (voucherMode) {
         setWindowTitle(kCaptionVoucher);
         QString tipo = StkMTi;
         double numero = StkMNr;
@@ -210,14 +223,7 @@ void WExpCarpPanel::CargarPanelI()
         } else {
             Filas = 0;
         }
-    } else if (CarpNro > 0) {
-        db::read(context().db, m_carpti, dossierstatements::carpetaTipo(), {CarpTip},
-                 [this](const db::Row &row) {
-                     CarpTipo = row.text(1);
-                     CarpTipoDe = row.text(2);
-                     setWindowTitle(dossierCaption(CarpTipoDe, strx(CarpNro, 9)));
-                     cancelCheck(kCancelQuestion, kCancelNotice);
-                 });
+    } else if (dossierMode) {
         QString raiz = QStringLiteral("S");
         if (programs)
             callProcedure([&] { programs->ptreecar(CarpTip, CarpNro, raiz, Arbol, Filas); });
@@ -247,8 +253,10 @@ void WExpCarpPanel::CargarNodosI()
             return panel.CrearNodoI(parent, QString(), text, icon, extra, bold);
         }
     } creator(*this);
-    rowsToNodes(Arbol, Filas, creator, Ancla, [this](int row, int node) {
-        if (hasPlaceholder(xget(Arbol, row, treerow::Key).toText().left(2)) && (row != 1 || !CargaTotal))
+    // The key is read back from the node just made: the same text as column 4, without a copy.
+    TreeModel *model = m_tree->model();
+    rowsToNodes(Arbol, Filas, creator, Ancla, [this, model](int row, int node) {
+        if ((row != 1 || !CargaTotal) && model->isNode(node) && hasPlaceholder(QStringView(model->extra(node)).left(2)))
             NodoDummy(node);
     });
 }

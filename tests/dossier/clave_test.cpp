@@ -118,8 +118,8 @@ TEST(ClaveTypes, PlaceholdersAndOpening)
         {"LC", false, false}, {"LO", false, false}, {"DU", false, false}, {"", false, false}, {"cv", false, false},
     };
     for (const Row &r : rows) {
-        EXPECT_EQ(hasPlaceholder(r.tipo), r.placeholder) << r.tipo;
-        EXPECT_EQ(isOpenable(r.tipo), r.openable) << r.tipo;
+        EXPECT_EQ(hasPlaceholder(QString::fromLatin1(r.tipo)), r.placeholder) << r.tipo;
+        EXPECT_EQ(isOpenable(QString::fromLatin1(r.tipo)), r.openable) << r.tipo;
     }
 }
 

@@ -1,0 +1,350 @@
+// The dossier explorer on a dossier of 2,000 vouchers of 20 lines: its first load, and opening one
+// voucher, each against building the same nodes (rows and placeholders) straight into a tree view,
+// both sides in the same run. The tables come from the real procedures, made once beforehand: the
+// explorer's share of a load is one procedure call that hands a table over, and one node per row.
+#include "app/demodatabase.h"
+#include "app/dossiergenerator.h"
+#include "app/dossierservice.h"
+#include "app/iconloader.h"
+#include "components/dialogs.h"
+#include "components/imagelist.h"
+#include "components/treecontrol.h"
+#include "components/treemodel.h"
+#include "components/treerowtable.h"
+#include "components/treeview.h"
+#include "db/connection.h"
+#include "db/script.h"
+#include "dossier/wexpcarppanel.h"
+#include "framework/panelcontext.h"
+#include "framework/sessionvalues.h"
+#include "services/services.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kVouchers = 2000;
+constexpr int kLines = 20;
+
+class QuietDialogs : public Dialogs
+{
+public:
+    void error(const QString &text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void message(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    bool question(const QString &, const QString &) override { return false; }
+};
+
+// Hands over the table made beforehand, as a procedure that has just filled it would.
+class PreparedPrograms : public DossierPrograms
+{
+public:
+    array dossier, voucher;
+    int dossierRows = 0, voucherRows = 0;
+    int voucherCalls = 0;
+
+    void ptreecar(QString &, double &, QString &, array &Arbol, int &Filas) override
+    {
+        std::swap(Arbol, dossier);
+        Filas = dossierRows;
+    }
+    void ptreeav(QString &, double &, QString &, QString &, QString &, QString &, QString &, array &Arbol,
+                 int &Filas) override
+    {
+        ++voucherCalls;
+        std::swap(Arbol, voucher);
+        Filas = voucherRows;
+    }
+    void ptreeac(QString &, double &, double &, QString &, QString &, QString &, QString &, QString &, array &,
+                 int &Filas) override { Filas = 0; }
+    void ptreeat(QString &, double &, QString &, QString &, QString &, QString &, array &, int &Filas) override
+    {
+        Filas = 0;
+    }
+    void ptreeap(QString &, double &, QString &, QString &, array &, int &Filas) override { Filas = 0; }
+    void ptreeaa(QString &, double &, QDate &, QString &, QString &, array &, int &Filas) override { Filas = 0; }
+    void ptreeofmov(QString &, QString &, double &, array &, int &Filas) override { Filas = 0; }
+    void wvvercab(QString &, double &) override {}
+    void wcvercab(QString &, double &, double &) override {}
+    void wrvercab(QString &, double &) override {}
+    void wverjpag(QString &, double &) override {}
+    void wvverlin(QString &, double &) override {}
+    void wcverlin(QString &, double &, double &) override {}
+    void wverlitr(QString &, double &) override {}
+    void wvervafc(QString &, double &) override {}
+    void wvervenc(QString &, double &) override {}
+    void wcvervaf(QString &, double &, double &) override {}
+    void wcvervenc(QString &, double &, double &) override {}
+    void wpdentr(QString &, double &, double &) override {}
+    void wocentr(QString &, double &, double &, double &) override {}
+    void pverdoc2015(QString &, QString &, double &) override {}
+    void wverdocu(QString &, QString &, double &) override {}
+    void pvmasinf(QString &, double &, double &) override {}
+    void pcmasinf(QString &, double &, double &, double &) override {}
+};
+
+QString dossierScript()
+{
+    for (const auto &script : DemoDatabase::scripts())
+        if (script.first == QLatin1String("40_dossier.sql"))
+            return script.second;
+    return {};
+}
+
+struct World
+{
+    QTemporaryDir dir;
+    std::unique_ptr<db::Connection> connection;
+    QuietDialogs dialogs;
+    imagelist icons;
+    SessionValues values;
+    Services services;
+    PreparedPrograms prepared;
+    array dossierTable, voucherTable;
+    int dossierRows = 0, voucherRows = 0;
+    double dossierProcedureMs = 0, voucherProcedureMs = 0;
+    std::unique_ptr<PanelContext> context;
+    std::unique_ptr<WExpCarpPanel> panel;
+    std::unique_ptr<treeview> raw;
+    std::vector<int> rawNodes;
+    std::vector<int> explorerNodes; // node of each row of the last full load
+    int nextVoucher = 0; // index into the dossier's voucher rows not opened yet
+
+    World()
+    {
+        connection = std::make_unique<db::Connection>(
+            QStringLiteral("Driver=SQLite3;Database=%1;").arg(dir.filePath(QStringLiteral("bench.db"))));
+        db::runScript(*connection, dossierScript());
+        DossierShape shape;
+        shape.vouchers = kVouchers;
+        shape.lines = kLines;
+        generateDossier(*connection, shape);
+
+        DossierService real(*connection, dialogs);
+        QElapsedTimer clock;
+        QString tip = shape.carpTip, raiz = QStringLiteral("S");
+        double nro = shape.carpNro;
+        clock.start();
+        real.ptreecar(tip, nro, raiz, dossierTable, dossierRows);
+        dossierProcedureMs = double(clock.nsecsElapsed()) / 1e6;
+        QString vt = shape.tipo, no = QStringLiteral("N"), s = QStringLiteral("S");
+        double vn = 1;
+        QString das = s, lin = s, ent = s, ven = s;
+        clock.restart();
+        real.ptreeav(vt, vn, no, das, lin, ent, ven, voucherTable, voucherRows);
+        voucherProcedureMs = double(clock.nsecsElapsed()) / 1e6;
+
+        loadIcons(icons);
+        services.dossier = &prepared;
+        context = std::make_unique<PanelContext>(PanelContext{*connection, services, dialogs, icons, values});
+        prepared.dossier = dossierTable;
+        prepared.dossierRows = dossierRows;
+        panel = std::make_unique<WExpCarpPanel>(*context, QString(), QString(), 0, 0, shape.carpTip, shape.carpNro);
+        panel->show();
+        while (panel->firstActivation())
+            QCoreApplication::processEvents();
+
+        raw = std::make_unique<treeview>(&dialogs, &icons);
+        raw->setFixedSize(750, 450);
+        raw->show();
+        rawNodes.assign(size_t(dossierRows) + 1, 0);
+    }
+};
+
+World &world()
+{
+    static World *w = new World; // its widgets must not outlive the application object
+    return *w;
+}
+
+void paint(treeview &tree) { tree.tree->viewport()->repaint(); }
+
+// What the other side left pending (layouts, paints) is handled before a side's clock starts, so
+// that neither pays for the other's events.
+void settle() { QCoreApplication::processEvents(); }
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double loadExplorer(World &w)
+{
+    w.prepared.dossier = w.dossierTable;
+    settle();
+    const auto begin = std::chrono::steady_clock::now();
+    w.panel->CargarPanelI();
+    paint(*w.panel->tree());
+    const double spent = seconds(begin);
+    // The explorer keeps only its last table, so the nodes are noted before a voucher is opened.
+    w.explorerNodes.assign(size_t(w.dossierRows) + 1, 0);
+    for (int i = 1; i <= w.panel->Filas; ++i)
+        w.explorerNodes[size_t(i)] = int(w.panel->Arbol.get(i, treerow::Node).toInt());
+    return spent;
+}
+
+// The same nodes the explorer makes: every row, a placeholder under each voucher, the root open.
+double loadRaw(World &w)
+{
+    const array table = w.dossierTable;
+    settle();
+    const auto begin = std::chrono::steady_clock::now();
+    treeview &t = *w.raw;
+    t.clear();
+    for (int i = 1; i <= w.dossierRows; ++i) {
+        const int parentRow = int(table.get(i, treerow::ParentRow).toInt());
+        const int n = t.add(parentRow ? w.rawNodes[size_t(parentRow)] : 0, QString(),
+                            table.get(i, treerow::Text).toText(), table.get(i, treerow::Icon).toText(),
+                            table.get(i, treerow::Key).toText(), !table.get(i, treerow::Bold).isEmpty());
+        w.rawNodes[size_t(i)] = n;
+        if (i > 1)
+            t.add(n, QString(), QStringLiteral(" "), QStringLiteral("none"), QStringLiteral("DUMMY"), false);
+    }
+    t.expand(w.rawNodes[1]);
+    paint(t);
+    return seconds(begin);
+}
+
+double openExplorer(World &w, int node)
+{
+    w.prepared.voucher = w.voucherTable;
+    settle();
+    const auto begin = std::chrono::steady_clock::now();
+    w.panel->tree()->expand(node);
+    paint(*w.panel->tree());
+    return seconds(begin);
+}
+
+double openRaw(World &w, int node)
+{
+    const array table = w.voucherTable;
+    std::vector<int> nodes(size_t(w.voucherRows) + 1, 0);
+    settle();
+    const auto begin = std::chrono::steady_clock::now();
+    treeview &t = *w.raw;
+    t.remove(t.firstchild(node));
+    for (int i = 1; i <= w.voucherRows; ++i) {
+        const int parentRow = int(table.get(i, treerow::ParentRow).toInt());
+        nodes[size_t(i)] = t.add(parentRow ? nodes[size_t(parentRow)] : node, QString(),
+                                 table.get(i, treerow::Text).toText(), table.get(i, treerow::Icon).toText(),
+                                 table.get(i, treerow::Key).toText(), !table.get(i, treerow::Bold).isEmpty());
+    }
+    t.expand(node);
+    paint(t);
+    return seconds(begin);
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+std::vector<double> loadTimes, loadRawTimes, openTimes, openRawTimes;
+
+// Both sides in every iteration, taking turns at going first, so a busy machine slows both alike.
+void BM_FirstLoad(benchmark::State &state)
+{
+    World &w = world();
+    bool explorerFirst = true;
+    for (auto _ : state) {
+        double a = 0, b = 0;
+        if (explorerFirst) {
+            a = loadExplorer(w);
+            b = loadRaw(w);
+        } else {
+            b = loadRaw(w);
+            a = loadExplorer(w);
+        }
+        explorerFirst = !explorerFirst;
+        loadTimes.push_back(a);
+        loadRawTimes.push_back(b);
+        state.SetIterationTime(a + b);
+    }
+    if (w.panel->tree()->count() != w.raw->count())
+        state.SkipWithError("the two trees differ");
+    w.nextVoucher = 2;
+}
+
+BENCHMARK(BM_FirstLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_OpenVoucher(benchmark::State &state)
+{
+    World &w = world();
+    bool explorerFirst = true;
+    for (auto _ : state) {
+        if (w.nextVoucher < 2 || w.nextVoucher > w.dossierRows) {
+            loadExplorer(w);
+            loadRaw(w);
+            w.nextVoucher = 2;
+        }
+        const int row = w.nextVoucher++;
+        const int mine = w.explorerNodes[size_t(row)];
+        const int theirs = w.rawNodes[size_t(row)];
+        double a = 0, b = 0;
+        if (explorerFirst) {
+            a = openExplorer(w, mine);
+            b = openRaw(w, theirs);
+        } else {
+            b = openRaw(w, theirs);
+            a = openExplorer(w, mine);
+        }
+        explorerFirst = !explorerFirst;
+        openTimes.push_back(a);
+        openRawTimes.push_back(b);
+        state.SetIterationTime(a + b);
+    }
+}
+
+BENCHMARK(BM_OpenVoucher)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    World &w = world();
+    std::printf("dossier of %d vouchers of %d lines: full table %d rows (real procedure %.1f ms), "
+                "one voucher %d rows (real procedure %.2f ms)\n",
+                kVouchers, kLines, w.dossierRows, w.dossierProcedureMs, w.voucherRows, w.voucherProcedureMs);
+    benchmark::RunSpecifiedBenchmarks();
+
+    // Opening a voucher again after closing it asks its procedure nothing more.
+    w.prepared.voucherCalls = 0;
+    loadExplorer(w);
+    treeview &t = *w.panel->tree();
+    const int node = w.explorerNodes[2];
+    for (int i = 0; i < 5; ++i) {
+        w.prepared.voucher = w.voucherTable;
+        t.expand(node);
+        t.collapse(node);
+    }
+    std::printf("opening one voucher five times called its procedure %d time(s)\n", w.prepared.voucherCalls);
+
+    const double load = median(loadTimes), loadRawMs = median(loadRawTimes);
+    const double open = median(openTimes), openRawMs = median(openRawTimes);
+    if (load > 0 && loadRawMs > 0)
+        std::printf("median of %zu first loads: explorer %.2f ms, straight %.2f ms\n"
+                    "ratio dossier.load_vs_raw %.3f target <= 1.3\n",
+                    loadTimes.size(), load * 1e3, loadRawMs * 1e3, load / loadRawMs);
+    if (open > 0 && openRawMs > 0)
+        std::printf("median of %zu voucher openings: explorer %.3f ms, straight %.3f ms\n"
+                    "ratio dossier.open_vs_raw %.3f target <= 1.3\n",
+                    openTimes.size(), open * 1e3, openRawMs * 1e3, open / openRawMs);
+    w.panel->closePanel();
+    benchmark::Shutdown();
+    return 0;
+}
