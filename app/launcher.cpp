@@ -10,6 +10,7 @@
 #include "app/formulaprocedures.h"
 #include "app/helppages.h"
 #include "app/iconloader.h"
+#include "app/passwordcommand.h"
 #include "app/passwordhash.h"
 #include "app/rights.h"
 #include "app/signindialog.h"
@@ -102,7 +103,8 @@ QString Launcher::demoPath() const
 void Launcher::fail(const QString &message)
 {
     m_err(message);
-    m_dialogs.error(message);
+    if (!m_terminalOnly)
+        m_dialogs.error(message);
 }
 
 QString Launcher::prepareDemo()
@@ -167,27 +169,29 @@ bool Launcher::isActiveUser(db::Connection &connection, int userCode)
     }
 }
 
-int Launcher::checkPassword(db::Connection &connection, const QString &user, const QString &password)
+int Launcher::userCodeOf(db::Connection &connection, const QString &user)
 {
     const QString who = user.trimmed();
     if (who.isEmpty())
         return 0;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    if (digits.match(who).hasMatch())
+        return who.toInt();
     try {
-        int code = 0;
-        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
-        if (digits.match(who).hasMatch()) {
-            code = who.toInt();
-        } else {
-            const auto rows = db::Command(connection, QStringLiteral("SELECT [UsuaCod], [UsuaNom] FROM [USUARI] "
-                                                                     "ORDER BY [UsuaCod]"))
-                                  .rows();
-            for (const QVariantList &row : rows) {
-                if (row.at(1).toString().trimmed().compare(who, Qt::CaseInsensitive) == 0) {
-                    code = row.at(0).toInt();
-                    break;
-                }
-            }
-        }
+        const auto rows =
+            db::Command(connection, QStringLiteral("SELECT [UsuaCod], [UsuaNom] FROM [USUARI] ORDER BY [UsuaCod]")).rows();
+        for (const QVariantList &row : rows)
+            if (row.at(1).toString().trimmed().compare(who, Qt::CaseInsensitive) == 0)
+                return row.at(0).toInt();
+    } catch (const db::Error &) {
+    }
+    return 0;
+}
+
+int Launcher::checkPassword(db::Connection &connection, const QString &user, const QString &password)
+{
+    try {
+        const int code = userCodeOf(connection, user);
         if (!isActiveUser(connection, code))
             return 0;
         const QVariant hash =
@@ -284,6 +288,24 @@ int Launcher::runSession(db::Connection &connection, int userCode, const Launche
     return branchNow > 0 ? Ok : DatabaseFailed;
 }
 
+int Launcher::setPassword(const LauncherOptions &options)
+{
+    m_terminalOnly = true;
+    std::unique_ptr<db::Connection> connection = openDatabase(options);
+    if (!connection)
+        return DatabaseFailed;
+    PasswordCommand command(*connection, m_out, m_err);
+    switch (command.run(options.passwordUser, m_input)) {
+    case PasswordCommand::Stored:
+        return Ok;
+    case PasswordCommand::DatabaseFailed:
+        return DatabaseFailed;
+    case PasswordCommand::Refused:
+        break;
+    }
+    return PasswordRefused;
+}
+
 int Launcher::run(const QStringList &arguments)
 {
     const LauncherOptions options = LauncherOptions::parse(arguments);
@@ -295,6 +317,8 @@ int Launcher::run(const QStringList &arguments)
         m_err(options.error + QStringLiteral("\nUse --help para ver las opciones."));
         return BadArguments;
     }
+    if (!options.passwordUser.isEmpty())
+        return setPassword(options);
     if (options.quitAfterMs >= 0)
         QTimer::singleShot(options.quitAfterMs, qApp, closeEverything);
 

@@ -18,7 +18,7 @@ struct PanelContext;
 class Launcher
 {
 public:
-    enum ExitCode { Ok = 0, DatabaseFailed = 1, BadArguments = 2, SignInFailed = 3 };
+    enum ExitCode { Ok = 0, DatabaseFailed = 1, BadArguments = 2, SignInFailed = 3, PasswordRefused = 4 };
 
     explicit Launcher(Dialogs &dialogs);
     ~Launcher();
@@ -32,6 +32,8 @@ public:
     void setWorkstation(const QString &name) { m_workstation = name; }
     // Where the demo file lives (the user's data folder by default).
     void setDemoPath(const QString &path) { m_demoPath = path; }
+    // Where --crear-clave reads the new password (standard input by default).
+    void setInput(int fd) { m_input = fd; }
     // What runs once the session is ready, instead of the main menu (tests); its result is the exit code.
     void setMainProgram(std::function<int(PanelContext &)> program) { m_mainProgram = std::move(program); }
 
@@ -42,6 +44,8 @@ public:
     QString prepareDemo();
     // The user code that may work, or 0: the demo takes the code given; elsewhere the sign-in dialog.
     int signIn(db::Connection &connection, const LauncherOptions &options);
+    // The code of a user given by code or by name (ignoring case); 0 when there is none.
+    static int userCodeOf(db::Connection &connection, const QString &user);
     // User (code or name) and password against the stored hash; the user code or 0.
     static int checkPassword(db::Connection &connection, const QString &user, const QString &password);
     // Whether the user exists, has a name and has not been withdrawn.
@@ -53,6 +57,7 @@ public:
 
 private:
     void fail(const QString &message);
+    int setPassword(const LauncherOptions &options);
     int runSession(db::Connection &connection, int userCode, const LauncherOptions &options);
 
     Dialogs &m_dialogs;
@@ -61,4 +66,6 @@ private:
     QString m_workstation;
     QString m_demoPath;
     std::function<int(PanelContext &)> m_mainProgram;
+    int m_input = 0;
+    bool m_terminalOnly = false; // a terminal command: messages go to the terminal, never to a box
 };

@@ -76,12 +76,25 @@ LauncherOptions LauncherOptions::parse(const QStringList &arguments)
             if (!takeValue(dsn) || dsn.trimmed().isEmpty())
                 return invalid(QStringLiteral("Falta el nombre del origen de datos después de --dsn."));
             dsnGiven = true;
+        } else if (name == QLatin1String("--crear-clave")) {
+            // only who: the password itself is never taken from the command line
+            if (!takeValue(o.passwordUser) || o.passwordUser.trimmed().isEmpty() ||
+                o.passwordUser.startsWith(QLatin1String("--")))
+                return invalid(QStringLiteral("Falta el usuario (código o nombre) después de --crear-clave."));
+            o.passwordUser = o.passwordUser.trimmed();
         } else if (name == QLatin1String("--quit-after")) {
             QString text;
             if (!takeValue(text) || !readNumber(text, 0, 24 * 3600 * 1000, o.quitAfterMs))
                 return invalid(QStringLiteral("Valor inválido para --quit-after."));
-        } else {
+        } else if (arg.startsWith(QLatin1Char('-'))) {
             return invalid(QStringLiteral("Opción desconocida: %1").arg(arg));
+        } else {
+            // not repeated back: a stray word here may well be a password typed where it does not belong
+            QString message = QStringLiteral("Argumento no esperado en la posición %1.").arg(i + 1);
+            if (arguments.contains(QLatin1String("--crear-clave")) ||
+                !arguments.filter(QLatin1String("--crear-clave=")).isEmpty())
+                message += QStringLiteral(" La clave nunca se escribe en la línea de comandos: zel la pide sin mostrarla.");
+            return invalid(message);
         }
     }
 
@@ -98,6 +111,9 @@ LauncherOptions LauncherOptions::parse(const QStringList &arguments)
     if (o.userGiven && !demo)
         return invalid(QStringLiteral("La opción --usuario solo se admite con --demo; "
                                       "en otras bases de datos el usuario se identifica con su clave."));
+    if (!o.passwordUser.isEmpty() && demo)
+        return invalid(QStringLiteral("La opción --crear-clave necesita --connect o --dsn: "
+                                      "la base de demostración no pide clave."));
     if (demo) {
         o.mode = Mode::Demo;
     } else if (connectGiven) {
@@ -122,6 +138,8 @@ QString LauncherOptions::usage()
         "  --connect \"CADENA\"     abre la base indicada por una cadena de conexión ODBC,\n"
         "                         p. ej. \"Driver={ODBC Driver 18 for SQL Server};Server=...;Database=...\"\n"
         "  --dsn NOMBRE           abre el origen de datos ODBC NOMBRE\n"
+        "  --crear-clave USUARIO  con --connect o --dsn: pide dos veces la nueva clave del\n"
+        "                         USUARIO (código o nombre), sin mostrarla, y la graba\n"
         "  --help                 muestra esta ayuda\n"
         "\n"
         "Con --connect y --dsn se pide usuario y clave al ingresar.\n");

@@ -2,13 +2,33 @@
 #include "framework/qtdialogs.h"
 
 #include <QApplication>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Setting a password is a terminal command: it must also work where there is no display.
+bool terminalCommand(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--crear-clave", 13) == 0 && (argv[i][13] == '\0' || argv[i][13] == '='))
+            return true;
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZEL"));
+    std::unique_ptr<QCoreApplication> app;
+    if (terminalCommand(argc, argv))
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zel"));
+    if (auto *gui = qobject_cast<QApplication *>(app.get()))
+        gui->setApplicationDisplayName(QStringLiteral("ZEL"));
     QtDialogs dialogs;
     Launcher launcher(dialogs);
-    return launcher.run(QApplication::arguments().mid(1));
+    return launcher.run(QCoreApplication::arguments().mid(1));
 }

@@ -1,3 +1,4 @@
+#include "app/passwordhash.h"
 #include "tests/app/launcher_fixture.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,7 @@ struct ZelRun
     QString out, err;
 };
 
-ZelRun runZel(const QTemporaryDir &home, const QStringList &args)
+ZelRun runZel(const QTemporaryDir &home, const QStringList &args, const QByteArray &input = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -36,6 +37,10 @@ ZelRun runZel(const QTemporaryDir &home, const QStringList &args)
     ZelRun r;
     if (!p.waitForStarted(10000))
         return r;
+    // standard input is a pipe, not a terminal: what a script or CI would hand over
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
     r.finished = p.waitForFinished(120000);
     if (!r.finished)
         p.kill();
@@ -68,6 +73,53 @@ TEST_F(ZelBinary, DemoStartsMakesItsFileAndClosesCleanly)
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_EQ(QFileInfo(demoFile()).size(), size);
     EXPECT_EQ(rawValue(demoFile(), QStringLiteral("SELECT COUNT(*) FROM [PUESTO] WHERE [SucuCod] = 1")).toInt(), 2);
+}
+
+// Without a display: setting a password is a terminal command.
+ZelRun runZelHeadless(const QTemporaryDir &home, const QStringList &args, const QByteArray &input)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    p.setProcessEnvironment(env);
+    p.start(zelBinary(), args);
+    ZelRun r;
+    if (!p.waitForStarted(10000))
+        return r;
+    p.write(input);
+    p.closeWriteChannel();
+    r.finished = p.waitForFinished(120000);
+    if (!r.finished)
+        p.kill();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+TEST_F(ZelBinary, CreatesAPasswordFromStandardInputWithoutADisplay)
+{
+    SqliteFixture fx(coreAndMenuScripts());
+    const QStringList args = {"--crear-clave", "MGARCIA", "--connect", fx.connectionString()};
+    const ZelRun mismatch = runZelHeadless(home, args, "Primera-Clave\nSegunda-Clave\n");
+    ASSERT_TRUE(mismatch.finished);
+    EXPECT_EQ(mismatch.exitCode, 4) << mismatch.err.toStdString();
+    EXPECT_EQ(rawValue(fx.path(), QStringLiteral("SELECT COUNT(*) FROM [CLAVES]")), QStringLiteral("0"));
+
+    const ZelRun r = runZelHeadless(home, args, "Mi-Clave-2\nMi-Clave-2\n");
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Clave del usuario 2 grabada."))) << r.out.toStdString();
+    for (const ZelRun *run : {&mismatch, &r})
+        for (const QString &stream : {run->out, run->err})
+            EXPECT_FALSE(stream.contains(QStringLiteral("Clave-"))) << stream.toStdString();
+    const QString hash = rawValue(fx.path(), QStringLiteral("SELECT [ClavHas] FROM [CLAVES] WHERE [UsuaCod] = 2"));
+    EXPECT_FALSE(hash.contains(QStringLiteral("Mi-Clave")));
+    EXPECT_TRUE(PasswordHash::verify(hash, QStringLiteral("Mi-Clave-2")));
 }
 
 struct ExitCase

@@ -82,13 +82,34 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UserMissingValue", {"--demo", "--usuario"}, "Falta el código"},
         RefusedCase{"ConnectEmpty", {"--connect", "  "}, "Falta la cadena"},
         RefusedCase{"DsnMissing", {"--dsn"}, "Falta el nombre"},
-        RefusedCase{"Unknown", {"--demo", "--borrar-todo"}, "Opción desconocida: --borrar-todo"}),
+        RefusedCase{"Unknown", {"--demo", "--borrar-todo"}, "Opción desconocida: --borrar-todo"},
+        RefusedCase{"PasswordOnTheDemo", {"--demo", "--crear-clave", "2"}, "necesita --connect o --dsn"},
+        RefusedCase{"PasswordWithoutDatabase", {"--crear-clave", "2"}, "Indique la base de datos"},
+        RefusedCase{"PasswordWithoutUser", {"--dsn", "ZEL", "--crear-clave"}, "Falta el usuario"},
+        // the next option is not taken for a user name
+        RefusedCase{"PasswordUserIsAnOption", {"--crear-clave", "--dsn", "ZEL"}, "Falta el usuario"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LauncherOptionsPassword, TakesOnlyTheUserNeverAPassword)
+{
+    const LauncherOptions byDsn = LauncherOptions::parse({"--crear-clave", " jperez ", "--dsn", "ZEL"});
+    EXPECT_EQ(byDsn.mode, Mode::Dsn) << byDsn.error.toStdString();
+    EXPECT_EQ(byDsn.passwordUser, QStringLiteral("jperez"));
+    const LauncherOptions byConnect = LauncherOptions::parse({"--connect=" + sqlServer, "--crear-clave=3"});
+    EXPECT_EQ(byConnect.mode, Mode::Connect);
+    EXPECT_EQ(byConnect.passwordUser, QStringLiteral("3"));
+    // a password after the user is an unknown argument, not silently accepted
+    const LauncherOptions extra = LauncherOptions::parse({"--crear-clave", "3", "secreta", "--dsn", "ZEL"});
+    EXPECT_EQ(extra.mode, Mode::Invalid);
+    EXPECT_FALSE(extra.error.contains(QStringLiteral("secreta"))) << extra.error.toStdString();
+    EXPECT_TRUE(extra.error.contains(QStringLiteral("posición 3"))) << extra.error.toStdString();
+    EXPECT_TRUE(LauncherOptions::parse({"--dsn", "ZEL"}).passwordUser.isEmpty());
+}
 
 TEST(LauncherOptionsUsage, IsSpanishAndNamesEveryOption)
 {
     const QString u = LauncherOptions::usage();
-    for (const char *option : {"--demo", "--usuario", "--connect", "--dsn", "--help"})
+    for (const char *option : {"--demo", "--usuario", "--connect", "--dsn", "--crear-clave", "--help"})
         EXPECT_TRUE(u.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(u.startsWith(QStringLiteral("Uso: zel")));
     EXPECT_FALSE(u.contains(QLatin1String("--quit-after")));

@@ -1,0 +1,172 @@
+#include "app/passwordcommand.h"
+
+#include "app/launcher.h"
+#include "app/passwordhash.h"
+#include "db/command.h"
+#include "db/error.h"
+#include "db/transaction.h"
+
+#include <QDateTime>
+#include <cerrno>
+#include <sodium.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Echo off for as long as the object lives; the line end still shows so the next prompt starts clean.
+class EchoOff
+{
+public:
+    explicit EchoOff(int fd) : m_fd(fd)
+    {
+        if (!isatty(fd) || tcgetattr(fd, &m_saved) != 0)
+            return;
+        termios quiet = m_saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        quiet.c_lflag |= ECHONL;
+        m_active = tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
+    }
+    ~EchoOff()
+    {
+        if (m_active)
+            tcsetattr(m_fd, TCSAFLUSH, &m_saved);
+    }
+    EchoOff(const EchoOff &) = delete;
+    EchoOff &operator=(const EchoOff &) = delete;
+
+private:
+    int m_fd;
+    termios m_saved{};
+    bool m_active = false;
+};
+
+void wipe(QByteArray &bytes)
+{
+    if (!bytes.isEmpty())
+        sodium_memzero(bytes.data(), size_t(bytes.size()));
+    bytes.clear();
+}
+
+} // namespace
+
+PasswordCommand::PasswordCommand(db::Connection &connection, std::function<void(const QString &)> out,
+                                 std::function<void(const QString &)> err)
+    : m_db(connection), m_out(std::move(out)), m_err(std::move(err))
+{
+}
+
+bool PasswordCommand::readSecret(int fd, QByteArray &line, bool *tooLong)
+{
+    wipe(line);
+    if (tooLong)
+        *tooLong = false;
+    const EchoOff quiet(fd);
+    // byte by byte: nothing of the next line is read ahead into a buffer we do not own
+    char buffer[maxLength + 1];
+    int size = 0;
+    bool any = false;
+    bool overflow = false;
+    for (;;) {
+        char c = 0;
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        any = true;
+        if (c == '\n')
+            break;
+        if (size < maxLength + 1)
+            buffer[size++] = c;
+        else
+            overflow = true;
+    }
+    if (size > maxLength)
+        overflow = true;
+    if (size > 0 && buffer[size - 1] == '\r')
+        --size;
+    if (!overflow)
+        line = QByteArray(buffer, size);
+    sodium_memzero(buffer, sizeof buffer);
+    if (tooLong)
+        *tooLong = overflow;
+    return any && !overflow;
+}
+
+QString PasswordCommand::store(db::Connection &connection, int userCode, const QString &password)
+{
+    if (password.isEmpty())
+        return QStringLiteral("La clave no puede quedar vacía.");
+    try {
+        db::Command::value(connection, QStringLiteral("SELECT COUNT(*) FROM [CLAVES]"));
+    } catch (const db::Error &) {
+        return QStringLiteral("La base de datos no tiene la tabla de claves de ingreso (CLAVES).");
+    }
+    const QString hash = PasswordHash::make(password);
+    if (hash.isEmpty())
+        return QStringLiteral("No se pudo calcular la clave (falta memoria).");
+    try {
+        db::Transaction work(connection);
+        // checked inside the transaction, so a user withdrawn meanwhile gets nothing
+        if (!Launcher::isActiveUser(connection, userCode))
+            return QStringLiteral("El usuario %1 no existe o fue dado de baja.").arg(userCode);
+        db::Command::exec(connection, QStringLiteral("DELETE FROM [CLAVES] WHERE [UsuaCod] = ?"), {userCode});
+        db::Command::exec(connection,
+                          QStringLiteral("INSERT INTO [CLAVES] ([UsuaCod], [ClavHas], [ClavFec]) VALUES (?, ?, ?)"),
+                          {userCode, hash, QDateTime::currentDateTime()});
+        work.commit();
+    } catch (const db::Error &e) {
+        return QStringLiteral("No se grabó la clave: %1").arg(e.message());
+    }
+    return {};
+}
+
+PasswordCommand::Result PasswordCommand::run(const QString &user, int inputFd)
+{
+    const int code = Launcher::userCodeOf(m_db, user);
+    if (code <= 0 || !Launcher::isActiveUser(m_db, code)) {
+        m_err(QStringLiteral("El usuario %1 no existe o fue dado de baja: no se creó ninguna clave.").arg(user.trimmed()));
+        return Refused;
+    }
+    const bool terminal = isatty(inputFd);
+    QByteArray first;
+    QByteArray second;
+    auto ask = [&](const QString &prompt, QByteArray &into) {
+        if (terminal) {
+            // the prompt stays on the line where the hidden password is typed
+            const QByteArray text = prompt.toUtf8();
+            if (::write(STDERR_FILENO, text.constData(), size_t(text.size())) < 0)
+                m_err(prompt);
+        }
+        bool tooLong = false;
+        if (readSecret(inputFd, into, &tooLong))
+            return true;
+        m_err(tooLong ? QStringLiteral("La clave admite como máximo %1 bytes: no se creó ninguna clave.").arg(maxLength)
+                      : QStringLiteral("No se recibió la clave: no se creó ninguna clave."));
+        return false;
+    };
+    Result result = Refused;
+    if (ask(QStringLiteral("Nueva clave para el usuario %1: ").arg(code), first) &&
+        ask(QStringLiteral("Repita la clave: "), second)) {
+        if (first.isEmpty()) {
+            m_err(QStringLiteral("La clave no puede quedar vacía: no se creó ninguna clave."));
+        } else if (first != second) {
+            m_err(QStringLiteral("Las dos claves no coinciden: no se creó ninguna clave."));
+        } else {
+            QString password = QString::fromUtf8(first);
+            const QString problem = store(m_db, code, password);
+            password.fill(QLatin1Char(' '));
+            if (problem.isEmpty()) {
+                m_out(QStringLiteral("Clave del usuario %1 grabada.").arg(code));
+                result = Stored;
+            } else {
+                m_err(problem);
+                result = DatabaseFailed;
+            }
+        }
+    }
+    wipe(first);
+    wipe(second);
+    return result;
+}

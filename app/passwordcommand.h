@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+// Sets a user's sign-in password from the terminal: asked twice without echo (or read as two lines
+// when the input is not a terminal), stored only as a salted hash, never shown or logged.
+class PasswordCommand
+{
+public:
+    enum Result { Stored = 0, DatabaseFailed = 1, Refused = 4 };
+
+    // err receives prompts and messages; the password itself never goes there.
+    PasswordCommand(db::Connection &connection, std::function<void(const QString &)> out,
+                    std::function<void(const QString &)> err);
+
+    // user: code or name. Reads from inputFd (standard input normally).
+    Result run(const QString &user, int inputFd);
+
+    // One line from fd without its line end, echo switched off while a terminal is read.
+    // False at end of input before any character, or for a line longer than maxLength bytes.
+    static bool readSecret(int fd, QByteArray &line, bool *tooLong = nullptr);
+    static constexpr int maxLength = 256;
+
+    // The write alone: replaces the user's hash in one transaction, for an active user only.
+    // Empty on success, otherwise the reason in Spanish.
+    static QString store(db::Connection &connection, int userCode, const QString &password);
+
+private:
+    db::Connection &m_db;
+    std::function<void(const QString &)> m_out;
+    std::function<void(const QString &)> m_err;
+};
