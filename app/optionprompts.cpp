@@ -55,7 +55,7 @@ ProductDatePrompt::ProductDatePrompt(db::Connection &connection, QWidget *parent
     m_product->setMaxLength(15);
     m_date = new QLineEdit(SessionSettings::formatDate(QDate::currentDate()), this);
     m_date->setObjectName(QStringLiteral("fecha"));
-    m_date->setToolTip(QStringLiteral("dd/mm/aa"));
+    m_date->setToolTip(QStringLiteral("dd/mm/aa; en blanco, la fórmula más reciente"));
     form->addRow(QStringLiteral("&Producto:"), m_product);
     form->addRow(QStringLiteral("&Fecha:"), m_date);
     layout->addLayout(form);
@@ -72,9 +72,10 @@ void ProductDatePrompt::accept()
     if (!ok || m_productValue <= 0) {
         m_problem = QStringLiteral("El producto debe ser un número de 1 a 15 dígitos.");
     } else {
+        // a blank date is the explorer's own "latest formula", not an error
         m_dateValue = SessionSettings::parseDate(m_date->text(), &ok);
-        if (!ok || !m_dateValue.isValid()) {
-            m_problem = QStringLiteral("Fecha inválida: use dd/mm/aa.");
+        if (!ok) {
+            m_problem = QStringLiteral("Fecha inválida: use dd/mm/aa, o déjela en blanco para la fórmula más reciente.");
         } else {
             try {
                 const QVariant found = db::Command::value(
