@@ -13,10 +13,7 @@
 #include "services/zeltimer.h"
 
 #include <QDir>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,17 +26,8 @@ const QString NoModuleText = QStringLiteral("Módulo no Definido");
 const QString SupervisorOnlyText = QStringLiteral("Solo el supervisor puede modificar los menúes desde aquí");
 const QString AddFavouriteText = QStringLiteral("Agregar a Favoritos?");
 const QString RemoveFavouriteText = QStringLiteral("Quitar de Favoritos?");
-const QString TitleText = QStringLiteral("ZEL Sistema Integral de Gestión");
 constexpr int HelpTopic = 263627;
 constexpr int SupervisorCode = 1;
-
-QLineEdit *headerField(QWidget *parent, const QString &name)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setReadOnly(true);
-    return field;
-}
 
 } // namespace
 
@@ -82,63 +70,24 @@ int WVzelPanel::statementRuns() const
 void WVzelPanel::buildWindow()
 {
     // Header: title, company, and who is working where.
-    auto *headerLayout = new QGridLayout(header());
-    headerLayout->setContentsMargins(0, 4, 0, 0);
-    m_title = new QLabel(TitleText, header());
-    m_title->setObjectName(QStringLiteral("title"));
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    m_title->setFont(titleFont);
-    headerLayout->addWidget(m_title, 0, 0, 1, 6);
-
-    m_empresa = headerField(header(), QStringLiteral("empresa"));
-    headerLayout->addWidget(m_empresa, 1, 0, 1, 6);
-
-    m_usuario = headerField(header(), QStringLiteral("usuario"));
-    m_puesto = headerField(header(), QStringLiteral("puesto"));
-    m_sucursal = headerField(header(), QStringLiteral("sucursal"));
-    const QList<std::pair<QString, QLineEdit *>> labelled{
-        {QStringLiteral("Usuario"), m_usuario}, {QStringLiteral("Puesto"), m_puesto},
-        {QStringLiteral("Sucursal"), m_sucursal}};
-    int column = 0;
-    for (const auto &[caption, field] : labelled) {
-        auto *label = new QLabel(caption, header());
-        label->setBuddy(field);
-        headerLayout->addWidget(label, 2, column++);
-        headerLayout->addWidget(field, 2, column++);
-    }
-    addHeaderField(m_empresa, [this] { return Tit.trimmed(); });
-    addHeaderField(m_usuario, [this] { return UsuaNom.trimmed().toUpper(); });
-    addHeaderField(m_puesto, [this] { return Puesto.trimmed(); });
-    addHeaderField(m_sucursal, [this] { return Sucu.trimmed(); });
+    m_frame.buildHeader(*this, {&Tit, &UsuaNom, &Puesto, &Sucu, &Path});
 
     // Body: the menu tree on the left, the option list on the right.
     auto *bodyLayout = new QHBoxLayout(body());
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_tree = new treeview(&context().dialogs, &context().icons, body());
-    m_tree->setObjectName(QStringLiteral("menuTree"));
-    m_tree->setKeyHandler([this](QKeyEvent *event) { return windowKey(event); });
-    bodyLayout->addWidget(m_tree, 0, Qt::AlignTop);
+    m_tree = m_frame.addTree(*this, bodyLayout);
     m_lista = new ListBox(&context().icons, body(), QStringLiteral("0"), QString(79, u' '));
     m_lista->setObjectName(QStringLiteral("lista"));
     m_lista->bindValue(&Lista);
     bodyLayout->addWidget(m_lista, 1);
 
     // Footer, left of the panel-id field: where the application runs from.
-    m_path = headerField(panelIdField()->parentWidget(), QStringLiteral("path"));
-    if (auto *footerLayout = qobject_cast<QBoxLayout *>(panelIdField()->parentWidget()->layout()))
-        footerLayout->insertWidget(0, m_path, 2);
-    addHeaderField(m_path, [this] { return Path; });
+    m_frame.buildFooter(*this);
 
-    for (QWidget *w : {static_cast<QWidget *>(m_tree), static_cast<QWidget *>(m_lista),
-                       static_cast<QWidget *>(m_empresa), static_cast<QWidget *>(m_usuario),
-                       static_cast<QWidget *>(m_puesto), static_cast<QWidget *>(m_sucursal),
-                       static_cast<QWidget *>(m_path)})
+    for (QWidget *w : {static_cast<QWidget *>(m_tree), static_cast<QWidget *>(m_lista)})
         w->setProperty("helpTopic", HelpTopic);
+    m_frame.setHelpTopic(HelpTopic);
 
-    connect(m_tree, &treeview::nodeclick, this, [this] { runEvent(QStringLiteral("NodeClick")); });
-    connect(m_tree, &treeview::open, this, [this] { runEvent(QStringLiteral("Open")); });
     connect(m_lista, &ListBox::itemClick, this, [this] { runEvent(QStringLiteral("DisplayMsg")); });
     connect(m_lista, &ListBox::itemDoubleClick, this, [this] { runEvent(QStringLiteral("ListDoubleClick")); });
     connect(m_lista, &ListBox::itemRightClick, this, [this] { runEvent(QStringLiteral("ListRightClick")); });
@@ -312,11 +261,7 @@ void WVzelPanel::Start()
     }
     Path = QDir::currentPath().toUpper();
 
-    m_empresa->setToolTip(QStringLiteral("Nombre de la Empresa"));
-    m_usuario->setToolTip(QStringLiteral("Nombre de Usuario para ZEL"));
-    m_puesto->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
-    m_sucursal->setToolTip(QStringLiteral("Sucursal Activa"));
-    m_path->setToolTip(QStringLiteral("Directorio de la Aplicación"));
+    m_frame.setToolTips();
     panelIdField()->hide();
     m_lista->setSingleSelection();
 
@@ -341,13 +286,7 @@ void WVzelPanel::Start()
 
     if (session)
         Versio = session->xgetversion();
-    m_title->setText(TitleText + u' ' + Versio.trimmed());
-
-    m_empresa->setText(Tit.trimmed());
-    m_usuario->setText(UsuaNom.trimmed().toUpper());
-    m_puesto->setText(Puesto.trimmed());
-    m_sucursal->setText(Sucu.trimmed());
-    m_path->setText(Path);
+    m_frame.show(Versio);
 }
 
 void WVzelPanel::Refresh()

@@ -3,6 +3,7 @@
 #include "components/stack.h"
 #include "db/reader.h"
 #include "framework/panel.h"
+#include "menu/menuframe.h"
 #include "menu/menukeys.h"
 #include "services/menuprograms.h"
 
@@ -36,12 +37,12 @@ public:
 
     treeview *tree() const { return m_tree; }
     ListBox *lista() const { return m_lista; }
-    QLabel *titleLabel() const { return m_title; }
-    QLineEdit *empresaField() const { return m_empresa; }
-    QLineEdit *usuarioField() const { return m_usuario; }
-    QLineEdit *puestoField() const { return m_puesto; }
-    QLineEdit *sucursalField() const { return m_sucursal; }
-    QLineEdit *pathField() const { return m_path; }
+    QLabel *titleLabel() const { return m_frame.title(); }
+    QLineEdit *empresaField() const { return m_frame.empresa(); }
+    QLineEdit *usuarioField() const { return m_frame.usuario(); }
+    QLineEdit *puestoField() const { return m_frame.puesto(); }
+    QLineEdit *sucursalField() const { return m_frame.sucursal(); }
+    QLineEdit *pathField() const { return m_frame.path(); }
 
     // How often each of the screen's statements has been run (by statement id), for checks.
     int statementRuns(const QString &statementId) const { return m_runs.value(statementId); }
@@ -129,12 +130,7 @@ private:
 
     treeview *m_tree = nullptr;
     ListBox *m_lista = nullptr;
-    QLabel *m_title = nullptr;
-    QLineEdit *m_empresa = nullptr;
-    QLineEdit *m_usuario = nullptr;
-    QLineEdit *m_puesto = nullptr;
-    QLineEdit *m_sucursal = nullptr;
-    QLineEdit *m_path = nullptr;
+    MenuFrame m_frame;
 
     db::StatementHandle m_hTopLevel;
     db::StatementHandle m_hLevel;

@@ -13,10 +13,7 @@
 #include "services/session.h"
 
 #include <QDir>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <vector>
@@ -27,19 +24,10 @@ const QString SupervisorOnlyText = QStringLiteral("Solo el supervisor puede modi
 const QString AddFavouriteText = QStringLiteral("Agregar a Favoritos?");
 const QString SubMenuWithdrawnText =
     QStringLiteral("Se ha quitado un Menú de Opciones\nQuitar todas las opciones subordinadas?");
-const QString TitleText = QStringLiteral("ZEL Sistema Integral de Gestión");
 const QString Zel = QStringLiteral("ZEL");
 constexpr int HelpTopic = 263632;
 constexpr int SupervisorCode = 1;
 constexpr int ListWidth = 175;
-
-QLineEdit *headerField(QWidget *parent, const QString &name)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setReadOnly(true);
-    return field;
-}
 
 bool isActive(const QString &nom, const QDate &fecBaj)
 {
@@ -84,44 +72,12 @@ int WVzel2Panel::statementRuns() const
 void WVzel2Panel::buildWindow()
 {
     // Header as in the main menu: title, company, and who is working where.
-    auto *headerLayout = new QGridLayout(header());
-    headerLayout->setContentsMargins(0, 4, 0, 0);
-    m_title = new QLabel(TitleText, header());
-    m_title->setObjectName(QStringLiteral("title"));
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    m_title->setFont(titleFont);
-    headerLayout->addWidget(m_title, 0, 0, 1, 6);
-
-    m_empresa = headerField(header(), QStringLiteral("empresa"));
-    headerLayout->addWidget(m_empresa, 1, 0, 1, 6);
-
-    m_usuario = headerField(header(), QStringLiteral("usuario"));
-    m_puesto = headerField(header(), QStringLiteral("puesto"));
-    m_sucursal = headerField(header(), QStringLiteral("sucursal"));
-    const QList<std::pair<QString, QLineEdit *>> labelled{
-        {QStringLiteral("Usuario"), m_usuario}, {QStringLiteral("Puesto"), m_puesto},
-        {QStringLiteral("Sucursal"), m_sucursal}};
-    int column = 0;
-    for (const auto &[caption, field] : labelled) {
-        auto *label = new QLabel(caption, header());
-        label->setBuddy(field);
-        headerLayout->addWidget(label, 2, column++);
-        headerLayout->addWidget(field, 2, column++);
-    }
-    addHeaderField(m_empresa, [this] { return Tit.trimmed(); });
-    addHeaderField(m_usuario, [this] { return UsuaNom.trimmed().toUpper(); });
-    addHeaderField(m_puesto, [this] { return Puesto.trimmed(); });
-    addHeaderField(m_sucursal, [this] { return Sucu.trimmed(); });
+    m_frame.buildHeader(*this, {&Tit, &UsuaNom, &Puesto, &Sucu, &Path});
 
     // Body: the whole menu on the left, who may and who may not use the selected option on the right.
     auto *bodyLayout = new QHBoxLayout(body());
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_tree = new treeview(&context().dialogs, &context().icons, body());
-    m_tree->setObjectName(QStringLiteral("menuTree"));
-    m_tree->setKeyHandler([this](QKeyEvent *event) { return windowKey(event); });
-    bodyLayout->addWidget(m_tree, 0, Qt::AlignTop);
+    m_tree = m_frame.addTree(*this, bodyLayout);
     m_permitido = new ListBox(&context().icons, body());
     m_permitido->setObjectName(QStringLiteral("permitido"));
     bodyLayout->addWidget(m_permitido, 0);
@@ -130,19 +86,13 @@ void WVzel2Panel::buildWindow()
     bodyLayout->addWidget(m_denegado, 0);
     bodyLayout->addStretch(1);
 
-    m_path = headerField(panelIdField()->parentWidget(), QStringLiteral("path"));
-    if (auto *footerLayout = qobject_cast<QBoxLayout *>(panelIdField()->parentWidget()->layout()))
-        footerLayout->insertWidget(0, m_path, 2);
-    addHeaderField(m_path, [this] { return Path; });
+    m_frame.buildFooter(*this);
 
     for (QWidget *w : {static_cast<QWidget *>(m_tree), static_cast<QWidget *>(m_permitido),
-                       static_cast<QWidget *>(m_denegado), static_cast<QWidget *>(m_empresa),
-                       static_cast<QWidget *>(m_usuario), static_cast<QWidget *>(m_puesto),
-                       static_cast<QWidget *>(m_sucursal), static_cast<QWidget *>(m_path)})
+                       static_cast<QWidget *>(m_denegado)})
         w->setProperty("helpTopic", HelpTopic);
+    m_frame.setHelpTopic(HelpTopic);
 
-    connect(m_tree, &treeview::nodeclick, this, [this] { runEvent(QStringLiteral("NodeClick")); });
-    connect(m_tree, &treeview::open, this, [this] { runEvent(QStringLiteral("Open")); });
     connect(m_denegado, &ListBox::itemDoubleClick, this, [this] { runEvent(QStringLiteral("GrantRight")); });
     connect(m_permitido, &ListBox::itemDoubleClick, this, [this] { runEvent(QStringLiteral("WithdrawRight")); });
     connect(m_permitido, &ListBox::itemRightClick, this, [this] { runEvent(QStringLiteral("UserFavourite")); });
@@ -300,11 +250,7 @@ void WVzel2Panel::Start()
     // Unlike the main menu, a workstation without a branch may still look at the rights.
     Path = QDir::currentPath().toUpper();
 
-    m_empresa->setToolTip(QStringLiteral("Nombre de la Empresa"));
-    m_usuario->setToolTip(QStringLiteral("Nombre de Usuario para ZEL"));
-    m_puesto->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
-    m_sucursal->setToolTip(QStringLiteral("Sucursal Activa"));
-    m_path->setToolTip(QStringLiteral("Directorio de la Aplicación"));
+    m_frame.setToolTips();
 
     Usut.fill(0);
     panelIdField()->hide();
@@ -334,13 +280,7 @@ void WVzel2Panel::Start()
 
     if (session)
         Versio = session->xgetversion();
-    m_title->setText(TitleText + u' ' + Versio.trimmed());
-
-    m_empresa->setText(Tit.trimmed());
-    m_usuario->setText(UsuaNom.trimmed().toUpper());
-    m_puesto->setText(Puesto.trimmed());
-    m_sucursal->setText(Sucu.trimmed());
-    m_path->setText(Path);
+    m_frame.show(Versio);
 }
 
 void WVzel2Panel::Refresh()
