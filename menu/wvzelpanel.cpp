@@ -313,12 +313,26 @@ void WVzelPanel::NodeClick()
         runSubEvent(QStringLiteral("Cargar_Analisis"));
 }
 
-void WVzelPanel::DisplayMsg()
+menukeys::ItemKey WVzelPanel::takeSelectedItem()
 {
     Ana = m_lista->selectedKey();
     const menukeys::ItemKey item = menukeys::parseItemKey(Ana);
     MCod = item.MCod;
     MOpt = item.MOpt;
+    return item;
+}
+
+void WVzelPanel::offerFavourite()
+{
+    if (!ask(AddFavouriteText, QStringLiteral("ZEL")))
+        return;
+    if (MenuPrograms *programs = context().services.menu)
+        callProcedure([&] { programs->paddfavo(MCod, MOpt, UCod, FavouriteTagOn); });
+}
+
+void WVzelPanel::DisplayMsg()
+{
+    takeSelectedItem();
     readStatement(wvzelsql::optionHelp(), m_hHelp, {MCod, MOpt}, [this](const db::Row &row) {
         MenuOpt = row.integer(wvzelsql::HlMenuOpt);
         MenuCod = row.integer(wvzelsql::HlMenuCod);
@@ -379,40 +393,27 @@ void WVzelPanel::DobleClick()
 
 void WVzelPanel::ListRightClick()
 {
-    Ana = m_lista->selectedKey();
-    const menukeys::ItemKey item = menukeys::parseItemKey(Ana);
-    MCod = item.MCod;
-    MOpt = item.MOpt;
+    takeSelectedItem();
     // Nothing under the pointer: nothing to add.
     if (MOpt == 0)
         return;
-    if (!ask(AddFavouriteText, QStringLiteral("ZEL")))
-        return;
-    if (MenuPrograms *programs = context().services.menu)
-        callProcedure([&] { programs->paddfavo(MCod, MOpt, UCod, FavouriteTagOn); });
+    offerFavourite();
 }
 
 void WVzelPanel::ID_ADDFAV()
 {
-    Ana = m_lista->selectedKey();
-    const menukeys::ItemKey item = menukeys::parseItemKey(Ana);
-    MCod = item.MCod;
-    MOpt = item.MOpt;
+    const menukeys::ItemKey item = takeSelectedItem();
     if (MOpt == 0)
         return;
-    MenuPrograms *programs = context().services.menu;
-    if (item.favourite) {
-        if (!ask(RemoveFavouriteText, QStringLiteral("ZEL")))
-            return;
-        if (programs)
-            callProcedure([&] { programs->paddfavo(MCod, MOpt, UCod, FavouriteTagOff); });
-        setPendingRefresh(1);
+    if (!item.favourite) {
+        offerFavourite();
         return;
     }
-    if (!ask(AddFavouriteText, QStringLiteral("ZEL")))
+    if (!ask(RemoveFavouriteText, QStringLiteral("ZEL")))
         return;
-    if (programs)
-        callProcedure([&] { programs->paddfavo(MCod, MOpt, UCod, FavouriteTagOn); });
+    if (MenuPrograms *programs = context().services.menu)
+        callProcedure([&] { programs->paddfavo(MCod, MOpt, UCod, FavouriteTagOff); });
+    setPendingRefresh(1);
 }
 
 void WVzelPanel::ID_FAVORITOS()

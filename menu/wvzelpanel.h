@@ -126,6 +126,10 @@ private:
     bool readStatement(const db::StatementDef &def, db::StatementHandle &handle, const QVariantList &params,
                        const std::function<void(const db::Row &)> &perRow);
     void runPermissions();
+    // MCod and MOpt from the key of the option list's selected item.
+    menukeys::ItemKey takeSelectedItem();
+    // Asks, then adds the option MCod/MOpt to the user's favourites.
+    void offerFavourite();
     void lostBranch();
 
     treeview *m_tree = nullptr;
