@@ -362,88 +362,54 @@ void WExpProcPanel::RecargarNodo()
     setPendingRefresh(1);
 }
 
-void WExpProcPanel::ID_MODIFICAR()
+bool WExpProcPanel::runOnSelectedProcess(const std::function<void(FormulaPrograms &, double &, QDate &)> &program)
 {
     takeSelectedNode();
     if (C != FormulaType) {
         showError(NoProcessText);
-        return;
+        return false;
     }
     if (!havePrograms())
-        return;
+        return false;
     double prod = PProd;
     QDate date = PFech;
-    callProgram([&] { context().services.formula->tzproce(prod, date); });
+    callProgram([&] { program(*context().services.formula, prod, date); });
     PProd = prod;
     PFech = date;
-    runSubEvent(QStringLiteral("CargarNodo"));
+    return true;
+}
+
+void WExpProcPanel::ID_MODIFICAR()
+{
+    if (runOnSelectedProcess([](FormulaPrograms &f, double &prod, QDate &date) { f.tzproce(prod, date); }))
+        runSubEvent(QStringLiteral("CargarNodo"));
 }
 
 void WExpProcPanel::ID_COPIAR()
 {
-    takeSelectedNode();
-    if (C != FormulaType) {
-        showError(NoProcessText);
-        return;
-    }
-    if (!havePrograms())
-        return;
-    double prod = PProd;
-    QString type = QStringLiteral("X");
-    QDate date = PFech;
-    callProgram([&] { context().services.formula->wzcopy(prod, type, date); });
-    PProd = prod;
-    PFech = date;
+    runOnSelectedProcess([](FormulaPrograms &f, double &prod, QDate &date) {
+        QString type = QStringLiteral("X");
+        f.wzcopy(prod, type, date);
+    });
 }
 
 void WExpProcPanel::ID_IMPRIMIR()
 {
-    takeSelectedNode();
-    if (C != FormulaType) {
-        showError(NoProcessText);
-        return;
-    }
-    if (!havePrograms())
-        return;
-    double prod = PProd;
-    QDate date = PFech;
-    callProgram([&] { context().services.formula->wproceso(prod, date); });
-    PProd = prod;
-    PFech = date;
+    runOnSelectedProcess([](FormulaPrograms &f, double &prod, QDate &date) { f.wproceso(prod, date); });
 }
 
 void WExpProcPanel::ID_HORAS()
 {
-    takeSelectedNode();
-    if (C != FormulaType) {
-        showError(NoProcessText);
-        return;
-    }
-    if (!havePrograms())
-        return;
-    double prod = PProd;
-    QDate date = PFech;
-    callProgram([&] { context().services.formula->tzhoras(prod, date); });
-    PProd = prod;
-    PFech = date;
-    runSubEvent(QStringLiteral("CargarProceso"));
+    if (runOnSelectedProcess([](FormulaPrograms &f, double &prod, QDate &date) { f.tzhoras(prod, date); }))
+        runSubEvent(QStringLiteral("CargarProceso"));
 }
 
 void WExpProcPanel::ID_TS()
 {
-    takeSelectedNode();
-    if (C != FormulaType) {
-        showError(NoProcessText);
-        return;
-    }
-    if (!havePrograms())
-        return;
-    double prod = PProd;
-    QDate date = PFech;
-    QString option = QStringLiteral(" ");
-    callProgram([&] { context().services.formula->wnewts(prod, date, option); });
-    PProd = prod;
-    PFech = date;
+    runOnSelectedProcess([](FormulaPrograms &f, double &prod, QDate &date) {
+        QString option = QStringLiteral(" ");
+        f.wnewts(prod, date, option);
+    });
 }
 
 void WExpProcPanel::Salir()

@@ -7,6 +7,9 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
+class FormulaPrograms;
 class ListBox;
 class QLineEdit;
 class treeview;
@@ -103,6 +106,9 @@ private:
     void takeSelectedNode();
     // The formula programs; reports and answers false when the application has none.
     bool havePrograms();
+    // The commands on the selected node's process: refused unless it is a formula; `program` gets
+    // copies of its product and date, which it may change. False when nothing was run.
+    bool runOnSelectedProcess(const std::function<void(FormulaPrograms &, double &, QDate &)> &program);
     void callParbolproceso(double &prod, QDate &fecha, const QString &raiz);
 
     QLineEdit *m_tit = nullptr;
