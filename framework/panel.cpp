@@ -849,7 +849,9 @@ void Panel::closePanel()
         clear();
     }
     const QString main = m_ctx.session.mainProgram.trimmed();
-    const bool endsApplication = !main.isEmpty() && m_spec.programName.trimmed().contains(main, Qt::CaseInsensitive);
+    // The whole name must match: "Wvzel2" contains "Wvzel", and closing it must not end the application.
+    const bool endsApplication
+        = !main.isEmpty() && m_spec.programName.trimmed().compare(main, Qt::CaseInsensitive) == 0;
     QDialog::done(0);
     hide();
 

@@ -15,8 +15,8 @@ struct SessionValues
     SessionValues(const SessionValues &) = delete;
     SessionValues &operator=(const SessionValues &) = delete;
 
-    // Program name of the screen started as the application's main program; closing a screen whose
-    // name contains it (ignoring case and surrounding blanks) ends the application's event loop.
+    // Program name of the screen started as the application's main program; closing the screen of
+    // that name (ignoring case and surrounding blanks) ends the application's event loop.
     QString mainProgram;
     // The read-events marker: unset until a caller declares it; a modeless screen runs its own event
     // loop only when it is unset or true, and sets it to false for the screens it opens.
