@@ -185,7 +185,24 @@ bool MenuMaintenanceWindow::save()
 {
     const QList<MenuOptionRow> now = rows();
     const MenuOptionCheck check(m_menuCod, m_iconKeys);
-    const QString problem = check.menuProblem(now);
+    QString problem = check.menuProblem(now);
+    if (problem.isEmpty()) {
+        try {
+            MenuOptionCheck::MenuLinks others;
+            const auto stored = db::Command(m_db, QStringLiteral("SELECT [MenuCod], [MenuOptPrg] FROM [OPCION] WHERE "
+                                                                 "[MenuCod] <> ?"))
+                                    .rows({m_menuCod});
+            for (const QVariantList &r : stored) {
+                const int child = MenuOptionCheck::childMenuAsRead(r.at(1).toString());
+                if (child > 0)
+                    others[r.at(0).toInt()] << child;
+            }
+            problem = check.loopProblem(now, others);
+        } catch (const db::Error &e) {
+            m_dialogs.error(QStringLiteral("No se pudieron leer los demás menús: %1").arg(e.message()));
+            return false;
+        }
+    }
     if (!problem.isEmpty()) {
         for (int i = 0; i < now.size(); ++i) {
             if (problem.startsWith(QStringLiteral("Opción %1:").arg(now.at(i).menuOpt))) {

@@ -1,5 +1,7 @@
 #include "app/menuoptioncheck.h"
 
+#include "components/fixedwidth.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -37,6 +39,57 @@ int MenuOptionCheck::childMenu(const QString &menuOptPrg)
     if (!digits.match(rest).hasMatch())
         return 0;
     return rest.toInt();
+}
+
+int MenuOptionCheck::childMenuAsRead(const QString &menuOptPrg)
+{
+    const QString prg = fixedwidth::text(menuOptPrg, 10);
+    const QChar kind = prg.at(0).toUpper();
+    if (kind != QLatin1Char('M') && kind != QLatin1Char('Z'))
+        return 0;
+    const long long child = fixedwidth::numberAt(prg, 2, 4);
+    return child > 0 ? int(child) : 0;
+}
+
+QString MenuOptionCheck::loopProblem(const QList<MenuOptionRow> &rows, const MenuLinks &otherMenus) const
+{
+    for (const MenuOptionRow &row : rows) {
+        const int start = childMenu(row.menuOptPrg);
+        if (start < 1 || start == m_menuCod)
+            continue;
+        // breadth first, so the message names the shortest way back; the other menus may hold
+        // loops of their own that do not touch this one, hence the visited set
+        QHash<int, int> cameFrom{{start, 0}};
+        QList<int> queue{start};
+        bool back = false;
+        int last = 0;
+        for (qsizetype next = 0; next < queue.size() && !back; ++next) {
+            const int menu = queue.at(next);
+            for (const int child : otherMenus.value(menu)) {
+                if (child == m_menuCod) {
+                    back = true;
+                    last = menu;
+                    break;
+                }
+                if (!cameFrom.contains(child)) {
+                    cameFrom.insert(child, menu);
+                    queue << child;
+                }
+            }
+        }
+        if (!back)
+            continue;
+        QStringList path{QString::number(m_menuCod)};
+        for (int menu = last; menu != 0; menu = cameFrom.value(menu))
+            path.insert(1, QString::number(menu));
+        path << QString::number(m_menuCod);
+        return QStringLiteral("Opción %1: el submenú abre el menú %2, que vuelve a llevar a este menú (%3). "
+                              "Los menús no pueden formar un ciclo.")
+            .arg(row.menuOpt)
+            .arg(start)
+            .arg(path.join(QStringLiteral(" → ")));
+    }
+    return {};
 }
 
 QString MenuOptionCheck::rowProblem(const MenuOptionRow &row) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -28,6 +29,14 @@ public:
 
     // Child menu of a sub-menu or task-menu program ("M12" -> 12), 0 for a work option.
     static int childMenu(const QString &menuOptPrg);
+    // The child menu as the menu trees read it from a stored program ("M12X" -> 12), 0 for none.
+    static int childMenuAsRead(const QString &menuOptPrg);
+
+    // Sub-menus and task menus of the other menus: menu code -> the menus its options open.
+    using MenuLinks = QHash<int, QList<int>>;
+    // Empty unless a sub-menu of the rows leads back to this menu through the other menus
+    // (M2 -> M3 -> M2), which would make the menu trees endless.
+    QString loopProblem(const QList<MenuOptionRow> &rows, const MenuLinks &otherMenus) const;
 
 private:
     int m_menuCod;

@@ -100,8 +100,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InvalidCase{"RepeatedNumber", {2, "X", "Otra", "", ""}, "repetido"},
                       InvalidCase{"BlankName", {3, "X", " ", "", ""}, "El nombre no puede quedar en blanco"},
                       InvalidCase{"SelfSubMenu", {3, "M23", "Ciclo", "", ""}, "el mismo menú"},
-                      InvalidCase{"BadModule", {3, "rm -rf", "Nada", "", ""}, "solo puede tener letras"}),
+                      InvalidCase{"BadModule", {3, "rm -rf", "Nada", "", ""}, "solo puede tener letras"},
+                      // menu 20 opens this menu 23; menu 2 opens 20
+                      InvalidCase{"LoopThroughOneMenu", {3, "M20", "Ciclo", "", ""}, "(23 → 20 → 23)"},
+                      InvalidCase{"LoopThroughTwoMenus", {3, "m2", "Ciclo", "", ""}, "(23 → 2 → 20 → 23)"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MenuMaintenance, LoopIsJudgedOnTheMenusAsStoredNow)
+{
+    // menu 21 leads nowhere back: a sub-menu to it is fine
+    MenuMaintenanceWindow window(fx.connection(), dialogs, nullptr, 23);
+    window.setRow(window.addRow(), {3, QStringLiteral("M21"), QStringLiteral("Clientes"), QString(), QString()});
+    ASSERT_TRUE(window.save()) << dialogs.errors().join(" ").toStdString();
+    // once menu 21 opens 23, the same sub-menu closes a loop seen from menu 21's side
+    MenuMaintenanceWindow other(fx.connection(), dialogs, nullptr, 21);
+    other.setRow(other.addRow(), {3, QStringLiteral("M23"), QStringLiteral("Remitos"), QString(), QString()});
+    EXPECT_FALSE(other.save());
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().first().contains(QStringLiteral("(21 → 23 → 21)"))) << dialogs.errors().first().toStdString();
+    EXPECT_EQ(rawValue(fx.path(), QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = 21")), "2");
+    // the offending row is the one selected for the user to correct
+    EXPECT_EQ(other.table()->currentRow(), 2);
+}
 
 TEST_F(MenuMaintenance, DatabaseErrorRollsEveryChangeBack)
 {

@@ -92,4 +92,59 @@ TEST(MenuOptionCheck, ChildMenuOfEachKind)
         EXPECT_EQ(MenuOptionCheck::childMenu(prg), child) << prg.toStdString();
 }
 
+TEST(MenuOptionCheck, ChildMenuAsTheTreesReadIt)
+{
+    // what the trees will open, even for a program this window would not let through
+    const std::vector<std::pair<QString, int>> cases = {{"M12", 12},  {"m0042", 42}, {"Z8", 8},    {"M12X", 12},
+                                                        {"M 7", 7},   {"M123456", 1234}, {"MAYOR", 0}, {"M-3", 0},
+                                                        {"VFAC", 0},  {"", 0}};
+    for (const auto &[prg, child] : cases)
+        EXPECT_EQ(MenuOptionCheck::childMenuAsRead(prg), child) << prg.toStdString();
+}
+
+struct LoopCase
+{
+    const char *name;
+    QStringList programs;             // the options of menu 2, numbered from 1
+    MenuOptionCheck::MenuLinks links; // what the other menus open
+    const char *problem;              // empty: no loop
+};
+
+class MenuLoopCheck : public ::testing::TestWithParam<LoopCase>
+{
+};
+
+TEST_P(MenuLoopCheck, RefusesAWayBackToTheMenu)
+{
+    const LoopCase &c = GetParam();
+    QList<MenuOptionRow> rows;
+    for (const QString &prg : c.programs)
+        rows << row(int(rows.size()) + 1, prg, QStringLiteral("Opción"));
+    const QString problem = MenuOptionCheck(2).loopProblem(rows, c.links);
+    EXPECT_EQ(problem, QString::fromUtf8(c.problem));
+}
+
+const char *loopVia3 = "Opción 2: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 2). "
+                       "Los menús no pueden formar un ciclo.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuLoopCheck,
+    ::testing::Values(
+        LoopCase{"NoSubMenus", {"VFAC", "VREM"}, {{3, {2}}}, ""},
+        LoopCase{"SubMenuWithoutWayBack", {"M3"}, {{3, {4}}, {4, {}}}, ""},
+        LoopCase{"DirectWayBack", {"VFAC", "M3"}, {{3, {2}}}, loopVia3},
+        LoopCase{"TaskMenuCountsToo", {"VFAC", "z3"}, {{3, {2}}}, loopVia3},
+        LoopCase{"LongerWayBack", {"M3"}, {{3, {4}}, {4, {5}}, {5, {2}}},
+                 "Opción 1: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 4 → 5 → 2). "
+                 "Los menús no pueden formar un ciclo."},
+        LoopCase{"ShortestWayIsNamed", {"M3"}, {{3, {4, 6}}, {4, {5}}, {5, {2}}, {6, {2}}},
+                 "Opción 1: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 6 → 2). "
+                 "Los menús no pueden formar un ciclo."},
+        // a loop among other menus is not this menu's fault, and must not hang the check
+        LoopCase{"LoopElsewhereOnly", {"M3"}, {{3, {6}}, {6, {7}}, {7, {6, 3}}}, ""},
+        LoopCase{"SecondSubMenuLoops", {"M4", "M3"}, {{4, {5}}, {3, {8}}, {8, {2}}},
+                 "Opción 2: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 8 → 2). "
+                 "Los menús no pueden formar un ciclo."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
