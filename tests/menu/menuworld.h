@@ -1,32 +1,16 @@
 #pragma once
 
 #include "app/zeltimer.h"
-#include "components/imagelist.h"
 #include "components/treecontrol.h"
-#include "components/treeview.h"
-#include "framework/listbox.h"
-#include "framework/sessionvalues.h"
 #include "menu/menukeys.h"
 #include "menu/menustack.h"
 #include "menu/wvzelpanel.h"
-#include "services/programregistry.h"
-#include "services/services.h"
-#include "tests/support/eventwait.h"
-#include "tests/support/fakemenuprograms.h"
-#include "tests/support/fakeservices.h"
-#include "tests/support/scripteddialogs.h"
-#include "tests/support/sqlitefixture.h"
+#include "tests/support/menuscreenworld.h"
 
-#include <QImage>
-#include <QStringList>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
+#include <functional>
 #include <memory>
-#include <ostream>
 
-// A small menu with every kind of option:
+// A small menu with every kind of option (the rows; the tables are MenuTablesSql):
 //   menu 1: Ventas (M2), Compras (m0003), Tareas (Z4, a task menu), Opción uno (WORK1),
 //           an option without a name (WORK2), Vacío (M5, holds nothing the users may see),
 //           Sin módulo (blank program)
@@ -36,14 +20,6 @@
 //   menu 9, reached by no option: Secreto (M10) and Secreta (SECRETO)
 // User 3 holds everything but the option inside menu 5; user 7 holds only Listado (menu 2).
 inline const char *const MenuFixtureSql = R"SQL(
-CREATE TABLE [OPCION] ([MenuCod] SMALLINT NOT NULL, [MenuOpt] SMALLINT NOT NULL,
-  [MenuOptPrg] VARCHAR(10) NOT NULL DEFAULT '', [MenuOptNom] VARCHAR(30) NOT NULL DEFAULT '',
-  [MenuOptHlp] VARCHAR(70) NOT NULL DEFAULT '', [MenuOptIco] VARCHAR(8) NOT NULL DEFAULT '',
-  PRIMARY KEY ([MenuCod], [MenuOpt]));
-CREATE TABLE [USUARI] ([UsuaCod] SMALLINT NOT NULL PRIMARY KEY, [UsuaNom] VARCHAR(10) NOT NULL DEFAULT '',
-  [UsuaFecBaj] TIMESTAMP NULL);
-CREATE TABLE [RIGHTS] ([UsuaCod] SMALLINT NOT NULL, [MenuCod] SMALLINT NOT NULL, [MenuOpt] SMALLINT NOT NULL,
-  [MenuTag] SMALLINT NOT NULL DEFAULT 0, PRIMARY KEY ([UsuaCod], [MenuCod], [MenuOpt]));
 INSERT INTO [OPCION] VALUES (1, 1, 'M2', 'Ventas', 'Ayuda de ventas', '');
 INSERT INTO [OPCION] VALUES (1, 2, 'm0003', 'Compras', 'Ayuda de compras', 'tool');
 INSERT INTO [OPCION] VALUES (1, 3, 'Z4', 'Tareas', 'Ayuda de tareas', '');
@@ -72,27 +48,12 @@ INSERT INTO [RIGHTS] VALUES (7, 2, 2, 0);
 )SQL";
 
 // The main menu with a real database, the real program registry and recording fakes.
-struct MenuWorld
+struct MenuWorld : MenuScreenWorld<WVzelPanel>
 {
-    explicit MenuWorld(int user = 3, const QString &sql = QString::fromUtf8(MenuFixtureSql))
-        : fx(sql)
+    explicit MenuWorld(int user = 3, const QString &sql = menuFixture())
+        : MenuScreenWorld(sql, user, user == 1 ? QStringLiteral("SUPERVISOR") : QStringLiteral("jperez"),
+                          {"none", "abrir", "favorit", "folder", "task", "work", "report", "tool"})
     {
-        session.userCode = user;
-        session.userName = user == 1 ? QStringLiteral("SUPERVISOR") : QStringLiteral("jperez");
-        session.workstation = QStringLiteral("CAJA01");
-        session.branchName = QStringLiteral("Casa Central");
-        session.company = QStringLiteral("Compañía de Prueba S.A.");
-        session.version = QStringLiteral("  6.2 ");
-        services.session = &session;
-        services.menuBars = &menuBars;
-        services.timers = &timers;
-        services.programs = &registry;
-        services.menu = &programs;
-        for (const char *key : {"none", "abrir", "favorit", "folder", "task", "work", "report", "tool"}) {
-            QImage picture(16, 16, QImage::Format_ARGB32);
-            picture.fill(Qt::darkCyan);
-            icons.loadimage(QString::fromLatin1(key), picture);
-        }
         registry.setReporter([this](const QString &text) { dialogs.error(text); });
         for (const char *name : {"WORK1", "VLIST", "VFAC", "VREM", "CORD", "WVZEL2"}) {
             const QString module = QString::fromLatin1(name);
@@ -106,54 +67,14 @@ struct MenuWorld
         }
     }
 
-    ~MenuWorld()
-    {
-        if (panel && !panel->released())
-            panel->closePanel();
-        delete panel;
-    }
+    ~MenuWorld() { closeScreen(); }
+
+    static QString menuFixture() { return QString::fromUtf8(MenuTablesSql) + QString::fromUtf8(MenuFixtureSql); }
 
     // The application's delayed-key timer instead of the recording one.
     void useRealTimer() { services.timers = &realTimers; }
 
-    // Builds the main menu and waits for its first activation (Start and Refresh).
-    WVzelPanel &open()
-    {
-        panel = new WVzelPanel(context);
-        panel->show();
-        panel->activateWindow();
-        EXPECT_TRUE(waitUntil([this] { return !panel->firstActivation() || panel->released(); }));
-        return *panel;
-    }
-
-    treeview &tree() { return *panel->tree(); }
     ListBox &lista() { return *panel->lista(); }
-
-    // Node texts under `parent`, in order.
-    QStringList childTexts(int parent)
-    {
-        QStringList texts;
-        const int n = tree().children(parent);
-        if (n == 0)
-            return texts;
-        const int first = tree().firstchild(parent);
-        for (int i = 0; i < n; ++i)
-            texts << tree().getnodetext(first + i);
-        return texts;
-    }
-
-    // The child of `parent` with that text, 0 when there is none.
-    int child(int parent, const QString &text)
-    {
-        const int n = tree().children(parent);
-        if (n == 0)
-            return 0;
-        const int first = tree().firstchild(parent);
-        for (int i = 0; i < n; ++i)
-            if (tree().getnodetext(first + i) == text)
-                return first + i;
-        return 0;
-    }
 
     // Texts as the user reads them (the list keeps names padded as read).
     QStringList listTexts()
@@ -193,34 +114,10 @@ struct MenuWorld
         QTest::mouseClick(lista().viewport(), button, {}, lista().itemRect(item).center());
     }
 
-    void doubleClickItem(int item)
-    {
-        const QPoint at = lista().itemRect(item).center();
-        QTest::mouseClick(lista().viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(lista().viewport(), Qt::LeftButton, {}, at);
-    }
+    void doubleClickItem(int item) { doubleClick(lista(), item); }
 
-    SqliteFixture fx;
-    FakeSession session;
-    FakeMenuBarLoaders menuBars;
-    FakeZeltimerFactory timers;
     QtZeltimerFactory realTimers;
-    ProgramRegistry registry;
-    FakeMenuPrograms programs;
-    Services services;
-    ScriptedDialogs dialogs;
-    imagelist icons;
-    SessionValues values;
-    PanelContext context{fx.connection(), services, dialogs, icons, values};
-    WVzelPanel *panel = nullptr;
-
     QStringList ran;                // modules run, in order
     QStringList eventsWhileRunning; // the screen's current event while each module ran
     std::function<void(const QString &)> onRun;
 };
-
-// Readable failures for texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}

@@ -1,35 +1,18 @@
 #pragma once
 
-#include "components/imagelist.h"
 #include "components/treecontrol.h"
-#include "components/treeview.h"
-#include "framework/listbox.h"
-#include "framework/sessionvalues.h"
 #include "menu/menukeys.h"
 #include "menu/menustack.h"
 #include "permissions/userkey.h"
 #include "permissions/wvzel2panel.h"
 #include "permissions/wvzel2statements.h"
-#include "services/programregistry.h"
 #include "services/rights.h"
-#include "services/services.h"
-#include "tests/support/eventwait.h"
-#include "tests/support/fakemenuprograms.h"
-#include "tests/support/fakeservices.h"
-#include "tests/support/scripteddialogs.h"
-#include "tests/support/sqlitefixture.h"
+#include "tests/support/menuscreenworld.h"
 
-#include <QImage>
-#include <QStringList>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <ostream>
 #include <sqlite3.h>
 #include <stdexcept>
 
-// The menu and users every permissions test starts from:
+// The menu and users every permissions test starts from (the rows; the tables are MenuTablesSql):
 //   menu 1: Ventas (M2), Compras (m0003, icon tool), Tareas (Z4: a task menu, not shown at the top),
 //           Opción uno (WORK1, not shown at the top)
 //   menu 2 Ventas: Facturación (M20), Listado (VLIST, icon report), Cierre (Z21)
@@ -41,14 +24,6 @@
 // Listado (2,2) is held by 1, 3 (a favourite), 8 and by every user that must not be listed.
 // User 3 holds Facturación and everything below it, and Cierre and its option.
 inline const char *const PermissionsFixtureSql = R"SQL(
-CREATE TABLE [OPCION] ([MenuCod] SMALLINT NOT NULL, [MenuOpt] SMALLINT NOT NULL,
-  [MenuOptPrg] VARCHAR(10) NOT NULL DEFAULT '', [MenuOptNom] VARCHAR(30) NOT NULL DEFAULT '',
-  [MenuOptHlp] VARCHAR(70) NOT NULL DEFAULT '', [MenuOptIco] VARCHAR(8) NOT NULL DEFAULT '',
-  PRIMARY KEY ([MenuCod], [MenuOpt]));
-CREATE TABLE [USUARI] ([UsuaCod] SMALLINT NOT NULL PRIMARY KEY, [UsuaNom] VARCHAR(10) NOT NULL DEFAULT '',
-  [UsuaFecBaj] TIMESTAMP NULL);
-CREATE TABLE [RIGHTS] ([UsuaCod] SMALLINT NOT NULL, [MenuCod] SMALLINT NOT NULL, [MenuOpt] SMALLINT NOT NULL,
-  [MenuTag] SMALLINT NOT NULL DEFAULT 0, PRIMARY KEY ([UsuaCod], [MenuCod], [MenuOpt]));
 INSERT INTO [OPCION] VALUES (1, 1, 'M2', 'Ventas', 'Ayuda de ventas', '');
 INSERT INTO [OPCION] VALUES (1, 2, 'm0003', 'Compras', 'Ayuda de compras', 'tool');
 INSERT INTO [OPCION] VALUES (1, 3, 'Z4', 'Tareas', 'Ayuda de tareas', '');
@@ -141,71 +116,21 @@ private:
 };
 
 // The permissions screen on a real database, with recording fakes for the programs it calls.
-struct PermissionsWorld
+struct PermissionsWorld : MenuScreenWorld<WVzel2Panel>
 {
     explicit PermissionsWorld(int user = 1, const QString &extraSql = {})
-        : fx(QString::fromUtf8(PermissionsFixtureSql) + extraSql)
+        : MenuScreenWorld(QString::fromUtf8(MenuTablesSql) + QString::fromUtf8(PermissionsFixtureSql) + extraSql, user,
+                          user == 1 ? QStringLiteral("supervisor") : QStringLiteral("alfa"),
+                          {"none", "abrir", "favorit", "folder", "task", "work", "report", "tool", "key", "no"})
     {
-        session.userCode = user;
-        session.userName = user == 1 ? QStringLiteral("supervisor") : QStringLiteral("alfa");
-        session.workstation = QStringLiteral("CAJA01");
-        session.branchName = QStringLiteral("Casa Central");
-        session.company = QStringLiteral("Compañía de Prueba S.A.");
-        session.version = QStringLiteral("  6.2 ");
-        services.session = &session;
-        services.menuBars = &menuBars;
-        services.timers = &timers;
-        services.programs = &registry;
-        services.menu = &programs;
         services.rights = &rights;
-        for (const char *key : {"none", "abrir", "favorit", "folder", "task", "work", "report", "tool", "key", "no"}) {
-            QImage picture(16, 16, QImage::Format_ARGB32);
-            picture.fill(Qt::darkCyan);
-            icons.loadimage(QString::fromLatin1(key), picture);
-        }
         programs.log = &outsideCalls;
     }
 
-    ~PermissionsWorld()
-    {
-        if (panel && !panel->released())
-            panel->closePanel();
-        delete panel;
-    }
+    ~PermissionsWorld() { closeScreen(); }
 
-    // Builds the screen and waits for its first activation (Start and Refresh).
-    WVzel2Panel &open()
-    {
-        panel = new WVzel2Panel(context);
-        panel->show();
-        panel->activateWindow();
-        EXPECT_TRUE(waitUntil([this] { return !panel->firstActivation() || panel->released(); }));
-        return *panel;
-    }
-
-    treeview &tree() { return *panel->tree(); }
     ListBox &permitido() { return *panel->permitido(); }
     ListBox &denegado() { return *panel->denegado(); }
-
-    QStringList childTexts(int parent)
-    {
-        QStringList texts;
-        const int n = tree().children(parent);
-        const int first = n > 0 ? tree().firstchild(parent) : 0;
-        for (int i = 0; i < n; ++i)
-            texts << tree().getnodetext(first + i);
-        return texts;
-    }
-
-    int child(int parent, const QString &text)
-    {
-        const int n = tree().children(parent);
-        const int first = n > 0 ? tree().firstchild(parent) : 0;
-        for (int i = 0; i < n; ++i)
-            if (tree().getnodetext(first + i) == text)
-                return first + i;
-        return 0;
-    }
 
     // A node by its path of texts from the root ("" is the root); opens the nodes on the way, as a
     // user must to see it.
@@ -250,13 +175,6 @@ struct PermissionsWorld
         return 0;
     }
 
-    static void doubleClick(ListBox &list, int item)
-    {
-        const QPoint at = list.itemRect(item).center();
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
-    }
-
     static void rightClick(ListBox &list, int item)
     {
         QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.itemRect(item).center());
@@ -270,23 +188,6 @@ struct PermissionsWorld
                                       .arg(user));
     }
 
-    SqliteFixture fx;
-    FakeSession session;
-    FakeMenuBarLoaders menuBars;
-    FakeZeltimerFactory timers;
-    ProgramRegistry registry;
-    FakeMenuPrograms programs;
     FakeRights rights{fx};
-    Services services;
-    ScriptedDialogs dialogs;
-    imagelist icons;
-    SessionValues values;
-    PanelContext context{fx.connection(), services, dialogs, icons, values};
-    WVzel2Panel *panel = nullptr;
     QStringList outsideCalls; // paddfavo, tmenus3, wfavorit, about, in order
 };
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
