@@ -8,11 +8,26 @@
 
 #include <QDateTime>
 #include <cerrno>
+#include <csignal>
 #include <sodium.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
+
+// Ctrl-C at the prompt must not leave the user's terminal without echo.
+int g_quietFd = -1;
+termios g_loudSettings{};
+struct sigaction g_previousInt{};
+struct sigaction g_previousTerm{};
+
+void restoreAndDie(int signal)
+{
+    if (g_quietFd >= 0)
+        tcsetattr(g_quietFd, TCSANOW, &g_loudSettings);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
 
 // Echo off for as long as the object lives; the line end still shows so the next prompt starts clean.
 class EchoOff
@@ -25,12 +40,24 @@ public:
         termios quiet = m_saved;
         quiet.c_lflag &= ~tcflag_t(ECHO);
         quiet.c_lflag |= ECHONL;
+        g_quietFd = fd;
+        g_loudSettings = m_saved;
+        struct sigaction restore{};
+        restore.sa_handler = restoreAndDie;
+        sigemptyset(&restore.sa_mask);
+        sigaction(SIGINT, &restore, &g_previousInt);
+        sigaction(SIGTERM, &restore, &g_previousTerm);
         m_active = tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
     }
     ~EchoOff()
     {
+        if (g_quietFd != m_fd)
+            return;
         if (m_active)
             tcsetattr(m_fd, TCSAFLUSH, &m_saved);
+        sigaction(SIGINT, &g_previousInt, nullptr);
+        sigaction(SIGTERM, &g_previousTerm, nullptr);
+        g_quietFd = -1;
     }
     EchoOff(const EchoOff &) = delete;
     EchoOff &operator=(const EchoOff &) = delete;
