@@ -911,6 +911,11 @@ bool Panel::enter(std::function<void()> clearReference)
     // Nobody waits for this window, so it goes by itself when it closes.
     m_selfDelete = !wait;
     setWindowModality(m_spec.modal ? Qt::ApplicationModal : Qt::NonModal);
+    // A modeless screen opened from a modal one (the explorer run from the main menu) would be
+    // blocked by it, never activated and never started: it becomes that window's own dialog.
+    if (!m_spec.modal && !parentWidget())
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this)
+            setParent(modal, windowFlags());
     QPointer<Panel> self(this);
     show();
     activateWindow();
