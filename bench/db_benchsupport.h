@@ -1,13 +1,11 @@
 #pragma once
 
 // Shared by the database benchmarks: a SQLite file of n rows in the column kinds of a real screen
-// statement, and a reporter that keeps each benchmark's time per iteration for the ratio lines.
+// statement.
 
 #include <QString>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <sqlite3.h>
 #include <string>
 
@@ -45,26 +43,5 @@ inline QString createFile(const QTemporaryDir &dir, int rows)
     sqlite3_close(db);
     return path;
 }
-
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    double time(const std::string &name) const
-    {
-        // Names carry their arguments ("BM_Layer/min_time:2.000").
-        for (const auto &[key, value] : times)
-            if (key == name || key.rfind(name + "/", 0) == 0)
-                return value;
-        return 0.0;
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace dbbench

@@ -1,6 +1,7 @@
 // Reading 100,000 rows through the read layer against a hand-written ODBC loop with the same block
 // fetches, in the same run; the sqlite3 library reading the same rows directly is the floor.
 
+#include "bench/benchsupport.h"
 #include "bench/db_benchsupport.h"
 #include "db/connection.h"
 #include "db/reader.h"
@@ -152,14 +153,14 @@ int main(int argc, char **argv)
     g_dir = &dir;
     g_path = dbbench::createFile(dir, kRows);
     benchmark::Initialize(&argc, argv);
-    dbbench::RecordingReporter reporter;
+    benchsupport::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double layer = reporter.time("BM_Layer");
     const double raw = reporter.time("BM_RawOdbc");
     const double floor = reporter.time("BM_Sqlite3");
     if (layer > 0 && raw > 0)
-        std::printf("ratio db.read_vs_raw %.3f target <= 1.15\n", layer / raw);
+        benchsupport::printRatio("db.read_vs_raw", layer / raw, "<= 1.15");
     if (layer > 0 && floor > 0)
         std::printf("db.read_vs_sqlite3 %.3f (the sqlite3 library itself, as the floor; no target)\n", layer / floor);
     return 0;

@@ -1,6 +1,7 @@
 // 10,000 executions of one declared FirstRowOnly statement with new parameter values through the
 // read layer, against a hand-written loop over one prepared ODBC statement, in the same run.
 
+#include "bench/benchsupport.h"
 #include "bench/db_benchsupport.h"
 #include "db/connection.h"
 #include "db/reader.h"
@@ -113,7 +114,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     g_path = dbbench::createFile(dir, kRows);
     benchmark::Initialize(&argc, argv);
-    dbbench::RecordingReporter reporter;
+    benchsupport::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double layer = reporter.time("BM_Layer");
@@ -121,6 +122,6 @@ int main(int argc, char **argv)
     if (g_layerPrepares >= 0)
         std::printf("db.reexec prepares %d for all executions of the layer\n", g_layerPrepares);
     if (layer > 0 && raw > 0)
-        std::printf("ratio db.reexec_vs_raw %.3f target <= 1.2\n", layer / raw);
+        benchsupport::printRatio("db.reexec_vs_raw", layer / raw, "<= 1.2");
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/formulagenerator.h"
 #include "app/formulaprocedures.h"
 #include "app/iconloader.h"
+#include "bench/benchsupport.h"
 #include "components/imagelist.h"
 #include "components/treecontrol.h"
 #include "components/treerowtable.h"
@@ -13,14 +14,11 @@
 #include "framework/panelcontext.h"
 #include "framework/sessionvalues.h"
 #include "services/services.h"
-#include "components/dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,13 +37,7 @@ static QString formulaScript()
 
 namespace {
 
-class QuietDialogs : public Dialogs
-{
-public:
-    void error(const QString &text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-    void message(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool question(const QString &, const QString &) override { return false; }
-};
+using namespace benchsupport;
 
 // Hands over a table made beforehand, as a procedure that has just filled it would.
 class PreparedTree : public FormulaPrograms
@@ -70,7 +62,7 @@ struct World
 {
     QTemporaryDir dir;
     std::unique_ptr<db::Connection> connection;
-    QuietDialogs dialogs;
+    QuietDialogs dialogs{""};
     imagelist icons;
     SessionValues values;
     Services services;
@@ -159,14 +151,6 @@ double loadStraight(World &w, std::vector<int> &nodes)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 std::vector<double> explorerTimes;
 std::vector<double> straightTimes;
 
@@ -202,8 +186,7 @@ BENCHMARK(BM_LoadBothWays)->UseManualTime()->Unit(benchmark::kMillisecond)->MinT
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     World &w = world();
@@ -211,15 +194,15 @@ int main(int argc, char **argv)
                 w.generated.nodes, w.generated.formulas, w.generated.fanOut, w.count, w.procedureMs);
     std::printf("procedure reads: %d formula lookups for %d products, %d formula reads for %d formulas\n", w.lookups,
                 w.generated.nodes, w.formulasRead, w.generated.formulas);
-    std::printf("ratio formula.reads_per_formula %.3f target <= 1\n",
-                w.generated.formulas ? double(w.formulasRead) / w.generated.formulas : 0.0);
+    printRatio("formula.reads_per_formula", w.generated.formulas ? double(w.formulasRead) / w.generated.formulas : 0.0,
+               "<= 1");
     benchmark::RunSpecifiedBenchmarks();
     const double load = median(explorerTimes);
     const double raw = median(straightTimes);
     if (load > 0 && raw > 0) {
         std::printf("median of %zu loads: CargarArbol %.2f ms, straight into the tree view %.2f ms\n",
                     explorerTimes.size(), load * 1e3, raw * 1e3);
-        std::printf("ratio formula.load_vs_raw %.3f target <= 1.3\n", load / raw);
+        printRatio("formula.load_vs_raw", load / raw, "<= 1.3");
     }
     w.panel->closePanel();
     benchmark::Shutdown();

@@ -4,7 +4,7 @@
 #include "app/demodatabase.h"
 #include "app/iconloader.h"
 #include "app/menugenerator.h"
-#include "components/dialogs.h"
+#include "bench/benchsupport.h"
 #include "components/imagelist.h"
 #include "components/treeview.h"
 #include "db/connection.h"
@@ -16,52 +16,20 @@
 #include "services/menuprograms.h"
 #include "services/programregistry.h"
 #include "services/services.h"
-#include "services/session.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
+using namespace benchsupport;
+
 constexpr int User = 1;
-
-class QuietDialogs : public Dialogs
-{
-public:
-    void error(const QString &text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-    void message(const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    bool question(const QString &, const QString &) override { return false; }
-};
-
-class BenchSession : public Session
-{
-public:
-    void puspusu(int &UCod, QString &UsuaNom, QString &Puesto, int &SCod, QString &Sucu, QString &Tit) override
-    {
-        UCod = User;
-        UsuaNom = QStringLiteral("SUPERVISOR");
-        Puesto = QStringLiteral("BENCH");
-        SCod = 1;
-        Sucu = QStringLiteral("Casa Central");
-        Tit = QStringLiteral("Banco de pruebas");
-    }
-    void pgetsucu(int &SCod) override { SCod = 1; }
-    void pgetnemp(QString &Tit) override { Tit = QStringLiteral("Banco de pruebas"); }
-    void paudit(int &, QString &) override {}
-    QString xgetversion() override { return QStringLiteral("bench"); }
-};
 
 class NoFavourites : public MenuPrograms
 {
@@ -72,13 +40,6 @@ public:
     void tmenus3(int &) override {}
     void about() override {}
 };
-
-void waitFor(const std::function<bool()> &condition)
-{
-    QDeadlineTimer deadline(10000);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 struct World
 {
@@ -204,51 +165,14 @@ void BM_RawReadsAndInserts(benchmark::State &state)
     state.counters["nodes"] = w.rawTree->count();
 }
 
-// Both sides taken in turns, so that a busy machine weighs on both alike; the ratio of the medians.
-double interleavedRatio(World &w, int rounds)
-{
-    std::vector<double> screen, raw;
-    QElapsedTimer clock;
-    for (int i = 0; i < rounds; ++i) {
-        clock.start();
-        screenRefresh(w);
-        screen.push_back(double(clock.nsecsElapsed()));
-        clock.start();
-        rawRefresh(w);
-        raw.push_back(double(clock.nsecsElapsed()));
-    }
-    auto median = [](std::vector<double> &v) {
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        return v[v.size() / 2];
-    };
-    return median(screen) / median(raw);
-}
-
 BENCHMARK(BM_MenuRefresh)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RawReadsAndInserts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-                counters[run.run_name.function_name] = run.counters;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> realTime;
-    std::map<std::string, benchmark::UserCounters> counters;
-};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     auto owned = std::make_unique<World>();
@@ -262,13 +186,13 @@ int main(int argc, char **argv)
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double screen = reporter.realTime["BM_MenuRefresh"];
-    const double raw = reporter.realTime["BM_RawReadsAndInserts"];
+    const double screen = reporter.time("BM_MenuRefresh");
+    const double raw = reporter.time("BM_RawReadsAndInserts");
     if (screen > 0 && raw > 0)
         std::printf("menu.refresh_vs_raw from the two benchmarks above: %.3f\n", screen / raw);
     const int firstLevel = w.made.subMenusPerLevel.value(0);
-    const double screenStatements = reporter.counters["BM_MenuRefresh"]["statements"];
-    const double rawStatements = reporter.counters["BM_RawReadsAndInserts"]["statements"];
+    const double screenStatements = reporter.counter("BM_MenuRefresh", "statements");
+    const double rawStatements = reporter.counter("BM_RawReadsAndInserts", "statements");
     std::printf("menu.refresh statements %.0f (top-level read + %d sub-menus on Pila), raw %.0f\n", screenStatements,
                 firstLevel, rawStatements);
     if (screenStatements != 1 + firstLevel || rawStatements != screenStatements)
@@ -282,7 +206,8 @@ int main(int argc, char **argv)
     tree.expand(first);
     std::printf("menu.open statements %d for %d children\n", p.statementRuns(), tree.children(first));
 
-    std::printf("ratio menu.refresh_vs_raw %.3f target <= 1.3\n", interleavedRatio(w, 301));
+    printRatio("menu.refresh_vs_raw", alternatingRatio(301, [&] { screenRefresh(w); }, [&] { rawRefresh(w); }),
+               "<= 1.3");
     std::fflush(stdout);
     w.panel->closePanel();
     gWorld = nullptr;

@@ -3,7 +3,7 @@
 // straight through the read layer plus the same list inserts into lists of the same kind, both
 // measured in this run, taking turns.
 #include "app/iconloader.h"
-#include "components/dialogs.h"
+#include "bench/benchsupport.h"
 #include "components/imagelist.h"
 #include "components/treeview.h"
 #include "db/connection.h"
@@ -15,57 +15,25 @@
 #include "permissions/wvzel2panel.h"
 #include "permissions/wvzel2statements.h"
 #include "services/services.h"
-#include "services/session.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace {
+
+using namespace benchsupport;
 
 constexpr int Users = 999;
 constexpr int Holders = 500;
 constexpr int MenuCod = 2;
 constexpr int MenuOpt = 2;
-
-class QuietDialogs : public Dialogs
-{
-public:
-    void error(const QString &text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-    void message(const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    bool question(const QString &, const QString &) override { return false; }
-};
-
-class BenchSession : public Session
-{
-public:
-    void puspusu(int &UCod, QString &UsuaNom, QString &Puesto, int &SCod, QString &Sucu, QString &Tit) override
-    {
-        UCod = 1;
-        UsuaNom = QStringLiteral("SUPERVISOR");
-        Puesto = QStringLiteral("BENCH");
-        SCod = 1;
-        Sucu = QStringLiteral("Casa Central");
-        Tit = QStringLiteral("Banco de pruebas");
-    }
-    void pgetsucu(int &SCod) override { SCod = 1; }
-    void pgetnemp(QString &Tit) override { Tit = QStringLiteral("Banco de pruebas"); }
-    void paudit(int &, QString &) override {}
-    QString xgetversion() override { return QStringLiteral("bench"); }
-};
 
 // Menu 1 opens menu 2, whose option 2 is held by every second user up to 500 of them.
 QString createFile(const QTemporaryDir &dir)
@@ -115,13 +83,6 @@ QString createFile(const QTemporaryDir &dir)
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return path;
-}
-
-void waitFor(const std::function<bool()> &condition)
-{
-    QDeadlineTimer deadline(10000);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 struct World
@@ -229,36 +190,11 @@ void BM_RawReadsAndInserts(benchmark::State &state)
 BENCHMARK(BM_NodeClick)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RawReadsAndInserts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Both sides taken in turns, so that a busy machine weighs on both alike; the ratio of the medians.
-double interleavedRatio(World &w, int rounds)
-{
-    std::vector<double> screen, raw;
-    QElapsedTimer clock;
-    for (int i = 0; i < rounds; ++i) {
-        const bool screenFirst = i % 2 == 0;
-        for (int side = 0; side < 2; ++side) {
-            const bool isScreen = (side == 0) == screenFirst;
-            clock.start();
-            if (isScreen)
-                screenClick(w);
-            else
-                rawClick(w);
-            (isScreen ? screen : raw).push_back(double(clock.nsecsElapsed()));
-        }
-    }
-    auto median = [](std::vector<double> &v) {
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        return v[v.size() / 2];
-    };
-    return median(screen) / median(raw);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     auto owned = std::make_unique<World>();
@@ -273,7 +209,8 @@ int main(int argc, char **argv)
                    && w.panel->denegado()->count() == w.rawLists[1]->count();
     std::printf("permissions.click statements %d (target 2); permitido %d, denegado %d; raw lists %s\n", statements,
                 w.panel->permitido()->count(), w.panel->denegado()->count(), same ? "the same" : "DIFFERENT");
-    std::printf("ratio permissions.click_vs_raw %.3f target <= 1.3\n", interleavedRatio(w, 301));
+    printRatio("permissions.click_vs_raw", alternatingRatio(301, [&] { screenClick(w); }, [&] { rawClick(w); }),
+               "<= 1.3");
     std::fflush(stdout);
     w.panel->closePanel();
     gWorld = nullptr;

@@ -1,6 +1,7 @@
 // Building a tree from a tree row table through the tree view, against the same shape put straight
 // into a bare QStandardItemModel and into a QTreeWidget one item at a time; and the memory the
 // tree view needs for a million nodes against QTreeWidget. All sides are measured in this run.
+#include "bench/benchsupport.h"
 #include "components/array.h"
 #include "components/imagelist.h"
 #include "components/treemodel.h"
@@ -12,16 +13,15 @@
 #include <QStandardItemModel>
 #include <QTreeWidget>
 
-#include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
+
+using namespace benchsupport;
 
 // 90 top-level nodes, each with 10 children, each with 10, each with 10: 99,990 nodes in four
 // levels, parents before their children as the tree-building procedures hand them over.
@@ -176,19 +176,6 @@ BENCHMARK(BM_TreeView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StandardModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TreeWidget)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps each benchmark's mean real time per iteration, to compare the sides afterwards.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 size_t heapInUse()
 {
     malloc_trim(0);
@@ -217,20 +204,19 @@ double memoryOf(RowTable &t, Load load)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double tree = reporter.times["BM_TreeView/min_time:2.000"];
-    const double standard = reporter.times["BM_StandardModel/min_time:2.000"];
-    const double widget = reporter.times["BM_TreeWidget/min_time:2.000"];
+    const double tree = reporter.time("BM_TreeView");
+    const double standard = reporter.time("BM_StandardModel");
+    const double widget = reporter.time("BM_TreeWidget");
     if (tree > 0 && standard > 0)
-        std::printf("ratio treeview.build_vs_standard_model %.3f target < 0.8\n", tree / standard);
+        printRatio("treeview.build_vs_standard_model", tree / standard, "< 0.8");
     if (tree > 0 && widget > 0)
-        std::printf("ratio treeview.build_vs_treewidget %.3f target < 1\n", tree / widget);
+        printRatio("treeview.build_vs_treewidget", tree / widget, "< 1");
 
     // A million nodes: the same four levels under 900 top-level nodes.
     std::unique_ptr<RowTable> big = makeTable(900);
@@ -241,7 +227,7 @@ int main(int argc, char **argv)
     const double widgetBytes = memoryOf<QTreeWidget>(*big, [](QTreeWidget &w, RowTable &t) { loadIntoTreeWidget(w, t); });
     std::printf("memory for %d nodes: treeview %.1f MB, QTreeWidget %.1f MB\n", big->count, treeBytes / 1e6,
                 widgetBytes / 1e6);
-    std::printf("ratio treeview.memory_vs_treewidget %.3f target <= 0.5\n", treeBytes / widgetBytes);
+    printRatio("treeview.memory_vs_treewidget", treeBytes / widgetBytes, "<= 0.5");
     benchmark::Shutdown();
     return 0;
 }
