@@ -17,6 +17,7 @@
 #include "tests/support/fakeservices.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/sqlitefixture.h"
+#include "tests/support/whenready.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,10 +141,9 @@ TEST(FormulaExplorer, EditsAFormulaAndShowsTheChange)
     ASSERT_EQ(e.child(relleno, "Manteca"), 0);
 
     bool edited = false;
-    QTimer::singleShot(100, [&] {
-        auto *editor = qobject_cast<FormulaEditor *>(QApplication::activeModalWidget());
-        if (!editor)
-            return;
+    QObject scope;
+    whenReady(&scope, [] { return activeModal<FormulaEditor>() != nullptr; }, [&] {
+        auto *editor = activeModal<FormulaEditor>();
         editor->addLine("3006", "0.05", "1", "KG", "2.5");
         editor->accept();
         edited = editor->result() == QDialog::Accepted;

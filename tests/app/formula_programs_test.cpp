@@ -17,11 +17,13 @@
 #include "services/services.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/sqlitefixture.h"
+#include "tests/support/whenready.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -430,18 +432,16 @@ TEST(FormulaMenuOptions, ProductionOptionsOpenTheFormulaOfTheChosenProduct)
         const auto programs = plugFormulaPrograms(demo.fx.connection(), demo.dialogs, services, bars);
         EXPECT_EQ(services.formula, programs.get());
         QString opened;
+        QObject scope; // what is still waiting when the case ends must not reach the next one
         // answer the prompt, then note and close whatever window it leads to
-        QTimer::singleShot(50, [&] {
-            auto *prompt = qobject_cast<ProductDatePrompt *>(QApplication::activeModalWidget());
-            if (!prompt)
-                return;
+        whenReady(&scope, [] { return activeModal<ProductDatePrompt>() != nullptr; }, [&] {
+            QPointer<ProductDatePrompt> prompt = activeModal<ProductDatePrompt>();
             prompt->productField()->setText(QString::fromLatin1(c.product));
             prompt->dateField()->setText(QString::fromLatin1(c.date));
-            QTimer::singleShot(100, [&] {
-                if (QWidget *w = QApplication::activeModalWidget()) {
-                    opened = QString::fromLatin1(w->metaObject()->className());
-                    qobject_cast<QDialog *>(w)->reject();
-                }
+            whenReady(&scope, [prompt] { return activeModal<QDialog>() && activeModal<QDialog>() != prompt; }, [&] {
+                QDialog *w = activeModal<QDialog>();
+                opened = QString::fromLatin1(w->metaObject()->className());
+                w->reject();
             });
             prompt->accept();
         });

@@ -2,6 +2,7 @@
 
 #include "formula/wexpproc.h"
 #include "tests/formula/formulaworld.h"
+#include "tests/support/whenready.h"
 
 #include <QTimer>
 
@@ -268,10 +269,10 @@ TEST(WExpProcEntry, RunsItsOwnEventLoopWhenNoneRuns)
     double prod = 100;
     QDate fecha = Jan2024;
     bool sawWindow = false;
-    QTimer::singleShot(200, [&] {
-        sawWindow = gWExpProc && gWExpProc->isVisible() && w.programs.count("parbolproceso") == 1;
-        if (gWExpProc)
-            gWExpProc->dispatchCommand("Exit");
+    QObject scope;
+    whenReady(&scope, [] { return gWExpProc && gWExpProc->isVisible() && !gWExpProc->firstActivation(); }, [&] {
+        sawWindow = w.programs.count("parbolproceso") == 1;
+        gWExpProc->dispatchCommand("Exit");
     });
     WExpProc(w.context, prod, fecha); // returns when the window has closed
     EXPECT_TRUE(sawWindow);

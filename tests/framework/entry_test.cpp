@@ -128,7 +128,7 @@ TEST_F(EntryTest, ClosingAnotherPanelLeavesTheMainLoopRunning)
     QEventLoop outer;
     bool stillRunning = false;
     QTimer::singleShot(0, [&] { p->closePanel(); });
-    QTimer::singleShot(50, [&] {
+    QTimer::singleShot(50, &outer, [&] {
         stillRunning = true;
         outer.quit();
     });

@@ -81,12 +81,16 @@ TEST(QtZeltimer, ReleasedTimerSendsNothing)
     target.show();
     target.activateWindow();
     target.setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &target; }));
+    QtZeltimer later;
     {
         QtZeltimer timer;
         timer.start(QStringLiteral("{F12}"), 20);
+        later.start(QStringLiteral("{F5}"), 40);
     }
-    processFor(60);
-    EXPECT_TRUE(target.pressed.isEmpty());
+    // had the released one survived, its key would have come first
+    ASSERT_TRUE(waitUntil([&] { return !target.pressed.isEmpty(); }));
+    EXPECT_EQ(target.pressed, QList<int>{Qt::Key_F5});
 }
 
 TEST(QtZeltimer, RestartBeforeItFiresSendsOnce)
@@ -99,6 +103,7 @@ TEST(QtZeltimer, RestartBeforeItFiresSendsOnce)
     QtZeltimer timer;
     timer.start(QStringLiteral("{F12}"), 30);
     timer.start(QStringLiteral("{F12}"), 30);
+    ASSERT_TRUE(waitUntil([&] { return !target.pressed.isEmpty(); }));
     processFor(100);
     EXPECT_EQ(target.pressed, QList<int>{Qt::Key_F12});
 }
