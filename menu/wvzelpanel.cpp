@@ -59,14 +59,6 @@ WVzelPanel::WVzelPanel(PanelContext &context, QWidget *parent)
 
 WVzelPanel::~WVzelPanel() = default;
 
-int WVzelPanel::statementRuns() const
-{
-    int total = 0;
-    for (int n : m_runs)
-        total += n;
-    return total;
-}
-
 void WVzelPanel::buildWindow()
 {
     // Header: title, company, and who is working where.
@@ -134,8 +126,7 @@ void WVzelPanel::registerEvents()
 bool WVzelPanel::readStatement(const db::StatementDef &def, db::StatementHandle &handle, const QVariantList &params,
                                const std::function<void(const db::Row &)> &perRow)
 {
-    ++m_runs[def.id];
-    return db::read(context().db, handle, def, params, perRow);
+    return m_statements.read(context().db, handle, def, params, perRow);
 }
 
 void WVzelPanel::readLevelRow(const db::Row &row)

@@ -4,10 +4,10 @@
 #include "db/reader.h"
 #include "framework/panel.h"
 #include "menu/menuframe.h"
+#include "menu/statementcounter.h"
 #include "menu/menukeys.h"
 #include "services/menuprograms.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -45,9 +45,9 @@ public:
     QLineEdit *pathField() const { return m_frame.path(); }
 
     // How often each of the screen's statements has been run (by statement id), for checks.
-    int statementRuns(const QString &statementId) const { return m_runs.value(statementId); }
-    int statementRuns() const;
-    void resetStatementRuns() { m_runs.clear(); }
+    int statementRuns(const QString &statementId) const { return m_statements.runs(statementId); }
+    int statementRuns() const { return m_statements.runs(); }
+    void resetStatementRuns() { m_statements.reset(); }
 
     // Screen variables (named as the menu's developers know them).
     int UCod = 0;
@@ -140,5 +140,5 @@ private:
     db::StatementHandle m_hLevel;
     db::StatementHandle m_hOptions;
     db::StatementHandle m_hHelp;
-    QHash<QString, int> m_runs;
+    StatementCounter m_statements;
 };

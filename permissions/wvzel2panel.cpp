@@ -61,14 +61,6 @@ WVzel2Panel::WVzel2Panel(PanelContext &context, QWidget *parent)
 
 WVzel2Panel::~WVzel2Panel() = default;
 
-int WVzel2Panel::statementRuns() const
-{
-    int total = 0;
-    for (int n : m_runs)
-        total += n;
-    return total;
-}
-
 void WVzel2Panel::buildWindow()
 {
     // Header as in the main menu: title, company, and who is working where.
@@ -132,8 +124,7 @@ void WVzel2Panel::registerEvents()
 bool WVzel2Panel::readStatement(const db::StatementDef &def, db::StatementHandle &handle, const QVariantList &params,
                                 const std::function<void(const db::Row &)> &perRow)
 {
-    ++m_runs[def.id];
-    return db::read(context().db, handle, def, params, perRow);
+    return m_statements.read(context().db, handle, def, params, perRow);
 }
 
 void WVzel2Panel::readLevelRow(const db::Row &row)

@@ -4,10 +4,10 @@
 #include "db/reader.h"
 #include "framework/panel.h"
 #include "menu/menuframe.h"
+#include "menu/statementcounter.h"
 #include "permissions/userkey.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -42,9 +42,9 @@ public:
     QLineEdit *pathField() const { return m_frame.path(); }
 
     // How often each statement has been run (by statement id), for checks.
-    int statementRuns(const QString &statementId) const { return m_runs.value(statementId); }
-    int statementRuns() const;
-    void resetStatementRuns() { m_runs.clear(); }
+    int statementRuns(const QString &statementId) const { return m_statements.runs(statementId); }
+    int statementRuns() const { return m_statements.runs(); }
+    void resetStatementRuns() { m_statements.reset(); }
 
     // Screen variables.
     int UCod = 0;
@@ -134,5 +134,5 @@ private:
     db::StatementHandle m_hUsers;
     db::StatementHandle m_hOption;
     db::StatementHandle m_hSubOptions;
-    QHash<QString, int> m_runs;
+    StatementCounter m_statements;
 };
