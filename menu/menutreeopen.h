@@ -6,6 +6,20 @@
 
 #include <QString>
 
+// The "Clave" sub-event of the menu trees: the fields of the node key in `Extra` into the screen's
+// TipoNodo, MCod, MOpt, MHijo, Cargad and MHlp.
+template<class Screen>
+void readNodeKey(Screen &s)
+{
+    const menukeys::NodeKeyFields f = menukeys::Clave(s.Extra);
+    s.TipoNodo = f.tipo;
+    s.MCod = f.MCod;
+    s.MOpt = f.MOpt;
+    s.MHijo = f.MHijo;
+    s.Cargad = f.Cargad;
+    s.MHlp = f.MHlp;
+}
+
 // The `open` handling of the menu trees, shared by the main menu and the permissions screen: shows
 // the expanded node's help and, the first time the node is opened, marks it loaded and reads the
 // level below each of its children still waiting, so the tree stays one level ahead of the user.

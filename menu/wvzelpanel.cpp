@@ -153,13 +153,7 @@ int WVzelPanel::addSubMenuNode(int padre)
 
 void WVzelPanel::Clave()
 {
-    const menukeys::NodeKeyFields f = menukeys::Clave(Extra);
-    TipoNodo = f.tipo;
-    MCod = f.MCod;
-    MOpt = f.MOpt;
-    MHijo = f.MHijo;
-    Cargad = f.Cargad;
-    MHlp = f.MHlp;
+    readNodeKey(*this);
 }
 
 void WVzelPanel::Cargar_Padres()

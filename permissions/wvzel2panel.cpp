@@ -142,13 +142,7 @@ void WVzel2Panel::readLevelRow(const db::Row &row)
 
 void WVzel2Panel::Clave()
 {
-    const menukeys::NodeKeyFields f = menukeys::Clave(Extra);
-    TipoNodo = f.tipo;
-    MCod = f.MCod;
-    MOpt = f.MOpt;
-    MHijo = f.MHijo;
-    Cargad = f.Cargad;
-    MHlp = f.MHlp;
+    readNodeKey(*this);
 }
 
 void WVzel2Panel::Cargar_Padres()
