@@ -2,6 +2,9 @@
 #include "framework/qtdialogs.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstring>
 #include <memory>
 
@@ -26,8 +29,11 @@ int main(int argc, char **argv)
     else
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zel"));
-    if (auto *gui = qobject_cast<QApplication *>(app.get()))
-        gui->setApplicationDisplayName(QStringLiteral("ZEL"));
+    // Qt's own dialogs (print, preview, file) speak Spanish like the rest of the application.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     QtDialogs dialogs;
     Launcher launcher(dialogs);
     return launcher.run(QCoreApplication::arguments().mid(1));

@@ -260,6 +260,8 @@ void WVzelPanel::Start()
     m_lista->setShowIcons(true);
     m_lista->clearItems();
     m_lista->defineColumn(1, QStringLiteral("Detalle"), 395);
+    // The column is as wide as the list itself; its last pixels under the frame are not worth a scroll bar.
+    m_lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     moveGridOff();
     confirmButton()->hide();
