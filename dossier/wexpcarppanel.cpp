@@ -63,6 +63,8 @@ WExpCarpPanel::WExpCarpPanel(PanelContext &context, const QString &sisCod, const
     m_empresa->setMaxLength(40);
     m_empresa->setToolTip(QStringLiteral("Nombre de la Empresa"));
     m_empresa->setReadOnly(true);
+    // Room for the whole company name (40 characters), not the line edit's default width.
+    m_empresa->setMinimumWidth(m_empresa->fontMetrics().averageCharWidth() * 40 + 12);
     headerLayout->addWidget(m_empresa);
     headerLayout->addStretch(1);
     addHeaderField(m_empresa, [this] { return Tit; });
