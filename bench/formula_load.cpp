@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -110,6 +111,15 @@ struct World
         raw = std::make_unique<treeview>(&dialogs, &icons);
         raw->setFixedSize(388, 388);
         raw->show();
+        // Until its window is on screen a tree view neither lays out nor paints its rows: that
+        // side would skip the work the explorer's side does.
+        waitFor([this] { return onScreen(*raw); });
+    }
+
+    static bool onScreen(const treeview &tree)
+    {
+        const QWindow *window = tree.window()->windowHandle();
+        return window && window->isExposed();
     }
 };
 
@@ -176,6 +186,8 @@ void BM_LoadBothWays(benchmark::State &state)
     }
     if (w.panel->tree()->count() != w.count || w.raw->count() != w.count)
         state.SkipWithError("the trees do not hold every row");
+    if (!World::onScreen(*w.panel->tree()) || !World::onScreen(*w.raw))
+        state.SkipWithError("a tree view was not on screen, so it painted nothing");
     state.counters["explorer_ms"] = median(explorerTimes) * 1e3;
     state.counters["straight_ms"] = median(straightTimes) * 1e3;
 }
