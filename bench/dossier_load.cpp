@@ -1,6 +1,6 @@
 // The dossier explorer on a dossier of 2,000 vouchers of 20 lines: its first load, and opening one
-// voucher, each against building the same nodes (rows and placeholders) straight into a tree view,
-// both sides in the same run. The tables come from the real procedures, made once beforehand: the
+// voucher, each against building the same nodes (rows and placeholders) straight into the tree view
+// of a second, idle explorer window, both sides in the same run, each until painted and idle. The tables come from the real procedures, made once beforehand: the
 // explorer's share of a load is one procedure call that hands a table over, and one node per row.
 #include "app/demodatabase.h"
 #include "app/dossiergenerator.h"
@@ -14,6 +14,7 @@
 #include "components/treeview.h"
 #include "db/connection.h"
 #include "db/script.h"
+#include "dossier/nodefields.h"
 #include "dossier/wexpcarppanel.h"
 #include "framework/panelcontext.h"
 #include "framework/sessionvalues.h"
@@ -99,6 +100,14 @@ QString dossierScript()
     return {};
 }
 
+std::vector<char> dummies(const array &table, int rows, bool fullLoad)
+{
+    std::vector<char> v(size_t(rows) + 1, 0);
+    for (int i = 1; i <= rows; ++i)
+        v[size_t(i)] = (i > 1 || !fullLoad) && hasPlaceholder(QStringView(table.get(i, treerow::Key).toText()).left(2));
+    return v;
+}
+
 struct World
 {
     QTemporaryDir dir;
@@ -113,8 +122,12 @@ struct World
     double dossierProcedureMs = 0, voucherProcedureMs = 0;
     std::unique_ptr<PanelContext> context;
     std::unique_ptr<WExpCarpPanel> panel;
-    std::unique_ptr<treeview> raw;
+    std::unique_ptr<WExpCarpPanel> rawWindow;
+    treeview *raw = nullptr;
     std::vector<int> rawNodes;
+    // Rows that get a placeholder child, by the explorer's rule, worked out once so that the
+    // straight side only builds.
+    std::vector<char> dossierDummies, voucherDummies;
     std::vector<int> explorerNodes; // node of each row of the last full load
     int nextVoucher = 0; // index into the dossier's voucher rows not opened yet
 
@@ -147,15 +160,24 @@ struct World
         context = std::make_unique<PanelContext>(PanelContext{*connection, services, dialogs, icons, values});
         prepared.dossier = dossierTable;
         prepared.dossierRows = dossierRows;
+        prepared.voucher = voucherTable;
+        prepared.voucherRows = voucherRows;
         panel = std::make_unique<WExpCarpPanel>(*context, QString(), QString(), 0, 0, shape.carpTip, shape.carpNro);
         panel->show();
         while (panel->firstActivation())
             QCoreApplication::processEvents();
 
-        raw = std::make_unique<treeview>(&dialogs, &icons);
-        raw->setFixedSize(750, 450);
-        raw->show();
+        // The straight side builds into the tree of a second explorer window opened on nothing (its
+        // own load leaves the tree empty), so that both trees sit in the same window and are
+        // painted alike; only the explorer's code is left out.
+        rawWindow = std::make_unique<WExpCarpPanel>(*context, QString(), QString(), 0, 0, QString(), 0);
+        rawWindow->show();
+        while (rawWindow->firstActivation())
+            QCoreApplication::processEvents();
+        raw = rawWindow->tree();
         rawNodes.assign(size_t(dossierRows) + 1, 0);
+        dossierDummies = dummies(dossierTable, dossierRows, true);
+        voucherDummies = dummies(voucherTable, voucherRows, false);
     }
 };
 
@@ -165,11 +187,50 @@ World &world()
     return *w;
 }
 
-void paint(treeview &tree) { tree.tree->viewport()->repaint(); }
+// Counts the events delivered, to tell when the event loop has run out of work.
+class EventCounter : public QObject
+{
+public:
+    long long delivered = 0;
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        ++delivered;
+        return false;
+    }
+};
 
-// What the other side left pending (layouts, paints) is handled before a side's clock starts, so
-// that neither pays for the other's events.
-void settle() { QCoreApplication::processEvents(); }
+int settlePasses = 0; // the most passes one settle needed
+
+// Handles what is pending until nothing is left: an event handled may post another (a paint asks
+// for a relayout, a relayout for a paint), which one pass would leave for whoever runs the event
+// loop next, perhaps inside the other side's clock.
+void settle()
+{
+    static EventCounter *counter = [] {
+        auto *c = new EventCounter;
+        QCoreApplication::instance()->installEventFilter(c);
+        return c;
+    }();
+    for (int pass = 1; pass <= 50; ++pass) {
+        const long long before = counter->delivered;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (counter->delivered == before) {
+            settlePasses = std::max(settlePasses, pass);
+            return;
+        }
+    }
+    settlePasses = 51;
+}
+
+// A side is done when the event loop has painted its tree and handled every event its work
+// posted, as a user would see it: each side pays for its own follow-up (rows announced late,
+// relayouts, extra paints) and nothing is left over for the other side's clock.
+void paint(treeview &tree)
+{
+    tree.tree->viewport()->update();
+    settle();
+}
 
 double seconds(std::chrono::steady_clock::time_point since)
 {
@@ -191,7 +252,8 @@ double loadExplorer(World &w)
     return spent;
 }
 
-// The same nodes the explorer makes: every row, a placeholder under each voucher, the root open.
+// The same nodes the explorer makes: every row, a placeholder under each row of an expandable
+// type but the root, the root open.
 double loadRaw(World &w)
 {
     const array table = w.dossierTable;
@@ -205,7 +267,7 @@ double loadRaw(World &w)
                             table.get(i, treerow::Text).toText(), table.get(i, treerow::Icon).toText(),
                             table.get(i, treerow::Key).toText(), !table.get(i, treerow::Bold).isEmpty());
         w.rawNodes[size_t(i)] = n;
-        if (i > 1)
+        if (w.dossierDummies[size_t(i)])
             t.add(n, QString(), QStringLiteral(" "), QStringLiteral("none"), QStringLiteral("DUMMY"), false);
     }
     t.expand(w.rawNodes[1]);
@@ -233,9 +295,12 @@ double openRaw(World &w, int node)
     t.remove(t.firstchild(node));
     for (int i = 1; i <= w.voucherRows; ++i) {
         const int parentRow = int(table.get(i, treerow::ParentRow).toInt());
-        nodes[size_t(i)] = t.add(parentRow ? nodes[size_t(parentRow)] : node, QString(),
-                                 table.get(i, treerow::Text).toText(), table.get(i, treerow::Icon).toText(),
-                                 table.get(i, treerow::Key).toText(), !table.get(i, treerow::Bold).isEmpty());
+        const int n = t.add(parentRow ? nodes[size_t(parentRow)] : node, QString(),
+                            table.get(i, treerow::Text).toText(), table.get(i, treerow::Icon).toText(),
+                            table.get(i, treerow::Key).toText(), !table.get(i, treerow::Bold).isEmpty());
+        nodes[size_t(i)] = n;
+        if (w.voucherDummies[size_t(i)])
+            t.add(n, QString(), QStringLiteral(" "), QStringLiteral("none"), QStringLiteral("DUMMY"), false);
     }
     t.expand(node);
     paint(t);
@@ -300,6 +365,12 @@ void BM_OpenVoucher(benchmark::State &state)
             a = openExplorer(w, mine);
         }
         explorerFirst = !explorerFirst;
+        // Both sides must have built the same nodes, or the ratio compares different work.
+        if (w.panel->tree()->count() != w.raw->count()
+            || w.panel->tree()->children(mine) != w.raw->children(theirs) || w.raw->children(theirs) == 0) {
+            state.SkipWithError("the two trees differ after opening a voucher");
+            break;
+        }
         openTimes.push_back(a);
         openRawTimes.push_back(b);
         state.SetIterationTime(a + b);
@@ -332,6 +403,7 @@ int main(int argc, char **argv)
         t.expand(node);
         t.collapse(node);
     }
+    std::printf("at most %d passes of the event loop settled a side\n", settlePasses);
     std::printf("opening one voucher five times called its procedure %d time(s)\n", w.prepared.voucherCalls);
 
     const double load = median(loadTimes), loadRawMs = median(loadRawTimes);
@@ -344,6 +416,7 @@ int main(int argc, char **argv)
         std::printf("median of %zu voucher openings: explorer %.3f ms, straight %.3f ms\n"
                     "ratio dossier.open_vs_raw %.3f target <= 1.3\n",
                     openTimes.size(), open * 1e3, openRawMs * 1e3, open / openRawMs);
+    w.rawWindow->closePanel();
     w.panel->closePanel();
     benchmark::Shutdown();
     return 0;
