@@ -1,3 +1,4 @@
+#include <vector>
 #include "components/treerowtable.h"
 
 #include "components/fixedwidth.h"
@@ -63,6 +64,8 @@ int rowsToNodes(array &table, int count, NodeSink &sink, int anchor,
                 const std::function<void(int row, int node)> &afterNode)
 {
     const int last = std::min(count, table.rows);
+    // The nodes made by this load, by row: cheaper than reading column 6 back for every parent.
+    std::vector<int> nodeOfRow(std::max(last, 0) + 1, 0);
     int made = 0;
     for (int i = 1; i <= last; ++i) {
         const Value text = xget(table, i, treerow::Text);
@@ -72,13 +75,14 @@ int rowsToNodes(array &table, int count, NodeSink &sink, int anchor,
         const int parentRow = cellNumber(xget(table, i, treerow::ParentRow));
         int parent = anchor;
         if (parentRow >= 1 && parentRow < i) {
-            const int parentNode = cellNumber(xget(table, parentRow, treerow::Node));
+            const int parentNode = nodeOfRow[parentRow];
             if (parentNode > 0)
                 parent = parentNode;
         }
         const int node = sink.addNode(parent, cellText(text), withoutTrailingBlanks(cellText(xget(table, i, treerow::Icon))),
                                       cellText(xget(table, i, treerow::Key)), !xget(table, i, treerow::Bold).isEmpty());
         xset(table, i, treerow::Node, Value(node));
+        nodeOfRow[i] = node;
         ++made;
         if (afterNode)
             afterNode(i, node);
