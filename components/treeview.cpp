@@ -389,7 +389,13 @@ void treeview::onNodeClicked(int n)
 void treeview::onExpanded(const QModelIndex &index)
 {
     m_expanded = m_model->nodeOf(index);
+    QPointer<treeview> alive(this);
     emit open();
+    // Nodes the open handler added are announced while the view is still expanding: it then lays
+    // the rows out once, with them, instead of once without them and again when the queued
+    // announcement arrives.
+    if (alive)
+        m_model->flush();
 }
 
 void treeview::onCollapsed(const QModelIndex &index)

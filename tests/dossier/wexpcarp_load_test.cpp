@@ -197,6 +197,22 @@ TEST_F(ExplorerTree, OpeningAVoucherCallsItsProcedureOnceHoweverOftenItIsOpened)
     EXPECT_EQ(w.programs.count("ptreeav"), 1);
 }
 
+TEST_F(ExplorerTree, AnOpenedVouchersRowsReachTheViewWithTheExpansion)
+{
+    WExpCarpPanel *p = w.openDossier("IMPO", 1001);
+    treeview *t = p->tree();
+    const int cv = DossierWorld::find(t, keyCV("FACTA", 15830));
+    ASSERT_GT(cv, 0);
+    t->expand(cv);
+    // No event loop in between: the view already knows the loaded rows, so it lays the node out
+    // once, with them, instead of waiting for a queued announcement and laying it out again.
+    const QModelIndex index = t->model()->indexOf(cv);
+    ASSERT_EQ(t->model()->childCount(cv), 2);
+    EXPECT_EQ(t->model()->rowCount(index), 2);
+    EXPECT_TRUE(t->tree->isExpanded(index));
+    EXPECT_TRUE(t->tree->visualRect(t->model()->index(1, 0, index)).isValid());
+}
+
 TEST_F(ExplorerTree, EachTypeOpensWithItsOwnProcedureAndArguments)
 {
     struct Case { QString key; QString procedure; QVariantList args; };
