@@ -407,7 +407,8 @@ TEST(WVzelWindow, HeaderTreeListAndFooterAfterStart)
     for (const char *caption : {"Usuario", "Puesto", "Sucursal"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(caption))) << caption;
 
-    processFor(50); // let the layout settle
+    // The layout places the list once it has run; wait for that rather than for a fixed time.
+    waitUntil([&] { return p.tree()->size() == QSize(400, 400) && p.lista()->x() >= p.tree()->x() + 400; });
     EXPECT_EQ(p.tree()->size(), QSize(400, 400));
     EXPECT_GE(p.lista()->x(), p.tree()->x() + 400);
     EXPECT_EQ(p.lista()->columnCount(), 1);
