@@ -68,6 +68,18 @@ private:
     bool m_active = false;
 };
 
+constexpr int SupervisorCode = 1;
+
+// A database without the table has none either; the write then says what is missing.
+bool passwordsExist(db::Connection &connection)
+{
+    try {
+        return db::Command::value(connection, QStringLiteral("SELECT COUNT(*) FROM [CLAVES]")).toLongLong() > 0;
+    } catch (const db::Error &) {
+        return false;
+    }
+}
+
 void wipe(QByteArray &bytes)
 {
     if (!bytes.isEmpty())
@@ -173,6 +185,24 @@ PasswordCommand::Result PasswordCommand::run(const QString &user, int inputFd)
                       : QStringLiteral("No se recibió la clave: no se creó ninguna clave."));
         return false;
     };
+    // Once any password exists, whoever runs this proves who he is: the user's current password or
+    // the supervisor's. Otherwise anyone who can reach the database could take over any user.
+    if (passwordsExist(m_db)) {
+        QByteArray proof;
+        const QString prompt = code == SupervisorCode ? QStringLiteral("Clave actual del supervisor: ")
+                                                      : QStringLiteral("Clave actual del usuario %1 o del supervisor: ").arg(code);
+        if (!ask(prompt, proof))
+            return Refused;
+        QString typed = QString::fromUtf8(proof);
+        wipe(proof);
+        const bool proved = Launcher::checkPassword(m_db, QString::number(code), typed) == code ||
+                            Launcher::checkPassword(m_db, QString::number(SupervisorCode), typed) == SupervisorCode;
+        typed.fill(QLatin1Char(' '));
+        if (!proved) {
+            m_err(QStringLiteral("Clave actual incorrecta: no se cambió ninguna clave."));
+            return Refused;
+        }
+    }
     Result result = Refused;
     if (ask(QStringLiteral("Nueva clave para el usuario %1: ").arg(code), first) &&
         ask(QStringLiteral("Repita la clave: "), second)) {

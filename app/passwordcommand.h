@@ -9,7 +9,9 @@ class Connection;
 }
 
 // Sets a user's sign-in password from the terminal: asked twice without echo (or read as two lines
-// when the input is not a terminal), stored only as a salted hash, never shown or logged.
+// when the input is not a terminal), stored only as a salted hash, never shown or logged. Once the
+// database holds any password, the user's current password or the supervisor's is asked for first
+// (one more line from a pipe); only the very first password of a database is set without it.
 class PasswordCommand
 {
 public:

@@ -128,7 +128,8 @@ TEST(CreatePasswordStore, ReplacesTheOldPassword)
     const QString old = PasswordHash::make(QStringLiteral("vieja-clave"), PasswordHash::Cost::Minimal);
     SqliteFixture fx(coreAndMenuScripts() + QStringLiteral("INSERT INTO [CLAVES] VALUES (2, '%1', NULL);").arg(old));
     Outcome o;
-    runCreate(o, {"--crear-clave=MGARCIA", "--connect=" + fx.connectionString()}, "nueva-clave\nnueva-clave\n");
+    runCreate(o, {"--crear-clave=MGARCIA", "--connect=" + fx.connectionString()},
+              "vieja-clave\nnueva-clave\nnueva-clave\n");
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_EQ(rawValue(fx.path(), QStringLiteral("SELECT COUNT(*) FROM [CLAVES] WHERE [UsuaCod] = 2")), "1");
     EXPECT_EQ(Launcher::checkPassword(fx.connection(), QStringLiteral("2"), QStringLiteral("nueva-clave")), 2);
@@ -143,13 +144,75 @@ TEST(CreatePasswordStore, FailedWriteKeepsTheOldPassword)
                                                            "BEGIN SELECT RAISE(ABORT, 'rechazado'); END;")
                                                 .arg(old));
     Outcome o;
-    runCreate(o, {"--crear-clave", "2", "--connect", fx.connectionString()}, "nueva-clave\nnueva-clave\n");
+    runCreate(o, {"--crear-clave", "2", "--connect", fx.connectionString()}, "vieja-clave\nnueva-clave\nnueva-clave\n");
     EXPECT_EQ(o.exitCode, Launcher::DatabaseFailed);
     EXPECT_TRUE(o.err.contains(QStringLiteral("No se grabó la clave"))) << o.err.toStdString();
     // the delete before the failed insert was rolled back
     EXPECT_EQ(storedHash(fx, 2), old);
     EXPECT_TRUE(o.dialogs.entries().isEmpty());
 }
+
+// Once passwords exist, a new one takes the user's current password or the supervisor's first.
+struct ProofCase
+{
+    const char *name;
+    const char *user;
+    QByteArray typed;
+    int exitCode;
+    int changed; // whose hash now accepts "nueva-clave"; 0: every stored hash as before
+};
+
+class CreatePasswordProof : public ::testing::TestWithParam<ProofCase>
+{
+};
+
+TEST_P(CreatePasswordProof, OnlyTheUserOrTheSupervisorSetsIt)
+{
+    const ProofCase &c = GetParam();
+    const QString supervisor = PasswordHash::make(QStringLiteral("super-clave"), PasswordHash::Cost::Minimal);
+    const QString own = PasswordHash::make(QStringLiteral("vieja-clave"), PasswordHash::Cost::Minimal);
+    SqliteFixture fx(coreAndMenuScripts() + QStringLiteral("INSERT INTO [CLAVES] VALUES (1, '%1', NULL);"
+                                                           "INSERT INTO [CLAVES] VALUES (2, '%2', NULL);")
+                                                .arg(supervisor, own));
+    Outcome o;
+    runCreate(o, {"--crear-clave", c.user, "--connect", fx.connectionString()}, c.typed);
+    EXPECT_EQ(o.exitCode, c.exitCode) << o.err.toStdString();
+    for (int user : {1, 2, 3}) {
+        const bool changed = user == c.changed;
+        EXPECT_EQ(Launcher::checkPassword(fx.connection(), QString::number(user), QStringLiteral("nueva-clave")),
+                  changed ? user : 0)
+            << "usuario " << user;
+    }
+    if (c.changed != 1) {
+        EXPECT_EQ(storedHash(fx, 1), supervisor);
+    }
+    if (c.changed != 2) {
+        EXPECT_EQ(storedHash(fx, 2), own);
+    }
+    if (c.exitCode != 0) {
+        EXPECT_TRUE(o.err.contains(QStringLiteral("no se cambió")) || o.err.contains(QStringLiteral("No se recibió")))
+            << o.err.toStdString();
+    }
+    for (const char *secret : {"super-clave", "vieja-clave", "nueva-clave", "mala-clave"}) {
+        EXPECT_FALSE(o.out.contains(QLatin1String(secret))) << o.out.toStdString();
+        EXPECT_FALSE(o.err.contains(QLatin1String(secret))) << o.err.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CreatePasswordProof,
+    ::testing::Values(
+        ProofCase{"OwnCurrentPassword", "2", "vieja-clave\nnueva-clave\nnueva-clave\n", 0, 2},
+        ProofCase{"SupervisorForAnother", "2", "super-clave\nnueva-clave\nnueva-clave\n", 0, 2},
+        ProofCase{"SupervisorForANewOne", "3", "super-clave\nnueva-clave\nnueva-clave\n", 0, 3},
+        ProofCase{"SupervisorOwn", "1", "super-clave\nnueva-clave\nnueva-clave\n", 0, 1},
+        ProofCase{"AnotherUsersPassword", "3", "vieja-clave\nnueva-clave\nnueva-clave\n", 4, 0},
+        ProofCase{"TakingOverTheSupervisor", "1", "vieja-clave\nnueva-clave\nnueva-clave\n", 4, 0},
+        ProofCase{"TakingOverTheSupervisorBlind", "1", "nueva-clave\nnueva-clave\nnueva-clave\n", 4, 0},
+        ProofCase{"WrongPassword", "2", "mala-clave\nnueva-clave\nnueva-clave\n", 4, 0},
+        ProofCase{"NewPasswordAsProof", "2", "nueva-clave\nnueva-clave\n", 4, 0},
+        ProofCase{"NoProof", "2", "", 4, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CreatePasswordStore, DatabaseWithoutPasswordTableSaysSo)
 {
