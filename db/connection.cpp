@@ -10,16 +10,17 @@ namespace db {
 
 namespace {
 
+// A braced value may hold "}}", an escaped brace: the secret runs to the brace that closes it.
 QString secretOf(const QString &connectionString)
 {
-    static const QRegularExpression re(QStringLiteral(R"((?:^|;)\s*(?:PWD|Password)\s*=\s*(\{[^}]*\}|[^;]*))"),
+    static const QRegularExpression re(QStringLiteral(R"((?:^|;)\s*(?:PWD|Password)\s*=\s*(\{(?:[^}]|\}\})*\}|[^;]*))"),
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(connectionString);
     if (!m.hasMatch())
         return {};
     QString value = m.captured(1).trimmed();
     if (value.startsWith(QLatin1Char('{')) && value.endsWith(QLatin1Char('}')))
-        value = value.mid(1, value.size() - 2);
+        value = value.mid(1, value.size() - 2).replace(QLatin1String("}}"), QLatin1String("}"));
     return value;
 }
 
@@ -234,7 +235,7 @@ int Connection::repeatedCalls() const
 
 QString Connection::masked(const QString &connectionString)
 {
-    static const QRegularExpression re(QStringLiteral(R"(((?:^|;)\s*(?:PWD|Password)\s*=\s*)(\{[^}]*\}|[^;]*))"),
+    static const QRegularExpression re(QStringLiteral(R"(((?:^|;)\s*(?:PWD|Password)\s*=\s*)(\{(?:[^}]|\}\})*\}|[^;]*))"),
                                        QRegularExpression::CaseInsensitiveOption);
     QString out = connectionString;
     out.replace(re, QStringLiteral("\\1****"));

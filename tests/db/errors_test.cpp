@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                                QStringLiteral("Secreto99"), QStringLiteral("no está instalado")},
                       OpenCase{"BracedPassword", QStringLiteral("Driver=Nada;Password={Otro;Secreto};"),
                                QStringLiteral("Otro;Secreto"), QStringLiteral("no está instalado")},
+                      OpenCase{"BracedPasswordWithEscapedBrace", QStringLiteral("Driver=Nada;PWD={Clave}}Larga;x};"),
+                               QStringLiteral("Larga"), QStringLiteral("no está instalado")},
                       OpenCase{"UnreachableFolder",
                                DemoDatabase::connectionString(QStringLiteral("%1/no/hay/carpeta/x.db"), true), {},
                                QStringLiteral("archivo de la base de datos")},
@@ -99,6 +101,8 @@ TEST(Connection, MaskedHidesEveryPassword)
         {QStringLiteral("Driver=X;Password={a;b};Server=s"), QStringLiteral("Driver=X;Password=****;Server=s")},
         {QStringLiteral("UID=pwdman;Database=PWD.db"), QStringLiteral("UID=pwdman;Database=PWD.db")},
         {QStringLiteral("PWD=a;Driver=X;PWD=b"), QStringLiteral("PWD=****;Driver=X;PWD=****")},
+        {QStringLiteral("Driver=X;PWD={ab}}c;d};Server=s"), QStringLiteral("Driver=X;PWD=****;Server=s")},
+        {QStringLiteral("PWD={}}};UID=u"), QStringLiteral("PWD=****;UID=u")},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(db::Connection::masked(in), out) << in.toStdString();
