@@ -132,7 +132,9 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
             // a name only: anything that could add attributes to the connection string is refused
             static const QRegularExpression dsnName(QStringLiteral("^[^;{}=\\[\\]]{1,32}$"));
             if (!dsnName.match(options.connection).hasMatch()) {
-                fail(QStringLiteral("Nombre de origen de datos inválido: %1").arg(options.connection));
+                // what was typed may carry a password meant for a connection string
+                fail(QStringLiteral("Nombre de origen de datos inválido: %1")
+                         .arg(ConnectionString::redacted(options.connection)));
                 return nullptr;
             }
             connection = QStringLiteral("DSN=") + options.connection;

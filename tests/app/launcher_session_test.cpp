@@ -175,12 +175,18 @@ TEST(LauncherRun, MissingDriverIsASpanishErrorNotACrash)
 
 TEST(LauncherRun, DsnNameCannotCarryAttributes)
 {
-    ScriptedDialogs dialogs;
-    Launcher launcher(dialogs);
-    launcher.setOutput([](const QString &) {}, [](const QString &) {});
-    EXPECT_EQ(launcher.run({"--dsn", "ZEL;Driver=SQLite3"}), Launcher::DatabaseFailed);
-    ASSERT_EQ(dialogs.errors().size(), 1);
-    EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("Nombre de origen de datos inválido")));
+    for (const char *dsn : {"ZEL;Driver=SQLite3", "ZEL;UID=sa;PWD=Secreto99", "ZEL;Password={Secreto99}"}) {
+        ScriptedDialogs dialogs;
+        Launcher launcher(dialogs);
+        QStringList errors;
+        launcher.setOutput([](const QString &) {}, [&](const QString &t) { errors << t; });
+        EXPECT_EQ(launcher.run({"--dsn", dsn}), Launcher::DatabaseFailed) << dsn;
+        ASSERT_EQ(dialogs.errors().size(), 1) << dsn;
+        EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("Nombre de origen de datos inválido")));
+        // a password typed into the name is not repeated back
+        EXPECT_FALSE(dialogs.errors().first().contains(QStringLiteral("Secreto99"))) << dialogs.errors().first().toStdString();
+        EXPECT_FALSE(errors.join(QLatin1Char('\n')).contains(QStringLiteral("Secreto99")));
+    }
 }
 
 class LauncherDemo : public ::testing::Test
