@@ -77,10 +77,19 @@ Declaration *ConnectionImpl::declaration(int handle)
 
 void ConnectionImpl::begin(const QString &operation, const Declaration *decl)
 {
+    // Called by every operation: the texts are already shared when the same statement goes on.
     last.operation = operation;
-    last.statementId = decl ? decl->id : QString();
-    last.module = decl ? decl->module : QString();
-    last.diagnostics.clear();
+    if (decl) {
+        if (!last.statementId.isSharedWith(decl->id))
+            last.statementId = decl->id;
+        if (!last.module.isSharedWith(decl->module))
+            last.module = decl->module;
+    } else {
+        last.statementId.clear();
+        last.module.clear();
+    }
+    if (!last.diagnostics.isEmpty())
+        last.diagnostics.clear();
 }
 
 SQLRETURN ConnectionImpl::fail(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE h)

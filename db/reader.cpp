@@ -18,7 +18,8 @@ int ensureDeclared(Connection &connection, StatementHandle &handle, const Statem
     if (FindStatement(connection, def.id, h)) {
         // Two screens must never share an id; a different text under the same id would read the
         // wrong columns.
-        if (DeclaredSqlText(connection, h) != def.sql) {
+        const Declaration *decl = connection.impl().declaration(h);
+        if (!decl || (!decl->sql.isSharedWith(def.sql) && decl->sql != def.sql)) {
             connection.reportError(
                 QStringLiteral("La sentencia «%1» del módulo %2 ya está declarada con otro texto SQL.").arg(def.id, def.module));
             return -1;

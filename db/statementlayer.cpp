@@ -246,7 +246,8 @@ int SetParameterValue(Connection &connection, int handle, int position, const QV
         break;
     case ParamKind::Short:
     case ParamKind::Long:
-        p.i = value.toLongLong();
+        // Screens pass plain ints; they need no trip through the general conversion.
+        p.i = value.typeId() == QMetaType::Int ? *static_cast<const int *>(value.constData()) : value.toLongLong();
         p.indicator = missing ? SQL_NULL_DATA : 0;
         break;
     case ParamKind::Date: {
@@ -371,12 +372,15 @@ int ReadColumn(Connection &connection, int handle, int position)
             const qsizetype limit = std::min(length, byInd);
             while (n < limit && w[n] != 0)
                 ++n;
-            col.text = QString::fromUtf16(w, n);
-        } else {
-            col.text.clear();
         }
-        if (n < length)
-            col.text.append(QString(length - n, QLatin1Char(' ')));
+        // Written into the column's own text, so that a row costs no allocation unless the
+        // screen still holds the previous value (then data() detaches).
+        if (col.text.size() != length)
+            col.text.resize(length);
+        QChar *out = col.text.data();
+        if (n > 0)
+            std::memcpy(out, cell, size_t(n) * sizeof(char16_t));
+        std::fill(out + n, out + length, QLatin1Char(' '));
         break;
     }
     case ColumnKind::Short:
@@ -413,10 +417,12 @@ int ReadColumn(Connection &connection, int handle, int position)
         if (!isNull) {
             SQL_TIMESTAMP_STRUCT ts;
             std::memcpy(&ts, cell, sizeof ts);
-            const QDate date(ts.year, ts.month, ts.day);
             // 1753-01-01 is how the legacy data writes "no date".
-            if (date.isValid() && date != QDate(1753, 1, 1))
-                col.date = date;
+            if (ts.year != 1753 || ts.month != 1 || ts.day != 1) {
+                const QDate date(ts.year, ts.month, ts.day);
+                if (date.isValid())
+                    col.date = date;
+            }
         }
         break;
     }

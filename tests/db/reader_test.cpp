@@ -108,6 +108,31 @@ TEST(Reader, FirstRowOnlyGivesTheFirstInOrderAndReleasesTheResult)
     EXPECT_FALSE(db::HasOpenResult(fx.connection(), h.handle));
 }
 
+// Only trimmed copies are kept, so each row's text is written over the previous one: a shorter
+// value or a NULL after a longer one must not show what was there before.
+TEST(Reader, TextColumnShowsOnlyTheCurrentRowWhenThePreviousValueWasNotKept)
+{
+    SqliteFixture fx(kMenu);
+    const db::StatementDef helps{.id = QStringLiteral("TEST.helps"),
+                                 .module = QStringLiteral("WTEST"),
+                                 .mode = db::ReadMode::AllRows,
+                                 .rowsPerFetch = 2,
+                                 .sql = QStringLiteral("SELECT [MenuOptHlp] FROM [OPCION] WHERE [MenuCod] = ? ORDER BY [MenuOpt]"),
+                                 .params = {db::ParamDef::shortInt(4)},
+                                 .columns = {db::ColumnDef::text(70)}};
+    db::StatementHandle h;
+    QStringList seen;
+    QList<qsizetype> sizes;
+    db::read(fx.connection(), h, helps, {1}, [&](const db::Row &row) {
+        sizes << row.text(1).size();
+        seen << row.text(1).trimmed();
+    });
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Ayuda ventas"), QStringLiteral("Ayuda compras"), QString(),
+                                 QStringLiteral("Ayuda producción"), QStringLiteral("Ayuda tesorería"),
+                                 QStringLiteral("Ayuda contabilidad"), QStringLiteral("Ayuda sistema")}));
+    EXPECT_EQ(sizes, QList<qsizetype>(7, 70));
+}
+
 TEST(Reader, NoRowLeavesTheCallerAloneAndTheStatementRunsAgainAtOnce)
 {
     SqliteFixture fx(kMenu);
