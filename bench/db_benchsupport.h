@@ -3,9 +3,12 @@
 // Shared by the database benchmarks: a SQLite file of n rows in the column kinds of a real screen
 // statement.
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 #include <string>
 
@@ -43,5 +46,34 @@ inline QString createFile(const QTemporaryDir &dir, int rows)
     sqlite3_close(db);
     return path;
 }
+
+// The raw side's ODBC handles: one connection and one prepared statement, freed at the end.
+struct RawStatement
+{
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+
+    RawStatement(const QString &connectionString, const char *sql)
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+        QByteArray cs = connectionString.toUtf8();
+        SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(cs.data()), SQL_NTS, nullptr, 0, nullptr,
+                         SQL_DRIVER_NOPROMPT);
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+        SQLPrepare(stmt, reinterpret_cast<SQLCHAR *>(const_cast<char *>(sql)), SQL_NTS);
+    }
+    ~RawStatement()
+    {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
+};
 
 } // namespace dbbench

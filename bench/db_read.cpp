@@ -66,16 +66,8 @@ void BM_Layer(benchmark::State &state)
 
 void BM_RawOdbc(benchmark::State &state)
 {
-    SQLHENV env;
-    SQLHDBC dbc;
-    SQLHSTMT stmt;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    QByteArray cs = connectionString().toUtf8();
-    SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(cs.data()), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    SQLPrepare(stmt, reinterpret_cast<SQLCHAR *>(const_cast<char *>(kSql)), SQL_NTS);
+    dbbench::RawStatement raw(connectionString(), kSql);
+    SQLHSTMT stmt = raw.stmt;
     SQLULEN fetched = 0;
     SQLUSMALLINT status[kRowsPerFetch];
     SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(kRowsPerFetch)), 0);
@@ -110,10 +102,6 @@ void BM_RawOdbc(benchmark::State &state)
             state.SkipWithError("filas de menos");
         benchmark::DoNotOptimize(sink);
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
 }
 
 void BM_Sqlite3(benchmark::State &state)

@@ -55,16 +55,8 @@ void BM_Layer(benchmark::State &state)
 
 void BM_RawOdbc(benchmark::State &state)
 {
-    SQLHENV env;
-    SQLHDBC dbc;
-    SQLHSTMT stmt;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    QByteArray cs = connectionString().toUtf8();
-    SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(cs.data()), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    SQLPrepare(stmt, reinterpret_cast<SQLCHAR *>(const_cast<char *>(kSql)), SQL_NTS);
+    dbbench::RawStatement raw(connectionString(), kSql);
+    SQLHSTMT stmt = raw.stmt;
     SQLINTEGER key = 0;
     SQLLEN keyInd = 0;
     SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 7, 0, &key, 0, &keyInd);
@@ -98,10 +90,6 @@ void BM_RawOdbc(benchmark::State &state)
             state.SkipWithError("filas de menos");
         benchmark::DoNotOptimize(sum);
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
 }
 
 BENCHMARK(BM_Layer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
