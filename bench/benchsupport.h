@@ -109,6 +109,9 @@ inline void printRatio(const char *name, double value, const char *target)
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
+    // No colours: a colour code left at the end of the table would stand before the first ratio line.
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
