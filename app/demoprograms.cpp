@@ -1,7 +1,7 @@
 #include "app/demoprograms.h"
 
-#include "app/appmenubars.h"
-#include "app/optionprompts.h"
+#include "services/menubarcatalog.h"
+#include "programs/formula/optionprompts.h"
 #include "dossier/wexpcarp.h"
 #include "formula/wexpproc.h"
 #include "permissions/wvzel2.h"

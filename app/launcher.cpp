@@ -1,20 +1,21 @@
 #include "app/launcher.h"
+#include "programs/session/users.h"
 
-#include "app/appmenubars.h"
-#include "app/appmenuprograms.h"
-#include "app/appsession.h"
+#include "services/menubarcatalog.h"
+#include "programs/menu/appmenuprograms.h"
+#include "programs/session/appsession.h"
 #include "app/connectionstring.h"
-#include "app/demodatabase.h"
+#include "demo/demodatabase.h"
 #include "app/demoprograms.h"
-#include "app/dossierservice.h"
-#include "app/formulaprocedures.h"
+#include "programs/dossier/dossierservice.h"
+#include "programs/formula/formulaprocedures.h"
 #include "app/helppages.h"
 #include "app/iconloader.h"
 #include "app/passwordcommand.h"
 #include "app/passwordhash.h"
-#include "app/rights.h"
+#include "programs/menu/rights.h"
 #include "app/signindialog.h"
-#include "app/zeltimer.h"
+#include "programs/session/zeltimer.h"
 #include "components/dialogs.h"
 #include "components/imagelist.h"
 #include "db/command.h"
@@ -55,15 +56,6 @@ QString openFailure(const db::Error &e)
                               "está instalado.\n%1")
             .arg(e.message());
     return QStringLiteral("No se pudo abrir la base de datos.\n%1").arg(e.message());
-}
-
-bool isWithdrawn(const QVariant &date)
-{
-    if (date.isNull() || !date.isValid())
-        return false;
-    const QDate d = date.toDateTime().date();
-    // the legacy minimum date means "never" as much as NULL does
-    return d.isValid() && d > QDate(1753, 1, 1);
 }
 
 // Keeps closing whatever is open until the application's loops have ended (hidden test option).
@@ -157,44 +149,11 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
     return nullptr;
 }
 
-bool Launcher::isActiveUser(db::Connection &connection, int userCode)
-{
-    if (userCode < 1 || userCode > 999)
-        return false;
-    try {
-        const auto rows = db::Command(connection, QStringLiteral("SELECT [UsuaNom], [UsuaFecBaj] FROM [USUARI] WHERE "
-                                                                 "[UsuaCod] = ?"))
-                              .rows({userCode});
-        return !rows.isEmpty() && !rows.first().at(0).toString().trimmed().isEmpty() && !isWithdrawn(rows.first().at(1));
-    } catch (const db::Error &) {
-        return false;
-    }
-}
-
-int Launcher::userCodeOf(db::Connection &connection, const QString &user)
-{
-    const QString who = user.trimmed();
-    if (who.isEmpty())
-        return 0;
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
-    if (digits.match(who).hasMatch())
-        return who.toInt();
-    try {
-        const auto rows =
-            db::Command(connection, QStringLiteral("SELECT [UsuaCod], [UsuaNom] FROM [USUARI] ORDER BY [UsuaCod]")).rows();
-        for (const QVariantList &row : rows)
-            if (row.at(1).toString().trimmed().compare(who, Qt::CaseInsensitive) == 0)
-                return row.at(0).toInt();
-    } catch (const db::Error &) {
-    }
-    return 0;
-}
-
 int Launcher::checkPassword(db::Connection &connection, const QString &user, const QString &password)
 {
     try {
-        const int code = userCodeOf(connection, user);
-        if (!isActiveUser(connection, code))
+        const int code = users::codeOf(connection, user);
+        if (!users::isActive(connection, code))
             return 0;
         const QVariant hash =
             db::Command::value(connection, QStringLiteral("SELECT [ClavHas] FROM [CLAVES] WHERE [UsuaCod] = ?"), {code});
@@ -220,7 +179,7 @@ void Launcher::ensureWorkstation(db::Connection &connection, const QString &work
 int Launcher::signIn(db::Connection &connection, const LauncherOptions &options)
 {
     if (options.mode == LauncherOptions::Mode::Demo) {
-        if (!isActiveUser(connection, options.userCode)) {
+        if (!users::isActive(connection, options.userCode)) {
             fail(QStringLiteral("El usuario %1 no existe o fue dado de baja.").arg(options.userCode));
             return 0;
         }

@@ -44,12 +44,8 @@ public:
     QString prepareDemo();
     // The user code that may work, or 0: the demo takes the code given; elsewhere the sign-in dialog.
     int signIn(db::Connection &connection, const LauncherOptions &options);
-    // The code of a user given by code or by name (ignoring case); 0 when there is none.
-    static int userCodeOf(db::Connection &connection, const QString &user);
     // User (code or name) and password against the stored hash; the user code or 0.
     static int checkPassword(db::Connection &connection, const QString &user, const QString &password);
-    // Whether the user exists, has a name and has not been withdrawn.
-    static bool isActiveUser(db::Connection &connection, int userCode);
     // Adds the workstation to the branch when it is not known yet.
     static void ensureWorkstation(db::Connection &connection, const QString &workstation, int branch);
 

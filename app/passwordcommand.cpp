@@ -1,6 +1,8 @@
 #include "app/passwordcommand.h"
+#include "services/session.h"
 
 #include "app/launcher.h"
+#include "programs/session/users.h"
 #include "app/passwordhash.h"
 #include "db/command.h"
 #include "db/error.h"
@@ -68,7 +70,6 @@ private:
     bool m_active = false;
 };
 
-constexpr int SupervisorCode = 1;
 
 // A database without the table has none either; the write then says what is missing.
 bool passwordsExist(db::Connection &connection)
@@ -148,7 +149,7 @@ QString PasswordCommand::store(db::Connection &connection, int userCode, const Q
     try {
         db::Transaction work(connection);
         // checked inside the transaction, so a user withdrawn meanwhile gets nothing
-        if (!Launcher::isActiveUser(connection, userCode))
+        if (!users::isActive(connection, userCode))
             return QStringLiteral("El usuario %1 no existe o fue dado de baja.").arg(userCode);
         db::Command::exec(connection, QStringLiteral("DELETE FROM [CLAVES] WHERE [UsuaCod] = ?"), {userCode});
         db::Command::exec(connection,
@@ -163,8 +164,8 @@ QString PasswordCommand::store(db::Connection &connection, int userCode, const Q
 
 PasswordCommand::Result PasswordCommand::run(const QString &user, int inputFd)
 {
-    const int code = Launcher::userCodeOf(m_db, user);
-    if (code <= 0 || !Launcher::isActiveUser(m_db, code)) {
+    const int code = users::codeOf(m_db, user);
+    if (code <= 0 || !users::isActive(m_db, code)) {
         m_err(QStringLiteral("El usuario %1 no existe o fue dado de baja: no se creó ninguna clave.").arg(user.trimmed()));
         return Refused;
     }

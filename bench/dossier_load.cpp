@@ -2,9 +2,9 @@
 // voucher, each against building the same nodes (rows and placeholders) straight into the tree view
 // of a second, idle explorer window, both sides in the same run, each until painted and idle. The tables come from the real procedures, made once beforehand: the
 // explorer's share of a load is one procedure call that hands a table over, and one node per row.
-#include "app/demodatabase.h"
-#include "app/dossiergenerator.h"
-#include "app/dossierservice.h"
+#include "demo/demodatabase.h"
+#include "demo/dossiergenerator.h"
+#include "programs/dossier/dossierservice.h"
 #include "app/iconloader.h"
 #include "components/dialogs.h"
 #include "components/imagelist.h"
@@ -14,7 +14,7 @@
 #include "components/treeview.h"
 #include "db/connection.h"
 #include "db/script.h"
-#include "dossier/nodefields.h"
+#include "services/dossiernodefields.h"
 #include "dossier/wexpcarppanel.h"
 #include "framework/panelcontext.h"
 #include "framework/sessionvalues.h"

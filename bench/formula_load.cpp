@@ -1,8 +1,8 @@
 // Loading the formula explorer's tree: CargarArbol from the rows of the tree-building procedure to a
 // painted tree, against the same rows put straight into a tree view and painted, in one run. Also
 // counts what the real procedure reads for a generated tree of 20,000 products in six levels.
-#include "app/formulagenerator.h"
-#include "app/formulaprocedures.h"
+#include "demo/formulagenerator.h"
+#include "programs/formula/formulaprocedures.h"
 #include "app/iconloader.h"
 #include "bench/benchsupport.h"
 #include "components/imagelist.h"

@@ -1,16 +1,16 @@
 // A full Refresh of the main menu on a large generated menu (500 sub-menus, 20,000 options over
 // five levels, one user holding every right) against the same statements run straight through the
 // read layer plus the same node inserts into a tree view of the same size, both in this run.
-#include "app/demodatabase.h"
+#include "demo/demodatabase.h"
 #include "app/iconloader.h"
-#include "app/menugenerator.h"
+#include "demo/menugenerator.h"
 #include "bench/benchsupport.h"
 #include "components/imagelist.h"
 #include "components/treeview.h"
 #include "db/connection.h"
 #include "db/reader.h"
 #include "framework/sessionvalues.h"
-#include "menu/menukeys.h"
+#include "services/menukeys.h"
 #include "menu/wvzelpanel.h"
 #include "menu/wvzelstatements.h"
 #include "services/menuprograms.h"

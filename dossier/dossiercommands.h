@@ -1,23 +1,12 @@
 #pragma once
 
-#include "dossier/nodefields.h"
+#include "services/dossiernodefields.h"
+#include "services/dossierprograms.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The programs the explorer's commands open.
-enum class DossierProgram {
-    None,
-    wvvercab, wcvercab, wrvercab, wverjpag,
-    wvverlin, wcverlin, wverlitr,
-    wvervafc, wvervenc, wcvervaf, wcvervenc,
-    wpdentr, wocentr,
-    pverdoc2015, wverdocu,
-    pvmasinf, pcmasinf,
-};
-
-QString programName(DossierProgram p);
 
 // What a row of a command table does when it matches.
 enum class CommandAction {

@@ -3,7 +3,7 @@
 #include "components/array.h"
 #include "db/reader.h"
 #include "dossier/dossiercommands.h"
-#include "dossier/nodefields.h"
+#include "services/dossiernodefields.h"
 #include "framework/panel.h"
 
 #include <QString>

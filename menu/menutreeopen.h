@@ -1,7 +1,7 @@
 #pragma once
 
 #include "components/treeview.h"
-#include "menu/menukeys.h"
+#include "services/menukeys.h"
 #include "menu/menustack.h"
 
 #include <QString>

@@ -27,7 +27,6 @@ const QString SupervisorOnlyText = QStringLiteral("Solo el supervisor puede modi
 const QString AddFavouriteText = QStringLiteral("Agregar a Favoritos?");
 const QString RemoveFavouriteText = QStringLiteral("Quitar de Favoritos?");
 constexpr int HelpTopic = 263627;
-constexpr int SupervisorCode = 1;
 
 } // namespace
 

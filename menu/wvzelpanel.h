@@ -5,7 +5,7 @@
 #include "framework/panel.h"
 #include "menu/menuframe.h"
 #include "menu/statementcounter.h"
-#include "menu/menukeys.h"
+#include "services/menukeys.h"
 #include "services/menuprograms.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "permissions/userkey.h"
 
 #include "components/fixedwidth.h"
-#include "menu/menukeys.h"
+#include "services/menukeys.h"
 
 namespace userkey {
 

@@ -3,7 +3,7 @@
 #include "components/fixedwidth.h"
 #include "components/treeview.h"
 #include "framework/listbox.h"
-#include "menu/menukeys.h"
+#include "services/menukeys.h"
 #include "menu/menustack.h"
 #include "menu/menutreeopen.h"
 #include "permissions/wvzel2statements.h"
@@ -26,7 +26,6 @@ const QString SubMenuWithdrawnText =
     QStringLiteral("Se ha quitado un Menú de Opciones\nQuitar todas las opciones subordinadas?");
 const QString Zel = QStringLiteral("ZEL");
 constexpr int HelpTopic = 263632;
-constexpr int SupervisorCode = 1;
 constexpr int ListWidth = 175;
 
 bool isActive(const QString &nom, const QDate &fecBaj)

@@ -5,6 +5,19 @@
 
 class array;
 
+// The programs the explorer's commands open; the explorer names them, the programs serve them.
+enum class DossierProgram {
+    None,
+    wvvercab, wcvercab, wrvercab, wverjpag,
+    wvverlin, wcverlin, wverlitr,
+    wvervafc, wvervenc, wcvervaf, wcvervenc,
+    wpdentr, wocentr,
+    pverdoc2015, wverdocu,
+    pvmasinf, pcmasinf,
+};
+
+QString programName(DossierProgram p);
+
 // The programs and procedures the dossier explorer calls. Every argument is passed by reference;
 // a callee may change it and the explorer copies it back (and only keeps what comes back in the
 // inclusion flags and, in a full dossier load, in the dossier type and number).

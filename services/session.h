@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The supervisor: the one user who may maintain menus and grant or withdraw rights.
+inline constexpr int SupervisorCode = 1;
+
 // The application's session procedures: who is working, where, and for which company.
 // Arguments marked by reference come back filled by the procedure.
 class Session

@@ -8,8 +8,6 @@ configure_and_build() {  # folder build-type extra-cmake-args... -- targets...
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do args+=("$1"); shift; done
   [ $# -gt 0 ] && shift
   targets=("$@")
-  # Ninja's autogen step misses headers added since its last run; make it look again.
-  [ -d "$root/$dir" ] && find "$root/$dir" -path '*_autogen/timestamp' -delete
   cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${args[@]}" >/dev/null
   if [ ${#targets[@]} -gt 0 ]; then
     cmake --build "$root/$dir" -j "$jobs" --target "${targets[@]}"

@@ -1,15 +1,15 @@
-#include "tests/app/dossier_fixture.h"
+#include "tests/support/dossier/dossier_fixture.h"
 
-#include "app/appmenubars.h"
-#include "app/dossierkeys.h"
+#include "services/menubarcatalog.h"
+#include "programs/dossier/dossierkeys.h"
 #include "components/imagelist.h"
 #include "components/treemodel.h"
 #include "components/treeview.h"
 #include "dossier/wexpcarppanel.h"
 #include "framework/sessionvalues.h"
 #include "services/services.h"
-#include "tests/support/eventwait.h"
-#include "tests/support/fakeservices.h"
+#include "tests/support/screen/eventwait.h"
+#include "tests/support/screen/fakeservices.h"
 
 #include <QAction>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // The explorer with the real formula programs on the demo formula data: browse, edit, see the change.
 
-#include "app/appmenubars.h"
-#include "app/formulaeditor.h"
-#include "app/formulaprocedures.h"
+#include "services/menubarcatalog.h"
+#include "programs/formula/formulaeditor.h"
+#include "programs/formula/formulaprocedures.h"
 #include "app/iconloader.h"
 #include "components/imagelist.h"
 #include "components/treecontrol.h"
@@ -13,11 +13,11 @@
 #include "framework/listbox.h"
 #include "framework/sessionvalues.h"
 #include "services/services.h"
-#include "tests/support/eventwait.h"
-#include "tests/support/fakeservices.h"
-#include "tests/support/scripteddialogs.h"
-#include "tests/support/sqlitefixture.h"
-#include "tests/support/whenready.h"
+#include "tests/support/screen/eventwait.h"
+#include "tests/support/screen/fakeservices.h"
+#include "tests/support/screen/scripteddialogs.h"
+#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/screen/whenready.h"
 
 #include <QAction>
 #include <QApplication>

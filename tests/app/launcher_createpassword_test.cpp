@@ -2,8 +2,8 @@
 #include "app/launcheroptions.h"
 #include "app/passwordcommand.h"
 #include "app/passwordhash.h"
-#include "tests/app/launcher_fixture.h"
-#include "tests/support/scripteddialogs.h"
+#include "tests/support/db/demofixture.h"
+#include "tests/support/screen/scripteddialogs.h"
 
 #include <QByteArray>
 #include <atomic>

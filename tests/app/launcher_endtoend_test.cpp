@@ -1,5 +1,5 @@
 #include "app/passwordhash.h"
-#include "tests/app/launcher_fixture.h"
+#include "tests/support/db/demofixture.h"
 
 #include <QCoreApplication>
 #include <QDir>

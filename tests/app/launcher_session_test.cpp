@@ -5,8 +5,8 @@
 #include "services/programregistry.h"
 #include "services/services.h"
 #include "services/session.h"
-#include "tests/app/launcher_fixture.h"
-#include "tests/support/scripteddialogs.h"
+#include "tests/support/db/demofixture.h"
+#include "tests/support/screen/scripteddialogs.h"
 
 #include <QApplication>
 #include <QFile>

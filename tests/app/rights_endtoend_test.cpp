@@ -11,9 +11,9 @@
 #include "permissions/userkey.h"
 #include "permissions/wvzel2.h"
 #include "permissions/wvzel2panel.h"
-#include "tests/app/launcher_fixture.h"
-#include "tests/support/eventwait.h"
-#include "tests/support/scripteddialogs.h"
+#include "tests/support/db/demofixture.h"
+#include "tests/support/screen/eventwait.h"
+#include "tests/support/screen/scripteddialogs.h"
 
 #include <QTemporaryDir>
 #include <QTest>

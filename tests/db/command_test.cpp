@@ -3,7 +3,7 @@
 #include "db/reader.h"
 #include "db/script.h"
 #include "db/transaction.h"
-#include "tests/support/sqlitefixture.h"
+#include "tests/support/db/sqlitefixture.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

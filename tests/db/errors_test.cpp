@@ -1,9 +1,9 @@
-#include "app/demodatabase.h"
+#include "demo/demodatabase.h"
 #include "db/connection.h"
 #include "db/diagnostic.h"
 #include "db/error.h"
 #include "db/reader.h"
-#include "tests/support/sqlitefixture.h"
+#include "tests/support/db/sqlitefixture.h"
 
 #include <QRegularExpression>
 #include <QStringList>

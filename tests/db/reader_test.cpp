@@ -2,7 +2,7 @@
 #include "db/reader.h"
 #include "db/statementlayer.h"
 #include "db/transaction.h"
-#include "tests/support/sqlitefixture.h"
+#include "tests/support/db/sqlitefixture.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "db/command.h"
 #include "db/reader.h"
 #include "db/transaction.h"
-#include "tests/support/sqlitefixture.h"
+#include "tests/support/db/sqlitefixture.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

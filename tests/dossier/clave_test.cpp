@@ -1,4 +1,4 @@
-#include "dossier/nodefields.h"
+#include "services/dossiernodefields.h"
 
 #include <gtest/gtest.h>
 

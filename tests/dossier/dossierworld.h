@@ -7,11 +7,11 @@
 #include "dossier/wexpcarppanel.h"
 #include "framework/sessionvalues.h"
 #include "services/services.h"
-#include "tests/support/eventwait.h"
-#include "tests/support/fakedossierprograms.h"
-#include "tests/support/fakeservices.h"
-#include "tests/support/scripteddialogs.h"
-#include "tests/support/sqlitefixture.h"
+#include "tests/support/screen/eventwait.h"
+#include "tests/support/screen/fakedossierprograms.h"
+#include "tests/support/screen/fakeservices.h"
+#include "tests/support/screen/scripteddialogs.h"
+#include "tests/support/db/sqlitefixture.h"
 
 #include <QPointer>
 #include <ostream>

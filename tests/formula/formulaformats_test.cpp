@@ -1,4 +1,4 @@
-#include "formula/formulaformats.h"
+#include "services/formulaformats.h"
 
 #include <gtest/gtest.h>
 

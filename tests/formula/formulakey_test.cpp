@@ -1,4 +1,4 @@
-#include "formula/formulakey.h"
+#include "services/formulakey.h"
 
 #include <gtest/gtest.h>
 

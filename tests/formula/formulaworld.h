@@ -5,16 +5,16 @@
 #include "components/treecontrol.h"
 #include "components/treemodel.h"
 #include "components/treeview.h"
-#include "formula/formulakey.h"
+#include "services/formulakey.h"
 #include "formula/wexpprocpanel.h"
 #include "framework/listbox.h"
 #include "framework/sessionvalues.h"
 #include "services/services.h"
-#include "tests/support/eventwait.h"
-#include "tests/support/fakeformulaprograms.h"
-#include "tests/support/fakeservices.h"
-#include "tests/support/scripteddialogs.h"
-#include "tests/support/sqlitefixture.h"
+#include "tests/support/screen/eventwait.h"
+#include "tests/support/screen/fakeformulaprograms.h"
+#include "tests/support/screen/fakeservices.h"
+#include "tests/support/screen/scripteddialogs.h"
+#include "tests/support/db/sqlitefixture.h"
 
 #include <QTest>
 #include <QTreeView>

@@ -1,4 +1,4 @@
-#include "formula/processtext.h"
+#include "services/processtext.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "formula/wexpproc.h"
 #include "tests/formula/formulaworld.h"
-#include "tests/support/whenready.h"
+#include "tests/support/screen/whenready.h"
 
 #include <QTimer>
 

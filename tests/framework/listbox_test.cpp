@@ -2,7 +2,7 @@
 #include "components/imagelist.h"
 #include "framework/helpviewer.h"
 #include "framework/listbox.h"
-#include "tests/support/eventwait.h"
+#include "tests/support/screen/eventwait.h"
 
 #include <QImage>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "tests/framework/testpanel.h"
-#include "tests/support/eventwait.h"
+#include "tests/support/screen/eventwait.h"
 
 #include <QApplication>
 #include <QPointer>

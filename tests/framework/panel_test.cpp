@@ -2,7 +2,7 @@
 #include "framework/hiddengrid.h"
 #include "framework/listbox.h"
 #include "tests/framework/testpanel.h"
-#include "tests/support/eventwait.h"
+#include "tests/support/screen/eventwait.h"
 
 #include <QAction>
 #include <QLineEdit>

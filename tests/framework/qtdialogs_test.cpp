@@ -1,5 +1,5 @@
 #include "framework/qtdialogs.h"
-#include "tests/support/eventwait.h"
+#include "tests/support/screen/eventwait.h"
 
 #include <QAbstractButton>
 #include <QApplication>

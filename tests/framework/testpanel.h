@@ -6,8 +6,8 @@
 #include "framework/panelentry.h"
 #include "framework/sessionvalues.h"
 #include "services/services.h"
-#include "tests/support/fakeservices.h"
-#include "tests/support/scripteddialogs.h"
+#include "tests/support/screen/fakeservices.h"
+#include "tests/support/screen/scripteddialogs.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

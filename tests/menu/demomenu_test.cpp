@@ -1,6 +1,6 @@
 // The demo database's menu as its users meet it in the main menu.
 
-#include "app/demodatabase.h"
+#include "demo/demodatabase.h"
 #include "tests/menu/menuworld.h"
 
 #include <gtest/gtest.h>

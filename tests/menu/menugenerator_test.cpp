@@ -1,4 +1,4 @@
-#include "app/menugenerator.h"
+#include "demo/menugenerator.h"
 #include "db/command.h"
 #include "tests/menu/menuworld.h"
 

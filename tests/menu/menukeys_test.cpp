@@ -1,4 +1,4 @@
-#include "menu/menukeys.h"
+#include "services/menukeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/zeltimer.h"
+#include "programs/session/zeltimer.h"
 #include "components/treecontrol.h"
-#include "menu/menukeys.h"
+#include "services/menukeys.h"
 #include "menu/menustack.h"
 #include "menu/wvzelpanel.h"
-#include "tests/support/menuscreenworld.h"
+#include "tests/support/screen/menuscreenworld.h"
 
 #include <functional>
 #include <memory>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "components/treecontrol.h"
-#include "menu/menukeys.h"
+#include "services/menukeys.h"
 #include "menu/menustack.h"
 #include "permissions/userkey.h"
 #include "permissions/wvzel2panel.h"
 #include "permissions/wvzel2statements.h"
 #include "services/rights.h"
-#include "tests/support/menuscreenworld.h"
+#include "tests/support/screen/menuscreenworld.h"
 
 #include <sqlite3.h>
 #include <stdexcept>

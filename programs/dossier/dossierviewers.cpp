@@ -1,0 +1,264 @@
+#include "programs/dossier/dossierviewers.h"
+
+#include <QHash>
+
+namespace {
+
+using db::ColumnDef;
+using db::ParamDef;
+using F = DossierViewerSpec::Format;
+using Field = DossierViewerSpec::Field;
+
+const QString kModule = QStringLiteral("WVERDOSS");
+
+db::StatementDef one(const char *id, const char *sql, std::vector<ParamDef> params, std::vector<ColumnDef> columns)
+{
+    return {QString::fromLatin1(id), kModule, db::ReadMode::FirstRowOnly, 1, QString::fromUtf8(sql),
+            std::move(params), std::move(columns)};
+}
+
+db::StatementDef many(const char *id, const char *sql, std::vector<ParamDef> params, std::vector<ColumnDef> columns)
+{
+    return {QString::fromLatin1(id), kModule, db::ReadMode::AllRows, 20, QString::fromUtf8(sql), std::move(params),
+            std::move(columns)};
+}
+
+const ColumnDef T(int n) { return ColumnDef::text(n); }
+const ColumnDef L = ColumnDef::longInt();
+const ColumnDef S = ColumnDef::shortInt();
+const ColumnDef D = ColumnDef::doubleNum();
+const ColumnDef Dt = ColumnDef::date();
+const ParamDef P7 = ParamDef::text(7);
+const ParamDef P4 = ParamDef::text(4);
+const ParamDef PL = ParamDef::longInt();
+
+// ---- headers
+
+db::StatementDef venHeader()
+{
+    return one("WVER.VENCAB",
+               "SELECT [VeCaTip], [VeCaNro], [VeCaFec], [VeCaCli], [VeCaNom], [VeCaMon], [VeCaTot], [VeCaObs] "
+               "FROM [VENCAB] WITH (NOLOCK) WHERE [VeCaTip] = ? AND [VeCaNro] = ? ORDER BY [VeCaTip], [VeCaNro]",
+               {P7, PL}, {T(7), L, Dt, L, T(40), T(3), D, T(60)});
+}
+const QList<Field> venFields{{"Comprobante", F::Text}, {"Número", F::Integer}, {"Fecha", F::Date},
+                             {"Cliente", F::Integer},    {"Nombre", F::Text},   {"Moneda", F::Text},
+                             {"Total", F::Money},        {"Observaciones", F::Text}};
+
+db::StatementDef comHeader()
+{
+    return one("WVER.COMCAB",
+               "SELECT [CoCaTip], [CoCaNro], [CoCaCta], [CoCaFec], [CoCaNom], [CoCaMon], [CoCaTot], [CoCaObs] "
+               "FROM [COMCAB] WITH (NOLOCK) WHERE [CoCaTip] = ? AND [CoCaNro] = ? AND [CoCaCta] = ? "
+               "ORDER BY [CoCaTip], [CoCaNro], [CoCaCta]",
+               {P7, PL, PL}, {T(7), L, L, Dt, T(40), T(3), D, T(60)});
+}
+const QList<Field> comFields{{"Comprobante", F::Text}, {"Número", F::Integer}, {"Cuenta", F::Integer},
+                             {"Fecha", F::Date},         {"Proveedor", F::Text}, {"Moneda", F::Text},
+                             {"Total", F::Money},        {"Observaciones", F::Text}};
+
+db::StatementDef stkHeader()
+{
+    return one("WVER.STKCAB",
+               "SELECT [StCaTip], [StCaNro], [StCaSis], [StCaFec], [StCaDeO], [StCaDeD], [StCaObs] FROM [STKCAB] "
+               "WITH (NOLOCK) WHERE [StCaTip] = ? AND [StCaNro] = ? ORDER BY [StCaTip], [StCaNro]",
+               {P4, PL}, {T(4), L, T(3), Dt, T(20), T(20), T(60)});
+}
+const QList<Field> stkFields{{"Comprobante", F::Text}, {"Número", F::Integer}, {"Sistema", F::Text},
+                             {"Fecha", F::Date},         {"Origen", F::Text},   {"Destino", F::Text},
+                             {"Observaciones", F::Text}};
+
+// ---- tables
+
+db::StatementDef venLines()
+{
+    return many("WVER.VENLIN",
+                "SELECT [VeLiLin], [VeLiPro], [VeLiDes], [VeLiCan], [VeLiPre], [VeLiCan] * [VeLiPre] AS [VeLiImp], "
+                "[VeLiLot] FROM [VENLIN] WITH (NOLOCK) WHERE [VeLiTip] = ? AND [VeLiNro] = ? ORDER BY [VeLiLin]",
+                {P7, PL}, {S, D, T(40), D, D, D, T(15)});
+}
+db::StatementDef comLines()
+{
+    return many("WVER.COMLIN",
+                "SELECT [CoLiLin], [CoLiPro], [CoLiDes], [CoLiCan], [CoLiPre], [CoLiCan] * [CoLiPre] AS [CoLiImp], "
+                "[CoLiLot] FROM [COMLIN] WITH (NOLOCK) WHERE [CoLiTip] = ? AND [CoLiNro] = ? AND [CoLiCta] = ? "
+                "ORDER BY [CoLiLin]",
+                {P7, PL, PL}, {S, D, T(40), D, D, D, T(15)});
+}
+const QList<Field> lineColumns{{"Línea", F::Integer},    {"Producto", F::Integer}, {"Descripción", F::Text},
+                               {"Cantidad", F::Quantity}, {"Precio", F::Money},    {"Importe", F::Money},
+                               {"Lote", F::Text}};
+
+db::StatementDef venDue()
+{
+    return many("WVER.VENVTO",
+                "SELECT [VeVeCuo], [VeVeFec], [VeVeImp], [VeVeSal] FROM [VENVTO] WITH (NOLOCK) "
+                "WHERE [VeVeTip] = ? AND [VeVeNro] = ? ORDER BY [VeVeCuo]",
+                {P7, PL}, {S, Dt, D, D});
+}
+db::StatementDef comDue()
+{
+    return many("WVER.COMVTO",
+                "SELECT [CoVeCuo], [CoVeFec], [CoVeImp], [CoVeSal] FROM [COMVTO] WITH (NOLOCK) "
+                "WHERE [CoVeTip] = ? AND [CoVeNro] = ? AND [CoVeCta] = ? ORDER BY [CoVeCuo]",
+                {P7, PL, PL}, {S, Dt, D, D});
+}
+const QList<Field> dueColumns{{"Cuota", F::Integer}, {"Vencimiento", F::Date}, {"Importe", F::Money},
+                              {"Saldo", F::Money}};
+
+db::StatementDef venDeliveries()
+{
+    return many("WVER.VENENT",
+                "SELECT [VeEnOrd], [VeEnFec], [VeEnLin], [VeEnCan], [VeEnRem] FROM [VENENT] WITH (NOLOCK) "
+                "WHERE [VeEnTip] = ? AND [VeEnNro] = ? ORDER BY [VeEnOrd]",
+                {P7, PL}, {S, Dt, S, D, L});
+}
+db::StatementDef comDeliveries()
+{
+    return many("WVER.COMENT",
+                "SELECT [CoEnOrd], [CoEnFec], [CoEnLin], [CoEnCan], [CoEnRem] FROM [COMENT] WITH (NOLOCK) "
+                "WHERE [CoEnTip] = ? AND [CoEnNro] = ? AND [CoEnCta] = ? ORDER BY [CoEnOrd]",
+                {P7, PL, PL}, {S, Dt, S, D, L});
+}
+const QList<Field> deliveryColumns{{"Entrega", F::Integer}, {"Fecha", F::Date}, {"Línea", F::Integer},
+                                   {"Cantidad", F::Quantity}, {"Comprobante", F::Integer}};
+
+DossierViewerSpec make(const QString &title, db::StatementDef header, QList<Field> fields, int headerParams,
+                       const QString &notFound, db::StatementDef table = {}, QList<Field> columns = {},
+                       int tableParams = 0, const QString &empty = {})
+{
+    return {title, std::move(header), std::move(fields), headerParams, notFound, std::move(table),
+            std::move(columns), tableParams, empty};
+}
+
+QHash<int, DossierViewerSpec> build()
+{
+    using P = DossierProgram;
+    const QString noSale = QStringLiteral("No se encontró el comprobante de venta.");
+    const QString noPurchase = QStringLiteral("No se encontró el comprobante de compra.");
+    const QString noStock = QStringLiteral("No se encontró el comprobante de stock.");
+    QHash<int, DossierViewerSpec> s;
+    s.insert(int(P::wvvercab), make("Comprobante de venta", venHeader(), venFields, 2, noSale));
+    s.insert(int(P::wcvercab), make("Comprobante de compra", comHeader(), comFields, 3, noPurchase));
+    s.insert(int(P::wrvercab), make("Comprobante de stock", stkHeader(), stkFields, 2, noStock));
+    s.insert(int(P::wverjpag),
+             make("Comprobante de pago",
+                  one("WVER.CYFCAB",
+                      "SELECT [CyCaTip], [CyCaNro], [CyCaFec], [CyCaCon], [CyCaImp], [CyCaCaj] FROM [CYFCAB] "
+                      "WITH (NOLOCK) WHERE [CyCaTip] = ? AND [CyCaNro] = ? ORDER BY [CyCaTip], [CyCaNro]",
+                      {P4, PL}, {T(4), L, Dt, T(40), D, T(15)}),
+                  {{"Comprobante", F::Text}, {"Número", F::Integer}, {"Fecha", F::Date}, {"Concepto", F::Text},
+                   {"Importe", F::Money}, {"Caja", F::Text}},
+                  2, QStringLiteral("No se encontró el comprobante de pago."),
+                  many("WVER.CYFLIN",
+                       "SELECT [CyLiLin], [CyLiCod], [CyLiRef], [CyLiDNr], [CyLiImp] FROM [CYFLIN] WITH (NOLOCK) "
+                       "WHERE [CyLiTip] = ? AND [CyLiNro] = ? ORDER BY [CyLiLin]",
+                       {P4, PL}, {S, T(4), T(12), L, D}),
+                  {{"Línea", F::Integer}, {"Documento", F::Text}, {"Referencia", F::Text}, {"Número", F::Integer},
+                   {"Importe", F::Money}},
+                  2, QStringLiteral("El comprobante no tiene documentos.")));
+    s.insert(int(P::wvverlin), make("Líneas del comprobante de venta", venHeader(), venFields, 2, noSale, venLines(),
+                                    lineColumns, 2, QStringLiteral("El comprobante no tiene líneas.")));
+    s.insert(int(P::wcverlin), make("Líneas del comprobante de compra", comHeader(), comFields, 3, noPurchase,
+                                    comLines(), lineColumns, 3, QStringLiteral("El comprobante no tiene líneas.")));
+    s.insert(int(P::wverlitr),
+             make("Líneas del comprobante de stock", stkHeader(), stkFields, 2, noStock,
+                  many("WVER.STKLIN",
+                       "SELECT [StLiLin], [StLiPro], [StLiDes], [StLiCan], [StLiLot] FROM [STKLIN] WITH (NOLOCK) "
+                       "WHERE [StLiTip] = ? AND [StLiNro] = ? ORDER BY [StLiLin]",
+                       {P4, PL}, {S, D, T(40), D, T(15)}),
+                  {{"Línea", F::Integer}, {"Producto", F::Integer}, {"Descripción", F::Text},
+                   {"Cantidad", F::Quantity}, {"Lote", F::Text}},
+                  2, QStringLiteral("El comprobante no tiene líneas.")));
+    const QString noDue = QStringLiteral("El comprobante no tiene vencimientos.");
+    s.insert(int(P::wvervafc), make("Vencimientos y aplicaciones de venta", venHeader(), venFields, 2, noSale,
+                                    venDue(), dueColumns, 2, noDue));
+    s.insert(int(P::wvervenc), make("Vencimientos del comprobante de venta", venHeader(), venFields, 2, noSale,
+                                    venDue(), dueColumns, 2, noDue));
+    s.insert(int(P::wcvervaf), make("Vencimientos y aplicaciones de compra", comHeader(), comFields, 3, noPurchase,
+                                    comDue(), dueColumns, 3, noDue));
+    s.insert(int(P::wcvervenc), make("Vencimientos del comprobante de compra", comHeader(), comFields, 3, noPurchase,
+                                     comDue(), dueColumns, 3, noDue));
+    const QString noDeliveries = QStringLiteral("No hay entregas registradas.");
+    s.insert(int(P::wpdentr), make("Entregas del pedido", venHeader(), venFields, 2, noSale, venDeliveries(),
+                                   deliveryColumns, 2, noDeliveries));
+    s.insert(int(P::wocentr), make("Entregas de la orden de compra", comHeader(), comFields, 3, noPurchase,
+                                   comDeliveries(), deliveryColumns, 3, noDeliveries));
+    s.insert(int(P::pverdoc2015),
+             make("Documentos del comprobante", {}, {{"Comprobante", F::Text}, {"Número", F::Text},
+                                                     {"Cuenta o deudor", F::Text}},
+                  0, {},
+                  many("WVER.DOCVAL.COMP",
+                       "SELECT [DoVaCod], [DoVaRef], [DoVaNro], [DoVaFec], [DoVaVto], [DoVaBco], [DoVaImp], "
+                       "[DoVaEst] FROM [DOCVAL] WITH (NOLOCK) WHERE [DoVaCTi] = ? AND [DoVaCNr] = ? "
+                       "ORDER BY [DoVaCod], [DoVaRef], [DoVaNro]",
+                       {P7, PL}, {T(4), T(12), L, Dt, Dt, T(20), D, T(12)}),
+                  {{"Documento", F::Text}, {"Referencia", F::Text}, {"Número", F::Integer}, {"Fecha", F::Date},
+                   {"Vencimiento", F::Date}, {"Banco", F::Text}, {"Importe", F::Money}, {"Estado", F::Text}},
+                  2, QStringLiteral("El comprobante no tiene documentos.")));
+    s.insert(int(P::wverdocu),
+             make("Documento",
+                  one("WVER.DOCVAL",
+                      "SELECT [DoVaCod], [DoVaRef], [DoVaNro], [DoVaFec], [DoVaVto], [DoVaBco], [DoVaImp], [DoVaDeu], "
+                      "[DoVaEst], [DoVaSis], [DoVaCTi], [DoVaCNr] FROM [DOCVAL] WITH (NOLOCK) WHERE [DoVaCod] = ? "
+                      "AND [DoVaRef] = ? AND [DoVaNro] = ? ORDER BY [DoVaCod], [DoVaRef], [DoVaNro]",
+                      {P4, ParamDef::text(12), PL}, {T(4), T(12), L, Dt, Dt, T(20), D, L, T(12), T(3), T(7), L}),
+                  {{"Documento", F::Text}, {"Referencia", F::Text}, {"Número", F::Integer}, {"Fecha", F::Date},
+                   {"Vencimiento", F::Date}, {"Banco", F::Text}, {"Importe", F::Money}, {"Deudor", F::Integer},
+                   {"Estado", F::Text}, {"Sistema", F::Text}, {"Comprobante", F::Text}, {"Número de comprobante", F::Integer}},
+                  3, QStringLiteral("No se encontró el documento."),
+                  many("WVER.DOCMOV",
+                       "SELECT [DoMoSec], [DoMoFec], [DoMoDes], [DoMoSis], [DoMoCTi], [DoMoCNr] FROM [DOCMOV] "
+                       "WITH (NOLOCK) WHERE [DoMoCod] = ? AND [DoMoRef] = ? AND [DoMoNro] = ? ORDER BY [DoMoSec]",
+                       {P4, ParamDef::text(12), PL}, {S, Dt, T(40), T(3), T(7), L}),
+                  {{"Paso", F::Integer}, {"Fecha", F::Date}, {"Movimiento", F::Text}, {"Sistema", F::Text},
+                   {"Comprobante", F::Text}, {"Número", F::Integer}},
+                  3, QStringLiteral("El documento no tiene movimientos.")));
+    const QList<Field> lineInfo{{"Comprobante", F::Text}, {"Número", F::Integer}, {"Línea", F::Integer},
+                                {"Producto", F::Integer}, {"Descripción", F::Text}, {"Cantidad", F::Quantity},
+                                {"Precio", F::Money},     {"Lote", F::Text},        {"Información", F::Text}};
+    const QList<Field> lotColumns{{"Lote", F::Text}, {"Elaboración", F::Date}, {"Vencimiento", F::Date},
+                                  {"Observaciones", F::Text}};
+    const QString noLine = QStringLiteral("No se encontró la línea del comprobante.");
+    const QString noLot = QStringLiteral("La línea no tiene lote registrado.");
+    s.insert(int(P::pvmasinf),
+             make("Información de la línea de venta",
+                  one("WVER.VENLIN.UNA",
+                      "SELECT [VeLiTip], [VeLiNro], [VeLiLin], [VeLiPro], [VeLiDes], [VeLiCan], [VeLiPre], [VeLiLot], "
+                      "[VeLiInf] FROM [VENLIN] WITH (NOLOCK) WHERE [VeLiTip] = ? AND [VeLiNro] = ? AND [VeLiLin] = ? "
+                      "ORDER BY [VeLiTip], [VeLiNro], [VeLiLin]",
+                      {P7, PL, ParamDef::shortInt(3)}, {T(7), L, S, D, T(40), D, D, T(15), T(60)}),
+                  lineInfo, 3, noLine,
+                  many("WVER.VENLIN.LOTE",
+                       "SELECT T2.[LoteCod], T2.[LoteFec], T2.[LoteVto], T2.[LoteObs] FROM [VENLIN] T1 WITH (NOLOCK) "
+                       "JOIN [LOTES] T2 WITH (NOLOCK) ON T2.[LoteProd] = T1.[VeLiPro] AND T2.[LoteCod] = T1.[VeLiLot] "
+                       "WHERE T1.[VeLiTip] = ? AND T1.[VeLiNro] = ? AND T1.[VeLiLin] = ? ORDER BY T2.[LoteCod]",
+                       {P7, PL, ParamDef::shortInt(3)}, {T(15), Dt, Dt, T(40)}),
+                  lotColumns, 3, noLot));
+    s.insert(int(P::pcmasinf),
+             make("Información de la línea de compra",
+                  one("WVER.COMLIN.UNA",
+                      "SELECT [CoLiTip], [CoLiNro], [CoLiLin], [CoLiPro], [CoLiDes], [CoLiCan], [CoLiPre], [CoLiLot], "
+                      "[CoLiInf] FROM [COMLIN] WITH (NOLOCK) WHERE [CoLiTip] = ? AND [CoLiNro] = ? AND [CoLiCta] = ? "
+                      "AND [CoLiLin] = ? ORDER BY [CoLiTip], [CoLiNro], [CoLiLin]",
+                      {P7, PL, PL, ParamDef::shortInt(3)}, {T(7), L, S, D, T(40), D, D, T(15), T(60)}),
+                  lineInfo, 4, noLine,
+                  many("WVER.COMLIN.LOTE",
+                       "SELECT T2.[LoteCod], T2.[LoteFec], T2.[LoteVto], T2.[LoteObs] FROM [COMLIN] T1 WITH (NOLOCK) "
+                       "JOIN [LOTES] T2 WITH (NOLOCK) ON T2.[LoteProd] = T1.[CoLiPro] AND T2.[LoteCod] = T1.[CoLiLot] "
+                       "WHERE T1.[CoLiTip] = ? AND T1.[CoLiNro] = ? AND T1.[CoLiCta] = ? AND T1.[CoLiLin] = ? "
+                       "ORDER BY T2.[LoteCod]",
+                       {P7, PL, PL, ParamDef::shortInt(3)}, {T(15), Dt, Dt, T(40)}),
+                  lotColumns, 4, noLot));
+    return s;
+}
+
+} // namespace
+
+const DossierViewerSpec &dossierViewerSpec(DossierProgram program)
+{
+    static const QHash<int, DossierViewerSpec> specs = build();
+    static const DossierViewerSpec none;
+    auto it = specs.constFind(int(program));
+    return it == specs.constEnd() ? none : *it;
+}

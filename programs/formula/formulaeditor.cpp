@@ -1,0 +1,398 @@
+#include "programs/formula/formulaeditor.h"
+
+#include "components/dialogs.h"
+#include "db/command.h"
+#include "db/error.h"
+#include "db/transaction.h"
+#include "framework/sessionsettings.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const double MaxCode = 999999999999999.0;
+
+QString code(double product)
+{
+    return QString::number(product, 'f', 0);
+}
+
+QDate dateOf(const QVariant &value)
+{
+    if (value.userType() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.userType() == QMetaType::QDate)
+        return value.toDate();
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// A number as the session writes it: "." as the decimal point; a thousands separator is refused
+// because "1,500" could mean either.
+bool parseNumber(const QString &text, double *value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.contains(QLatin1Char(',')))
+        return false;
+    bool ok = false;
+    *value = QLocale::c().toDouble(t, &ok);
+    return ok && std::isfinite(*value);
+}
+
+bool parseWhole(const QString &text, double minimum, double maximum, double *value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        *value = 0;
+        return minimum <= 0;
+    }
+    for (const QChar ch : t)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    bool ok = false;
+    *value = t.toDouble(&ok);
+    return ok && *value >= minimum && *value <= maximum;
+}
+
+} // namespace
+
+FormulaEditor::FormulaEditor(db::Connection &connection, Dialogs &dialogs, double product, const QDate &start,
+                             QWidget *parent)
+    : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_product(product), m_opened(start), m_saved(start)
+{
+    setWindowTitle(QStringLiteral("Fórmula de producción"));
+    setModal(true);
+
+    m_title = new QLabel(this);
+    m_basis = new QLabel(this);
+    m_start = new QLineEdit(this);
+    m_start->setPlaceholderText(QStringLiteral("dd/mm/aa"));
+    m_start->setMaxLength(10);
+    m_reference = new QLineEdit(this);
+    m_reference->setMaxLength(7);
+    m_days = new QLineEdit(this);
+    m_days->setMaxLength(3);
+    m_hours = new QLineEdit(this);
+    m_hours->setMaxLength(2);
+    m_minutes = new QLineEdit(this);
+    m_minutes->setMaxLength(2);
+    m_observations = new QLineEdit(this);
+    m_observations->setMaxLength(40);
+
+    auto *time = new QHBoxLayout;
+    time->addWidget(m_days);
+    time->addWidget(new QLabel(QStringLiteral("días"), this));
+    time->addWidget(m_hours);
+    time->addWidget(new QLabel(QStringLiteral("horas"), this));
+    time->addWidget(m_minutes);
+    time->addWidget(new QLabel(QStringLiteral("minutos"), this));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Fecha de inicio:"), m_start);
+    form->addRow(QStringLiteral("Referencia:"), m_reference);
+    form->addRow(QStringLiteral("Tiempo de proceso:"), time);
+    form->addRow(QStringLiteral("Observaciones:"), m_observations);
+
+    m_materials = new QTableWidget(0, ColumnCount, this);
+    m_materials->setHorizontalHeaderLabels({QStringLiteral("Producto"), QStringLiteral("Descripción"),
+                                            QStringLiteral("Cantidad"), QStringLiteral("Ref."),
+                                            QStringLiteral("Criterio"), QStringLiteral("Recargo %")});
+    m_materials->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
+    m_materials->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(m_materials, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (column == Product && !m_filling)
+            showName(row);
+    });
+
+    auto *add = new QPushButton(QStringLiteral("&Agregar materia prima"), this);
+    auto *remove = new QPushButton(QStringLiteral("&Quitar materia prima"), this);
+    connect(add, &QPushButton::clicked, this, [this] {
+        const int row = addLine();
+        m_materials->setCurrentCell(row, Product);
+        m_materials->editItem(m_materials->item(row, Product));
+    });
+    connect(remove, &QPushButton::clicked, this, [this] { removeLine(m_materials->currentRow()); });
+    auto *lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(add);
+    lineButtons->addWidget(remove);
+    lineButtons->addStretch();
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Save)->setText(QStringLiteral("&Guardar"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &FormulaEditor::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &FormulaEditor::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_title);
+    layout->addWidget(m_basis);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(QStringLiteral("Materias primas:"), this));
+    layout->addWidget(m_materials, 1);
+    layout->addLayout(lineButtons);
+    layout->addWidget(buttons);
+    resize(680, 480);
+
+    load();
+}
+
+bool FormulaEditor::productExists(double product, QString *name)
+{
+    const QVariant found =
+        db::Command::value(m_db, QStringLiteral("SELECT [Des_prod] FROM [PRODUC] WHERE [Cod_prod] = ?"), {product});
+    if (name)
+        *name = found.toString().trimmed();
+    return found.isValid() && !found.isNull();
+}
+
+bool FormulaEditor::formulaExists(const QDate &start)
+{
+    const QVariant found = db::Command::value(
+        m_db,
+        QStringLiteral("SELECT COUNT(*) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
+        {m_product, start});
+    const QVariant parts = db::Command::value(
+        m_db,
+        QStringLiteral("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
+        {m_product, start});
+    return found.toLongLong() > 0 || parts.toLongLong() > 0;
+}
+
+void FormulaEditor::load()
+{
+    QString name;
+    const bool known = productExists(m_product, &name);
+    m_title->setText(known ? QStringLiteral("Producto %1 - %2").arg(code(m_product), name)
+                           : QStringLiteral("Producto %1 (no existe en productos)").arg(code(m_product)));
+
+    // the formula starting on the date given, or else the one in force then, as a starting point
+    QDate source;
+    m_existing = m_opened.isValid() && formulaExists(m_opened);
+    if (m_existing) {
+        source = m_opened;
+    } else {
+        const QString sql = m_opened.isValid()
+            ? QStringLiteral("SELECT MAX([PrPrInicio]) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' "
+                             "AND [PrPrInicio] <= ?")
+            : QStringLiteral("SELECT MAX([PrPrInicio]) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X'");
+        const QVariantList params = m_opened.isValid() ? QVariantList{m_product, m_opened} : QVariantList{m_product};
+        source = dateOf(db::Command::value(m_db, sql, params));
+    }
+    const QDate shown = m_opened.isValid() ? m_opened : QDate::currentDate();
+    m_start->setText(SessionSettings::formatDate(shown));
+    if (m_existing)
+        m_basis->setText(QStringLiteral("Modificación de la fórmula que empieza el %1").arg(SessionSettings::formatDate(m_opened)));
+    else if (source.isValid())
+        m_basis->setText(QStringLiteral("Fórmula nueva, copiada de la que empieza el %1").arg(SessionSettings::formatDate(source)));
+    else
+        m_basis->setText(QStringLiteral("Fórmula nueva"));
+
+    m_reference->setText(QStringLiteral("0"));
+    m_days->setText(QStringLiteral("0"));
+    m_hours->setText(QStringLiteral("0"));
+    m_minutes->setText(QStringLiteral("0"));
+    if (!source.isValid())
+        return;
+
+    db::Command header(m_db, QStringLiteral("SELECT [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] "
+                                            "FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"));
+    const QList<QVariantList> rows = header.rows({m_product, source});
+    if (!rows.isEmpty()) {
+        const QVariantList &r = rows.first();
+        m_reference->setText(QString::number(r.value(0).toLongLong()));
+        m_days->setText(QString::number(r.value(1).toLongLong()));
+        m_hours->setText(QString::number(r.value(2).toLongLong()));
+        m_minutes->setText(QString::number(r.value(3).toLongLong()));
+        m_observations->setText(r.value(4).toString().trimmed());
+    }
+    db::Command parts(m_db, QStringLiteral("SELECT T1.[PrPrMatP], T1.[PrPrMPCant], T1.[PrPrMPRef], T1.[PrPrMPCrit], "
+                                           "T1.[PrPrMPReca] FROM [PRMP] T1 WHERE T1.[PrPrProd] = ? AND "
+                                           "T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[PrPrMatP]"));
+    for (const QVariantList &r : parts.rows({m_product, source}))
+        fillLine(addLine(), r);
+}
+
+void FormulaEditor::fillLine(int row, const QVariantList &values)
+{
+    m_filling = true;
+    m_materials->item(row, Product)->setText(code(values.value(0).toDouble()));
+    m_materials->item(row, Quantity)->setText(number(values.value(1).toDouble()));
+    m_materials->item(row, Reference)->setText(number(values.value(2).toDouble()));
+    m_materials->item(row, Criterion)->setText(values.value(3).toString().trimmed());
+    m_materials->item(row, Surcharge)->setText(number(values.value(4).toDouble()));
+    m_filling = false;
+    showName(row);
+}
+
+int FormulaEditor::addLine(const QString &product, const QString &quantity, const QString &reference,
+                           const QString &criterion, const QString &surcharge)
+{
+    m_filling = true;
+    const int row = m_materials->rowCount();
+    m_materials->insertRow(row);
+    const QString texts[ColumnCount] = {product, QString(), quantity, reference, criterion, surcharge};
+    for (int c = 0; c < ColumnCount; ++c) {
+        auto *item = new QTableWidgetItem(texts[c]);
+        if (c == Name)
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        if (c == Quantity || c == Reference || c == Surcharge)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_materials->setItem(row, c, item);
+    }
+    m_filling = false;
+    showName(row);
+    return row;
+}
+
+void FormulaEditor::removeLine(int row)
+{
+    if (row >= 0 && row < m_materials->rowCount())
+        m_materials->removeRow(row);
+}
+
+void FormulaEditor::showName(int row)
+{
+    double product = 0;
+    QString name;
+    if (parseWhole(cell(row, Product), 1, MaxCode, &product))
+        name = productExists(product, &name) ? name : QStringLiteral("(no existe)");
+    m_filling = true;
+    m_materials->item(row, Name)->setText(name);
+    m_filling = false;
+}
+
+QString FormulaEditor::cell(int row, int column) const
+{
+    const QTableWidgetItem *item = m_materials->item(row, column);
+    return item ? item->text().trimmed() : QString();
+}
+
+QStringList FormulaEditor::problems()
+{
+    QStringList out;
+    m_lines.clear();
+    if (!productExists(m_product))
+        out << QStringLiteral("El producto %1 no existe").arg(code(m_product));
+
+    bool ok = false;
+    const QDate start = SessionSettings::parseDate(m_start->text(), &ok);
+    if (!ok || !start.isValid())
+        out << QStringLiteral("La fecha de inicio no es válida: escríbala como dd/mm/aa");
+    else if ((!m_existing || start != m_opened) && formulaExists(start))
+        out << QStringLiteral("Ya hay una fórmula de este producto que empieza el %1").arg(SessionSettings::formatDate(start));
+
+    double value = 0;
+    if (!parseWhole(m_reference->text(), 0, 9999999, &value))
+        out << QStringLiteral("La referencia debe ser un número entero entre 0 y 9999999");
+    if (!parseWhole(m_days->text(), 0, 999, &value))
+        out << QStringLiteral("Los días deben ser un número entero entre 0 y 999");
+    if (!parseWhole(m_hours->text(), 0, 23, &value))
+        out << QStringLiteral("Las horas deben ser un número entero entre 0 y 23");
+    if (!parseWhole(m_minutes->text(), 0, 59, &value))
+        out << QStringLiteral("Los minutos deben ser un número entero entre 0 y 59");
+    if (m_observations->text().trimmed().size() > 40)
+        out << QStringLiteral("Las observaciones no pueden pasar de 40 caracteres");
+
+    QHash<double, int> seen;
+    for (int row = 0; row < m_materials->rowCount(); ++row) {
+        const int lineNo = row + 1;
+        bool blank = true;
+        for (int c : {int(Product), int(Quantity), int(Reference), int(Criterion), int(Surcharge)})
+            blank = blank && cell(row, c).isEmpty();
+        if (blank)
+            continue;
+        Line line;
+        const QString where = QStringLiteral("Línea %1: ").arg(lineNo);
+        if (!parseWhole(cell(row, Product), 1, MaxCode, &line.product)) {
+            out << where + QStringLiteral("el código de producto debe ser un número entero mayor que cero");
+            continue;
+        }
+        if (!productExists(line.product))
+            out << where + QStringLiteral("el producto %1 no existe").arg(code(line.product));
+        else if (seen.contains(line.product))
+            out << where + QStringLiteral("el producto %1 ya figura en la línea %2").arg(code(line.product)).arg(seen.value(line.product));
+        seen.insert(line.product, lineNo);
+        if (!parseNumber(cell(row, Quantity), &line.quantity) || line.quantity <= 0 || line.quantity > 999999.99)
+            out << where + QStringLiteral("la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)");
+        if (cell(row, Reference).isEmpty())
+            line.reference = 0;
+        else if (!parseNumber(cell(row, Reference), &line.reference) || line.reference < 0 || line.reference > 999999.99)
+            out << where + QStringLiteral("la referencia debe ser un número entre 0 y 999999.99 (con punto decimal)");
+        line.criterion = cell(row, Criterion);
+        if (line.criterion.size() > 4)
+            out << where + QStringLiteral("el criterio no puede pasar de 4 caracteres");
+        if (cell(row, Surcharge).isEmpty())
+            line.surcharge = 0;
+        else if (!parseNumber(cell(row, Surcharge), &line.surcharge) || line.surcharge < 0 || line.surcharge > 999.99)
+            out << where + QStringLiteral("el recargo debe ser un porcentaje entre 0 y 999.99 (con punto decimal)");
+        m_lines.append(line);
+    }
+    return out;
+}
+
+bool FormulaEditor::save()
+{
+    const QStringList found = problems();
+    if (!found.isEmpty()) {
+        m_dialogs.error(found.first());
+        return false;
+    }
+    bool ok = false;
+    const QDate start = SessionSettings::parseDate(m_start->text(), &ok);
+    double reference = 0, days = 0, hours = 0, minutes = 0;
+    parseWhole(m_reference->text(), 0, 9999999, &reference);
+    parseWhole(m_days->text(), 0, 999, &days);
+    parseWhole(m_hours->text(), 0, 23, &hours);
+    parseWhole(m_minutes->text(), 0, 59, &minutes);
+    try {
+        db::Transaction transaction(m_db);
+        if (m_existing) {
+            const QVariantList old{m_product, m_opened};
+            db::Command::exec(m_db, QStringLiteral("DELETE FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"), old);
+            db::Command::exec(m_db, QStringLiteral("DELETE FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"), old);
+            if (start != m_opened)
+                db::Command::exec(m_db, QStringLiteral("UPDATE [ZHORAS] SET [PrPrInicio] = ? WHERE [PrPrProd] = ? AND "
+                                                       "[PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
+                                  {start, m_product, m_opened});
+        }
+        db::Command::exec(m_db,
+                          QStringLiteral("INSERT INTO [PRPROM] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrPrev], [PrPrDias], "
+                                         "[PrPrHoras], [PrPrMinuto], [PrPrObs]) VALUES (?, 'X', ?, ?, ?, ?, ?, ?)"),
+                          {m_product, start, int(reference), int(days), int(hours), int(minutes),
+                           m_observations->text().trimmed()});
+        db::Command insert(m_db, QStringLiteral("INSERT INTO [PRMP] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP], "
+                                                "[PrPrMPRef], [PrPrMPCant], [PrPrMPCrit], [PrPrMPReca]) "
+                                                "VALUES (?, 'X', ?, ?, ?, ?, ?, ?)"));
+        for (const Line &line : std::as_const(m_lines))
+            insert.execute({m_product, start, line.product, line.reference, line.quantity, line.criterion, line.surcharge});
+        transaction.commit();
+    } catch (const db::Error &error) {
+        m_dialogs.error(QStringLiteral("No se pudo guardar la fórmula; no se cambió nada.\n") + error.message());
+        return false;
+    }
+    m_saved = start;
+    m_opened = start;
+    m_existing = true;
+    return true;
+}
+
+void FormulaEditor::accept()
+{
+    if (save())
+        QDialog::accept();
+}

@@ -1,0 +1,205 @@
+#include "programs/formula/formulahourseditor.h"
+
+#include "components/dialogs.h"
+#include "db/command.h"
+#include "db/error.h"
+#include "db/transaction.h"
+#include "framework/sessionsettings.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+bool parseNumber(const QString &text, double *value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        *value = 0;
+        return true;
+    }
+    if (t.contains(QLatin1Char(',')))
+        return false;
+    bool ok = false;
+    *value = QLocale::c().toDouble(t, &ok);
+    return ok && std::isfinite(*value);
+}
+
+} // namespace
+
+FormulaHoursEditor::FormulaHoursEditor(db::Connection &connection, Dialogs &dialogs, double product,
+                                       const QDate &start, QWidget *parent)
+    : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_product(product), m_start(start)
+{
+    setWindowTitle(QStringLiteral("Horas de mano de obra"));
+    setModal(true);
+    const QVariant name =
+        db::Command::value(m_db, QStringLiteral("SELECT [Des_prod] FROM [PRODUC] WHERE [Cod_prod] = ?"), {product});
+    const qlonglong headers = db::Command::value(m_db,
+        QStringLiteral("SELECT COUNT(*) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
+        {product, start}).toLongLong();
+    const qlonglong parts = db::Command::value(m_db,
+        QStringLiteral("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
+        {product, start}).toLongLong();
+    m_found = start.isValid() && (headers > 0 || parts > 0);
+
+    auto *title = new QLabel(QStringLiteral("Producto %1 - %2, fórmula del %3")
+                                 .arg(QString::number(product, 'f', 0), name.toString().trimmed(),
+                                      SessionSettings::formatDate(start)), this);
+    m_hours = new QTableWidget(0, ColumnCount, this);
+    m_hours->setHorizontalHeaderLabels({QStringLiteral("Actividad"), QStringLiteral("Descripción"),
+                                        QStringLiteral("Ref."), QStringLiteral("Cant."), QStringLiteral("Increm. %")});
+    m_hours->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
+    connect(m_hours, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (column == Activity && !m_filling)
+            showName(row);
+    });
+    auto *add = new QPushButton(QStringLiteral("&Agregar actividad"), this);
+    auto *remove = new QPushButton(QStringLiteral("&Quitar actividad"), this);
+    connect(add, &QPushButton::clicked, this, [this] { addLine(); });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (m_hours->currentRow() >= 0)
+            m_hours->removeRow(m_hours->currentRow());
+    });
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Save)->setText(QStringLiteral("&Guardar"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &FormulaHoursEditor::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &FormulaHoursEditor::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(m_hours, 1);
+    layout->addWidget(add);
+    layout->addWidget(remove);
+    layout->addWidget(buttons);
+    resize(560, 360);
+
+    db::Command rows(m_db, QStringLiteral("SELECT [ActiCod], [PrPrHabRef], [PrPrHabCan], [PrPrHabPct] FROM [ZHORAS] "
+                                          "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ? ORDER BY [ActiCod]"));
+    for (const QVariantList &r : rows.rows({product, start}))
+        addLine(QString::number(r.value(0).toLongLong()), QString::number(r.value(1).toDouble(), 'g', 15),
+                QString::number(r.value(2).toDouble(), 'g', 15), QString::number(r.value(3).toDouble(), 'g', 15));
+}
+
+int FormulaHoursEditor::exec()
+{
+    if (!m_found) {
+        m_dialogs.error(QStringLiteral("No existe la fórmula del producto %1 que empieza el %2")
+                            .arg(QString::number(m_product, 'f', 0), SessionSettings::formatDate(m_start)));
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+int FormulaHoursEditor::addLine(const QString &activity, const QString &reference, const QString &quantity,
+                                const QString &increment)
+{
+    m_filling = true;
+    const int row = m_hours->rowCount();
+    m_hours->insertRow(row);
+    const QString texts[ColumnCount] = {activity, QString(), reference, quantity, increment};
+    for (int c = 0; c < ColumnCount; ++c) {
+        auto *item = new QTableWidgetItem(texts[c]);
+        if (c == Name)
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        m_hours->setItem(row, c, item);
+    }
+    m_filling = false;
+    showName(row);
+    return row;
+}
+
+QString FormulaHoursEditor::cell(int row, int column) const
+{
+    const QTableWidgetItem *item = m_hours->item(row, column);
+    return item ? item->text().trimmed() : QString();
+}
+
+bool FormulaHoursEditor::activityName(int code, QString *name)
+{
+    const QVariant found =
+        db::Command::value(m_db, QStringLiteral("SELECT [ActiDes] FROM [ACTIVI] WHERE [ActiCod] = ?"), {code});
+    if (name)
+        *name = found.toString().trimmed();
+    return found.isValid() && !found.isNull();
+}
+
+void FormulaHoursEditor::showName(int row)
+{
+    bool ok = false;
+    const int code = cell(row, Activity).toInt(&ok);
+    QString name;
+    if (ok && !activityName(code, &name))
+        name = QStringLiteral("(no existe)");
+    m_filling = true;
+    m_hours->item(row, Name)->setText(name);
+    m_filling = false;
+}
+
+QStringList FormulaHoursEditor::problems()
+{
+    QStringList out;
+    m_lines.clear();
+    QHash<int, int> seen;
+    for (int row = 0; row < m_hours->rowCount(); ++row) {
+        const QString where = QStringLiteral("Línea %1: ").arg(row + 1);
+        if (cell(row, Activity).isEmpty() && cell(row, Reference).isEmpty() && cell(row, Quantity).isEmpty() &&
+            cell(row, Increment).isEmpty())
+            continue;
+        Line line;
+        bool ok = false;
+        line.activity = cell(row, Activity).toInt(&ok);
+        if (!ok || line.activity < 1 || line.activity > 999) {
+            out << where + QStringLiteral("la actividad debe ser un número entero entre 1 y 999");
+            continue;
+        }
+        if (!activityName(line.activity, nullptr))
+            out << where + QStringLiteral("la actividad %1 no existe").arg(line.activity);
+        else if (seen.contains(line.activity))
+            out << where + QStringLiteral("la actividad %1 ya figura en la línea %2").arg(line.activity).arg(seen.value(line.activity));
+        seen.insert(line.activity, row + 1);
+        if (!parseNumber(cell(row, Reference), &line.reference) || line.reference < 0 || line.reference > 999999.99)
+            out << where + QStringLiteral("la referencia debe ser un número entre 0 y 999999.99 (con punto decimal)");
+        if (!parseNumber(cell(row, Quantity), &line.quantity) || line.quantity <= 0 || line.quantity > 999999.99)
+            out << where + QStringLiteral("la cantidad de horas debe ser un número mayor que cero (con punto decimal)");
+        if (!parseNumber(cell(row, Increment), &line.increment) || line.increment < 0 || line.increment > 999.99)
+            out << where + QStringLiteral("el incremento debe ser un porcentaje entre 0 y 999.99 (con punto decimal)");
+        m_lines.append(line);
+    }
+    return out;
+}
+
+bool FormulaHoursEditor::save()
+{
+    const QStringList found = problems();
+    if (!found.isEmpty()) {
+        m_dialogs.error(found.first());
+        return false;
+    }
+    try {
+        db::Transaction transaction(m_db);
+        db::Command::exec(m_db, QStringLiteral("DELETE FROM [ZHORAS] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
+                          {m_product, m_start});
+        db::Command insert(m_db, QStringLiteral("INSERT INTO [ZHORAS] ([PrPrProd], [PrPrTipo], [PrPrInicio], [ActiCod], "
+                                                "[PrPrHabRef], [PrPrHabCan], [PrPrHabPct]) VALUES (?, 'X', ?, ?, ?, ?, ?)"));
+        for (const Line &line : std::as_const(m_lines))
+            insert.execute({m_product, m_start, line.activity, line.reference, line.quantity, line.increment});
+        transaction.commit();
+    } catch (const db::Error &error) {
+        m_dialogs.error(QStringLiteral("No se pudieron guardar las horas; no se cambió nada.\n") + error.message());
+        return false;
+    }
+    return true;
+}
+
+void FormulaHoursEditor::accept()
+{
+    if (save())
+        QDialog::accept();
+}

@@ -1,0 +1,151 @@
+#include "programs/formula/formulaprintdialog.h"
+
+#include "programs/formula/formulaexplosion.h"
+#include "components/dialogs.h"
+#include "db/command.h"
+#include "services/formulaformats.h"
+#include "services/processtext.h"
+#include "framework/sessionsettings.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+QString esc(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+FormulaPrintDialog::FormulaPrintDialog(db::Connection &connection, Dialogs &dialogs, FormulaSource &source,
+                                       double product, const QDate &start, QWidget *parent)
+    : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_product(product), m_start(start)
+{
+    setWindowTitle(QStringLiteral("Imprimir fórmula"));
+    setModal(true);
+    m_html = buildHtml(source);
+    m_view = new QTextBrowser(this);
+    m_view->setHtml(m_html);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Cerrar"));
+    auto *previewButton = buttons->addButton(QStringLiteral("&Vista previa..."), QDialogButtonBox::ActionRole);
+    auto *printButton = buttons->addButton(QStringLiteral("&Imprimir..."), QDialogButtonBox::ActionRole);
+    auto *pdfButton = buttons->addButton(QStringLiteral("Guardar &PDF..."), QDialogButtonBox::ActionRole);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(previewButton, &QPushButton::clicked, this, &FormulaPrintDialog::preview);
+    connect(printButton, &QPushButton::clicked, this, [this] {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() == QDialog::Accepted)
+            m_view->document()->print(&printer);
+    });
+    connect(pdfButton, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar PDF"),
+                                                          QStringLiteral("formula-%1.pdf").arg(QString::number(m_product, 'f', 0)),
+                                                          QStringLiteral("PDF (*.pdf)"));
+        if (!path.isEmpty())
+            writePdf(path);
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(buttons);
+    resize(640, 560);
+}
+
+QString FormulaPrintDialog::buildHtml(FormulaSource &source)
+{
+    bool known = false;
+    const QString name = source.productName(m_product, &known).trimmed();
+    QString html = QStringLiteral("<html><body><h2>Fórmula de producción</h2>");
+    html += QStringLiteral("<p><b>Producto:</b> %1 - %2<br><b>Vigente desde:</b> %3</p>")
+                .arg(QString::number(m_product, 'f', 0), esc(known ? name : QStringLiteral("(no existe)")),
+                     SessionSettings::formatDate(m_start));
+
+    const QVariantList params{m_product, m_start};
+    db::Command header(m_db, QStringLiteral("SELECT [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] FROM [PRPROM] "
+                                            "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"));
+    const QList<QVariantList> head = header.rows(params);
+    if (!head.isEmpty()) {
+        const QVariantList &r = head.first();
+        html += QStringLiteral("<p>%1</p>").arg(esc(processText({long(r.value(0).toLongLong()), int(r.value(1).toLongLong()),
+                                                                int(r.value(2).toLongLong()), int(r.value(3).toLongLong()),
+                                                                r.value(4).toString()}, QStringLiteral(" - "))));
+    }
+
+    html += QStringLiteral("<h3>Materias primas</h3><table border=1 cellspacing=0 cellpadding=3>"
+                           "<tr><th>Producto</th><th>Descripción</th><th>Ref.</th><th>Cant.</th><th>Criterio</th><th>Recargo</th></tr>");
+    db::Command parts(m_db, QStringLiteral("SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPRef], T1.[PrPrMPCant], T1.[PrPrMPCrit], "
+                                           "T1.[PrPrMPReca] FROM [PRMP] T1 LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] "
+                                           "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
+                                           "ORDER BY T1.[PrPrMatP]"));
+    for (const QVariantList &r : parts.rows(params))
+        html += QStringLiteral("<tr><td align=right>%1</td><td>%2</td><td align=right>%3</td><td align=right>%4</td>"
+                               "<td>%5</td><td align=right>%6</td></tr>")
+                    .arg(QString::number(r.value(0).toDouble(), 'f', 0), esc(r.value(1).toString().trimmed()),
+                         formulaformat::ninePlaces(r.value(2).toDouble()), formulaformat::ninePlaces(r.value(3).toDouble()),
+                         esc(r.value(4).toString()), formulaformat::percent(r.value(5).toDouble()));
+    html += QStringLiteral("</table>");
+
+    html += QStringLiteral("<h3>Horas de mano de obra</h3><table border=1 cellspacing=0 cellpadding=3>"
+                           "<tr><th>Actividad</th><th>Ref.</th><th>Cant.</th><th>Increm.</th></tr>");
+    db::Command hours(m_db, QStringLiteral("SELECT T2.[ActiDes], T1.[ActiCod], T1.[PrPrHabRef], T1.[PrPrHabCan], T1.[PrPrHabPct] "
+                                           "FROM [ZHORAS] T1 LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] "
+                                           "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
+                                           "ORDER BY T1.[ActiCod]"));
+    for (const QVariantList &r : hours.rows(params))
+        html += QStringLiteral("<tr><td>%1 %2</td><td align=right>%3</td><td align=right>%4</td><td align=right>%5</td></tr>")
+                    .arg(QString::number(r.value(1).toLongLong()), esc(r.value(0).toString().trimmed()),
+                         formulaformat::ninePlaces(r.value(2).toDouble()), formulaformat::ninePlaces(r.value(3).toDouble()),
+                         formulaformat::percent(r.value(4).toDouble()));
+    html += QStringLiteral("</table>");
+
+    FormulaExplosion explosion(source);
+    const std::vector<FormulaTreeRow> rows = explosion.explode(m_product, m_start, false);
+    if (!rows.empty()) {
+        html += QStringLiteral("<h3>Estructura</h3><p>");
+        std::vector<int> depth(rows.size() + 1, 0);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int parent = rows[i].parentRow;
+            depth[i + 1] = parent > 0 ? depth[size_t(parent)] + 1 : 0;
+            html += QString(depth[i + 1] * 4, QLatin1Char(' ')).replace(QLatin1String(" "), QLatin1String("&nbsp;")) +
+                    esc(rows[i].text) + QStringLiteral("<br>");
+        }
+        html += QStringLiteral("</p>");
+    }
+    html += QStringLiteral("</body></html>");
+    return html;
+}
+
+bool FormulaPrintDialog::writePdf(const QString &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QTextDocument document;
+    document.setHtml(m_html);
+    document.print(&printer);
+    if (!QFileInfo(path).exists() || QFileInfo(path).size() == 0) {
+        m_dialogs.error(QStringLiteral("No se pudo escribir el archivo %1").arg(path));
+        return false;
+    }
+    return true;
+}
+
+void FormulaPrintDialog::preview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { m_view->document()->print(target); });
+    dialog.exec();
+}

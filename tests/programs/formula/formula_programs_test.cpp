@@ -1,0 +1,454 @@
+// The real formula programs on the demo formula data, through the ODBC driver.
+
+#include "programs/formula/formulacopydialog.h"
+#include "programs/formula/formuladbsource.h"
+#include "programs/formula/formulaeditor.h"
+#include "programs/formula/formulahourseditor.h"
+#include "programs/formula/formulaprintdialog.h"
+#include "programs/formula/formulaprocedures.h"
+#include "programs/formula/formulatotalsdialog.h"
+#include "components/treerowtable.h"
+#include "db/command.h"
+#include "services/formulakey.h"
+#include "services/menubarcatalog.h"
+#include "programs/formula/optionprompts.h"
+#include "services/menubarbuilder.h"
+#include "services/programregistry.h"
+#include "services/services.h"
+#include "tests/support/screen/scripteddialogs.h"
+#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/screen/whenready.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+static QString formulaScript()
+{
+    Q_INIT_RESOURCE(sql_formula);
+    QFile file(QStringLiteral(":/sql/30_formula.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+namespace {
+
+struct Demo
+{
+    Demo() : fx(formulaScript()), procedures(fx.connection(), dialogs) {}
+
+    qlonglong count(const QString &sql, const QVariantList &params = {})
+    {
+        return db::Command::value(fx.connection(), sql, params).toLongLong();
+    }
+
+    SqliteFixture fx;
+    ScriptedDialogs dialogs;
+    FormulaProcedures procedures;
+};
+
+struct Node
+{
+    QString text;
+    QString type;
+    double product;
+    QDate start;
+    int parent;
+};
+
+std::vector<Node> tree(FormulaProcedures &p, double prod, const QDate &date, const char *raiz, int *tope = nullptr)
+{
+    QString r = QString::fromLatin1(raiz);
+    QDate d = date;
+    array table;
+    int rows = -1;
+    p.parbolproceso(prod, d, r, table, rows);
+    if (tope)
+        *tope = rows;
+    std::vector<Node> out;
+    for (int i = 1; i <= rows; ++i) {
+        Node n;
+        n.text = xget(table, i, treerow::Text).toText();
+        double code = 0;
+        QDate start;
+        formulakey::Clave(xget(table, i, treerow::Key).toText(), n.type, code, start);
+        n.product = code;
+        n.start = n.type == "P" ? start : QDate();
+        n.parent = int(xget(table, i, treerow::ParentRow).toInt());
+        out.push_back(n);
+    }
+    return out;
+}
+
+TEST(FormulaPrograms, TreeOfTheFormulaInForce)
+{
+    Demo demo;
+    const auto rows = tree(demo.procedures, 1001, QDate(2024, 7, 1), "S");
+    ASSERT_EQ(rows.size(), 18u); // 1 + 5 components + 4 + 2 + 3 + the chantilly's 3 once more
+    EXPECT_EQ(rows[0].text, "Torta de chocolate rellena");
+    EXPECT_EQ(rows[0].type, "P");
+    EXPECT_EQ(rows[0].start, QDate(2024, 6, 1));
+    EXPECT_EQ(rows[0].parent, 0);
+    // its five components, in material order, below row 1
+    const QStringList first = {"Bizcochuelo de chocolate", "Relleno de dulce de leche", "Crema chantilly",
+                               "Cobertura de chocolate semiamargo", "Caja de cartón 30x30"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(rows[size_t(i) + 1].text, first[i]);
+        EXPECT_EQ(rows[size_t(i) + 1].parent, 1);
+    }
+    // the sponge in force in July 2024 is still the 2022 one; the chantilly has no process data but is a formula
+    EXPECT_EQ(rows[1].start, QDate(2022, 3, 1));
+    EXPECT_EQ(rows[3].type, "P");
+    EXPECT_EQ(rows[4].type, "M");
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_LT(rows[i].parent, int(i) + 1);
+    // each formula was read once although the chantilly appears twice
+    EXPECT_EQ(demo.procedures.lastComponentReads(), 4);
+
+    const auto older = tree(demo.procedures, 1001, QDate(2023, 12, 31), "S");
+    EXPECT_EQ(older[0].start, QDate(2023, 1, 2));
+    const auto latest = tree(demo.procedures, 1001, QDate(), "S");
+    EXPECT_EQ(latest[0].start, QDate(2024, 6, 1));
+    EXPECT_EQ(latest[1].start, QDate(2024, 9, 1));
+}
+
+TEST(FormulaPrograms, PartialTreeAndProductsWithoutFormula)
+{
+    Demo demo;
+    int tope = -1;
+    const auto below = tree(demo.procedures, 2002, QDate(2024, 1, 15), "N", &tope);
+    ASSERT_EQ(tope, 5);
+    EXPECT_EQ(below[0].text, "Crema chantilly");
+    EXPECT_EQ(below[0].parent, 0);
+    EXPECT_EQ(below[1].parent, 0);
+    EXPECT_EQ(below[2].parent, 1);
+
+    const auto none = tree(demo.procedures, 1004, QDate(2024, 1, 1), "S", &tope);
+    ASSERT_EQ(tope, 1);
+    EXPECT_EQ(none[0].type, "M");
+    EXPECT_EQ(none[0].text, "Budín de limón");
+    tree(demo.procedures, 1004, QDate(2024, 1, 1), "N", &tope);
+    EXPECT_EQ(tope, 0);
+
+    // a material dropped from the catalogue is still shown, by its code
+    const auto tapas = tree(demo.procedures, 2004, QDate(), "S");
+    EXPECT_EQ(tapas.back().text, "Producto 3999 inexistente");
+}
+
+TEST(FormulaPrograms, SelfContainingFormulaIsCutAndMarked)
+{
+    Demo demo;
+    const auto rows = tree(demo.procedures, 1003, QDate(2024, 1, 1), "S");
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[1].text, "Masa madre");
+    EXPECT_EQ(rows[1].type, "P");
+    int repeats = 0;
+    for (const Node &n : rows)
+        if (n.type == "R") {
+            ++repeats;
+            EXPECT_EQ(n.product, 2005);
+            EXPECT_EQ(n.parent, 2);
+            EXPECT_TRUE(n.text.startsWith("Masa madre ("));
+        }
+    EXPECT_EQ(repeats, 1);
+}
+
+TEST(FormulaPrograms, FormulaLookup)
+{
+    struct Case
+    {
+        double product;
+        QDate date;
+        QDate result;
+    };
+    const Case cases[] = {
+        {1001, QDate(2024, 5, 31), QDate(2023, 1, 2)}, {1001, QDate(2024, 6, 1), QDate(2024, 6, 1)},
+        {1001, QDate(), QDate(2024, 6, 1)},           {1001, QDate(2022, 12, 31), QDate()},
+        {2003, QDate(2023, 1, 1), QDate(2022, 3, 1)}, {3002, QDate(2024, 1, 1), QDate()},
+        {99999, QDate(), QDate()},
+    };
+    Demo demo;
+    for (const Case &c : cases) {
+        double prod = c.product;
+        QDate date = c.date;
+        QDate result;
+        demo.procedures.pgetproceso(prod, date, result);
+        EXPECT_EQ(result, c.result) << c.product << " " << c.date.toString().toStdString();
+        EXPECT_EQ(prod, c.product);
+        EXPECT_EQ(date, c.date);
+    }
+}
+
+TEST(FormulaEditorTest, EveryFieldIsChecked)
+{
+    struct Case
+    {
+        const char *field;
+        QString value;
+        QString problem;
+    };
+    const Case cases[] = {
+        {"start", "31/02/24", "La fecha de inicio no es válida: escríbala como dd/mm/aa"},
+        {"start", "", "La fecha de inicio no es válida: escríbala como dd/mm/aa"},
+        {"start", "02/01/23", "Ya hay una fórmula de este producto que empieza el 02/01/23"},
+        {"reference", "-1", "La referencia debe ser un número entero entre 0 y 9999999"},
+        {"reference", "12a", "La referencia debe ser un número entero entre 0 y 9999999"},
+        {"days", "-1", "Los días deben ser un número entero entre 0 y 999"},
+        {"hours", "24", "Las horas deben ser un número entero entre 0 y 23"},
+        {"minutes", "60", "Los minutos deben ser un número entero entre 0 y 59"},
+        {"product", "abc", "Línea 1: el código de producto debe ser un número entero mayor que cero"},
+        {"product", "3999", "Línea 1: el producto 3999 no existe"},
+        {"product", "2002", "Línea 2: el producto 2002 ya figura en la línea 1"},
+        {"quantity", "0", "Línea 1: la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
+        {"quantity", "1,5", "Línea 1: la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
+        {"mpref", "-2", "Línea 1: la referencia debe ser un número entre 0 y 999999.99 (con punto decimal)"},
+        {"criterion", "ABCDE", "Línea 1: el criterio no puede pasar de 4 caracteres"},
+        {"surcharge", "1000", "Línea 1: el recargo debe ser un porcentaje entre 0 y 999.99 (con punto decimal)"},
+    };
+    for (const Case &c : cases) {
+        Demo demo;
+        const qlonglong before = demo.count("SELECT COUNT(*) FROM [PRMP]");
+        FormulaEditor editor(demo.fx.connection(), demo.dialogs, 1001, QDate(2024, 6, 1));
+        ASSERT_FALSE(editor.isNew());
+        ASSERT_EQ(editor.materials()->rowCount(), 5);
+        const std::string field = c.field;
+        QTableWidget *t = editor.materials();
+        if (field == "start") editor.startField()->setText(c.value);
+        if (field == "reference") editor.referenceField()->setText(c.value);
+        if (field == "days") editor.daysField()->setText(c.value);
+        if (field == "hours") editor.hoursField()->setText(c.value);
+        if (field == "minutes") editor.minutesField()->setText(c.value);
+        // line 1 holds 2001, line 2 holds 2002
+        if (field == "product") t->item(0, FormulaEditor::Product)->setText(c.value);
+        if (field == "quantity") t->item(0, FormulaEditor::Quantity)->setText(c.value);
+        if (field == "mpref") t->item(0, FormulaEditor::Reference)->setText(c.value);
+        if (field == "criterion") t->item(0, FormulaEditor::Criterion)->setText(c.value);
+        if (field == "surcharge") t->item(0, FormulaEditor::Surcharge)->setText(c.value);
+        EXPECT_FALSE(editor.save()) << c.field << " " << c.value.toStdString();
+        EXPECT_EQ(demo.dialogs.errors(), QStringList{c.problem}) << c.field << " " << c.value.toStdString();
+        EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [PRMP]"), before);
+        EXPECT_EQ(editor.savedStart(), QDate(2024, 6, 1));
+    }
+}
+
+TEST(FormulaEditorTest, SavesANewVersionAndMovesAnEditedOne)
+{
+    Demo demo;
+    db::Connection &c = demo.fx.connection();
+    // a new version on a date without formula starts from the one in force then
+    FormulaEditor editor(c, demo.dialogs, 1001, QDate(2025, 2, 1));
+    EXPECT_TRUE(editor.isNew());
+    ASSERT_EQ(editor.materials()->rowCount(), 5);
+    EXPECT_EQ(editor.referenceField()->text(), "1250");
+    editor.materials()->item(4, FormulaEditor::Quantity)->setText("2");
+    editor.addLine("3006", "0.05", "", "KG", "");
+    editor.observationsField()->setText("  Versión 2025  ");
+    ASSERT_TRUE(editor.save()) << demo.dialogs.errors().join(";").toStdString();
+    EXPECT_EQ(editor.savedStart(), QDate(2025, 2, 1));
+    const QVariantList f{1001, QDate(2025, 2, 1)};
+    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrInicio] = ?", f), 6);
+    EXPECT_EQ(db::Command::value(c, "SELECT [PrPrObs] FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrInicio] = ?", f).toString(),
+              "Versión 2025");
+    EXPECT_EQ(db::Command::value(c, "SELECT [PrPrMPCant] FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrInicio] = ? AND [PrPrMatP] = 3010", f).toDouble(), 2.0);
+    // the version it was copied from is untouched
+    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 1)}), 5);
+
+    // editing the 2024 version onto another date moves its hours with it
+    FormulaEditor move(c, demo.dialogs, 1001, QDate(2024, 6, 1));
+    move.startField()->setText("15/06/24");
+    move.removeLine(0);
+    ASSERT_TRUE(move.save());
+    EXPECT_EQ(move.savedStart(), QDate(2024, 6, 15));
+    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 1)}), 0);
+    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [PRPROM] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 1)}), 0);
+    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 15)}), 4);
+    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [ZHORAS] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 15)}), 3);
+
+    // and the tree procedure sees the edit
+    double prod = 1001;
+    QDate result;
+    QDate at(2024, 7, 1);
+    demo.procedures.pgetproceso(prod, at, result);
+    EXPECT_EQ(result, QDate(2024, 6, 15));
+}
+
+TEST(FormulaEditorTest, AFailedWriteChangesNothing)
+{
+    Demo demo;
+    demo.fx.exec("CREATE TRIGGER [NOWATER] BEFORE INSERT ON [PRMP] WHEN NEW.[PrPrMatP] = 3015 "
+                 "BEGIN SELECT RAISE(ABORT, 'agua bloqueada'); END;");
+    const QString rows = "SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = 2005";
+    const QString header = "SELECT COUNT(*) FROM [PRPROM] WHERE [PrPrProd] = 2005";
+    FormulaEditor editor(demo.fx.connection(), demo.dialogs, 2005, QDate(2021, 1, 4));
+    ASSERT_EQ(editor.materials()->rowCount(), 3);
+    editor.referenceField()->setText("9");
+    EXPECT_FALSE(editor.save());
+    ASSERT_EQ(demo.dialogs.errors().size(), 1);
+    EXPECT_TRUE(demo.dialogs.errors().first().startsWith("No se pudo guardar la fórmula; no se cambió nada."));
+    EXPECT_EQ(demo.count(rows), 3);
+    EXPECT_EQ(demo.count(header), 1);
+    EXPECT_EQ(demo.count("SELECT [PrPrPrev] FROM [PRPROM] WHERE [PrPrProd] = 2005"), 5);
+    EXPECT_EQ(editor.savedStart(), QDate(2021, 1, 4));
+}
+
+TEST(FormulaHours, ChecksAndReplacesTheHours)
+{
+    Demo demo;
+    FormulaHoursEditor editor(demo.fx.connection(), demo.dialogs, 2001, QDate(2024, 9, 1));
+    ASSERT_TRUE(editor.formulaFound());
+    ASSERT_EQ(editor.hours()->rowCount(), 3);
+    const int line = editor.addLine("99", "1", "1", "0");
+    EXPECT_FALSE(editor.save());
+    EXPECT_EQ(demo.dialogs.errors(), QStringList{"Línea 4: la actividad 99 no existe"});
+    editor.hours()->item(line, FormulaHoursEditor::Activity)->setText("7");
+    demo.dialogs.clear();
+    EXPECT_FALSE(editor.save());
+    EXPECT_EQ(demo.dialogs.errors(), QStringList{"Línea 4: la actividad 7 ya figura en la línea 3"});
+    editor.hours()->item(line, FormulaHoursEditor::Activity)->setText("5");
+    editor.hours()->item(line, FormulaHoursEditor::Quantity)->setText("0.2");
+    editor.hours()->item(line, FormulaHoursEditor::Increment)->setText("12.5");
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [ZHORAS] WHERE [PrPrProd] = 2001 AND [PrPrInicio] = ?", {QDate(2024, 9, 1)}), 4);
+
+    FormulaHoursEditor missing(demo.fx.connection(), demo.dialogs, 2001, QDate(2020, 1, 1));
+    EXPECT_FALSE(missing.formulaFound());
+}
+
+TEST(FormulaCopy, CopiesEverythingToAFreeDate)
+{
+    Demo demo;
+    FormulaCopyDialog copy(demo.fx.connection(), demo.dialogs, 2001, "X", QDate(2024, 9, 1));
+    copy.dateField()->setText("01/09/24");
+    EXPECT_FALSE(copy.copy());
+    EXPECT_EQ(demo.dialogs.errors(), QStringList{"Ya hay una fórmula de este producto que empieza el 01/09/24"});
+    copy.dateField()->setText("2025");
+    EXPECT_FALSE(copy.copy());
+    copy.dateField()->setText("01/01/25");
+    ASSERT_TRUE(copy.copy());
+    EXPECT_EQ(copy.copiedTo(), QDate(2025, 1, 1));
+    for (const char *table : {"PRPROM", "PRMP", "ZHORAS"}) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [PrPrProd] = 2001 AND [PrPrInicio] = ?").arg(table);
+        EXPECT_EQ(demo.count(sql, {QDate(2025, 1, 1)}), demo.count(sql, {QDate(2024, 9, 1)})) << table;
+        EXPECT_GT(demo.count(sql, {QDate(2025, 1, 1)}), 0) << table;
+    }
+}
+
+TEST(FormulaPrint, DocumentAndPdf)
+{
+    Demo demo;
+    FormulaDbSource source(demo.fx.connection());
+    FormulaPrintDialog print(demo.fx.connection(), demo.dialogs, source, 1001, QDate(2024, 6, 1));
+    for (const char *text : {"Torta de chocolate rellena", "Caja de cartón 30x30", "12.50%", "Decorado", "Crema de leche",
+                             "Referencia:    1250"})
+        EXPECT_TRUE(print.html().contains(QString::fromUtf8(text))) << text;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("formula.pdf");
+    ASSERT_TRUE(print.writePdf(path));
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(4) == "%PDF");
+    EXPECT_FALSE(print.writePdf(dir.filePath("no/such/folder/x.pdf")));
+}
+
+TEST(FormulaTotals, RawMaterialsAndHoursForOneUnit)
+{
+    Demo demo;
+    FormulaDbSource source(demo.fx.connection());
+    FormulaTotalsDialog totals(demo.fx.connection(), source, 2002, QDate(2024, 1, 15), " ");
+    QHash<double, double> materials;
+    for (const auto &t : totals.materials())
+        materials.insert(t.code, t.quantity);
+    EXPECT_EQ(materials.size(), 4);
+    EXPECT_NEAR(materials.value(3007), 0.8, 1e-9);
+    EXPECT_NEAR(materials.value(3008), 0.16, 1e-9);
+    EXPECT_NEAR(materials.value(3003), 0.03, 1e-9);
+    EXPECT_NEAR(materials.value(3009), 0.001, 1e-9);
+    QHash<double, double> hours;
+    for (const auto &t : totals.hours())
+        hours.insert(t.code, t.quantity);
+    EXPECT_NEAR(hours.value(7), 0.27, 1e-9);
+    EXPECT_NEAR(hours.value(99), 0.02, 1e-9);
+
+    FormulaTotalsDialog sourdough(demo.fx.connection(), source, 2005, QDate(2021, 1, 4), " ");
+    EXPECT_EQ(sourdough.repeated(), QStringList{"Masa madre"});
+    EXPECT_EQ(sourdough.materials().size(), 2);
+}
+
+class RecordingBar : public MenuBarBuilder
+{
+public:
+    void clearMenuBar() override { commands.clear(); }
+    void addMenu(const QString &title) override { menus << title; }
+    void addCommand(const QString &text, const QString &command, const QString &) override
+    {
+        EXPECT_FALSE(text.isEmpty());
+        commands << command;
+    }
+    void addSeparator() override {}
+    QString menuBarOwner() const override { return "WExpProc"; }
+    QStringList menus;
+    QStringList commands;
+};
+
+TEST(FormulaMenuBar, OffersEveryCommandOfTheExplorer)
+{
+    RecordingBar bar;
+    formulaMenuBar(1, bar);
+    for (const char *command : {"Panel Id On/Off", "Id_agregar", "Id_modificar", "Id_copiar", "Id_imprimir", "Id_horas",
+                                "Id_ts", "Exit"})
+        EXPECT_TRUE(bar.commands.contains(QString::fromLatin1(command))) << command;
+}
+
+TEST(FormulaMenuOptions, ProductionOptionsOpenTheFormulaOfTheChosenProduct)
+{
+    struct Case
+    {
+        const char *option;
+        const char *product;
+        const char *date;
+        const char *windowClass; // the window that opens, or none
+        QStringList errors;
+    };
+    const Case cases[] = {
+        {"PIMPRFOR", "1001", "01/07/24", "FormulaPrintDialog", {}},
+        {"PCOPIFOR", "1001", "01/07/24", "FormulaCopyDialog", {}},
+        {"PALTAFOR", "1004", "01/07/24", "FormulaEditor", {}},
+        {"PIMPRFOR", "1004", "01/07/24", nullptr, {"El producto no tiene una fórmula vigente a esa fecha"}},
+        {"PCOPIFOR", "1001", "01/01/22", nullptr, {"El producto no tiene una fórmula vigente a esa fecha"}},
+    };
+    for (const Case &c : cases) {
+        Demo demo;
+        ProgramRegistry registry;
+        AppMenuBars bars;
+        Services services;
+        services.programs = &registry;
+        const auto programs = plugFormulaPrograms(demo.fx.connection(), demo.dialogs, services, bars);
+        EXPECT_EQ(services.formula, programs.get());
+        QString opened;
+        QObject scope; // what is still waiting when the case ends must not reach the next one
+        // answer the prompt, then note and close whatever window it leads to
+        whenReady(&scope, [] { return activeModal<ProductDatePrompt>() != nullptr; }, [&] {
+            QPointer<ProductDatePrompt> prompt = activeModal<ProductDatePrompt>();
+            prompt->productField()->setText(QString::fromLatin1(c.product));
+            prompt->dateField()->setText(QString::fromLatin1(c.date));
+            whenReady(&scope, [prompt] { return activeModal<QDialog>() && activeModal<QDialog>() != prompt; }, [&] {
+                QDialog *w = activeModal<QDialog>();
+                opened = QString::fromLatin1(w->metaObject()->className());
+                w->reject();
+            });
+            prompt->accept();
+        });
+        ASSERT_TRUE(registry.run(QString::fromLatin1(c.option))) << c.option;
+        EXPECT_EQ(opened, QString::fromLatin1(c.windowClass ? c.windowClass : "")) << c.option << " " << c.product;
+        EXPECT_EQ(demo.dialogs.errors(), c.errors) << c.option << " " << c.product;
+    }
+}
+
+} // namespace

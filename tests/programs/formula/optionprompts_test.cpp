@@ -1,0 +1,243 @@
+#include "demo/demodatabase.h"
+#include "programs/formula/optionprompts.h"
+#include "framework/sessionsettings.h"
+#include "tests/support/db/sqlitefixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString demoWithFormulas()
+{
+    QString sql;
+    for (const auto &[name, text] : DemoDatabase::scripts())
+        if (name.startsWith(QLatin1String("10_")) || name.startsWith(QLatin1String("20_")) ||
+            name.startsWith(QLatin1String("30_")))
+            sql += text + QLatin1Char('\n');
+    return sql;
+}
+
+void type(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+void clickAccept(QDialog &dialog)
+{
+    auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("aceptar"));
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+QString shownMessage(const QDialog &dialog)
+{
+    const auto *label = dialog.findChild<QLabel *>(QStringLiteral("mensaje"));
+    return label ? label->text() : QStringLiteral("<sin mensaje>");
+}
+
+struct ProductCase
+{
+    const char *name;
+    QString product;
+    QString date;
+    double productValue; // 0: refused
+    QDate dateValue;
+    const char *problemPart;
+};
+
+class ProductDatePromptCases : public ::testing::TestWithParam<ProductCase>
+{
+protected:
+    static SqliteFixture *fx;
+    static void SetUpTestSuite() { fx = new SqliteFixture(demoWithFormulas()); }
+    static void TearDownTestSuite()
+    {
+        delete fx;
+        fx = nullptr;
+    }
+};
+SqliteFixture *ProductDatePromptCases::fx = nullptr;
+
+TEST_P(ProductDatePromptCases, AcceptsOrSaysWhy)
+{
+    const ProductCase &c = GetParam();
+    ProductDatePrompt prompt(fx->connection());
+    prompt.show();
+    // the date starts as today's, ready to be kept
+    EXPECT_EQ(prompt.dateField()->text(), SessionSettings::formatDate(QDate::currentDate()));
+    type(prompt.productField(), c.product);
+    if (c.date == QLatin1String("<mask>"))
+        prompt.dateField()->setText(SessionSettings::formatDate(QDate()));
+    else
+        type(prompt.dateField(), c.date);
+    clickAccept(prompt);
+    if (c.productValue > 0) {
+        EXPECT_EQ(prompt.result(), QDialog::Accepted) << prompt.problem().toStdString();
+        EXPECT_FALSE(prompt.isVisible());
+        EXPECT_EQ(prompt.product(), c.productValue);
+        EXPECT_EQ(prompt.date(), c.dateValue);
+        EXPECT_EQ(prompt.date().isNull(), c.dateValue.isNull());
+        EXPECT_TRUE(prompt.problem().isEmpty());
+    } else {
+        // refused: the dialog stays open with the reason under the fields
+        EXPECT_TRUE(prompt.isVisible());
+        EXPECT_NE(prompt.result(), QDialog::Accepted);
+        EXPECT_TRUE(prompt.problem().contains(QString::fromUtf8(c.problemPart))) << prompt.problem().toStdString();
+        EXPECT_EQ(shownMessage(prompt), prompt.problem());
+        prompt.close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProductDatePromptCases,
+    ::testing::Values(
+        ProductCase{"ProductAndDate", "1001", "15/03/24", 1001, QDate(2024, 3, 15), ""},
+        ProductCase{"BlanksAroundAndFourDigitYear", " 1002 ", "1/2/1999", 1002, QDate(1999, 2, 1), ""},
+        ProductCase{"TwoDigitYearBefore2040", "2001", "31/12/39", 2001, QDate(2039, 12, 31), ""},
+        ProductCase{"TwoDigitYearFrom1940", "2001", "01/01/40", 2001, QDate(1940, 1, 1), ""},
+        // no date: the explorer shows the latest formula
+        ProductCase{"BlankDate", "1003", "", 1003, QDate(), ""},
+        ProductCase{"EmptyDateMask", "1003", "<mask>", 1003, QDate(), ""},
+        ProductCase{"NoProduct", "", "15/03/24", 0, {}, "El producto debe ser un número"},
+        ProductCase{"ProductZero", "0", "15/03/24", 0, {}, "El producto debe ser un número"},
+        ProductCase{"ProductNegative", "-5", "15/03/24", 0, {}, "El producto debe ser un número"},
+        ProductCase{"ProductWithDecimals", "10.5", "15/03/24", 0, {}, "El producto debe ser un número"},
+        ProductCase{"ProductNotNumber", "torta", "15/03/24", 0, {}, "El producto debe ser un número"},
+        ProductCase{"UnknownProduct", "9999", "15/03/24", 0, {}, "No existe el producto 9999."},
+        ProductCase{"NoSuchDay", "1001", "31/02/24", 0, {}, "Fecha inválida"},
+        ProductCase{"DateNotADate", "1001", "hoy", 0, {}, "Fecha inválida"},
+        ProductCase{"DateWithoutYear", "1001", "15/03", 0, {}, "Fecha inválida"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ProductDatePrompt, EnterInTheDateFieldAcceptsAndEscapeCancels)
+{
+    SqliteFixture fx(demoWithFormulas());
+    ProductDatePrompt prompt(fx.connection());
+    prompt.show();
+    type(prompt.productField(), QStringLiteral("1001"));
+    type(prompt.dateField(), QStringLiteral("02/01/25"));
+    QTest::keyClick(prompt.dateField(), Qt::Key_Return);
+    EXPECT_EQ(prompt.result(), QDialog::Accepted);
+    EXPECT_EQ(prompt.date(), QDate(2025, 1, 2));
+
+    ProductDatePrompt other(fx.connection());
+    other.show();
+    type(other.productField(), QStringLiteral("1001"));
+    QTest::keyClick(other.productField(), Qt::Key_Escape);
+    EXPECT_EQ(other.result(), QDialog::Rejected);
+    EXPECT_FALSE(other.isVisible());
+}
+
+TEST(ProductDatePrompt, CorrectedEntryIsAcceptedAfterARefusal)
+{
+    SqliteFixture fx(demoWithFormulas());
+    ProductDatePrompt prompt(fx.connection());
+    prompt.show();
+    type(prompt.productField(), QStringLiteral("9999"));
+    clickAccept(prompt);
+    ASSERT_TRUE(prompt.isVisible());
+    type(prompt.productField(), QStringLiteral("1005"));
+    clickAccept(prompt);
+    EXPECT_EQ(prompt.result(), QDialog::Accepted);
+    EXPECT_EQ(prompt.product(), 1005);
+    EXPECT_TRUE(shownMessage(prompt).isEmpty());
+}
+
+struct DossierCase
+{
+    const char *name;
+    int kind; // 0 dossier, 1 voucher
+    QString system, type, number, account;
+    bool accepted;
+    QString SisCod, StkMTi;
+    double StkMNr, StkMCu;
+    QString CarpTip;
+    double CarpNro;
+    const char *problemPart;
+};
+
+class DossierPromptCases : public ::testing::TestWithParam<DossierCase>
+{
+};
+
+TEST_P(DossierPromptCases, HandsOnWhatTheExplorerTakes)
+{
+    const DossierCase &c = GetParam();
+    DossierPrompt prompt;
+    prompt.show();
+    // fields typed while the other kind was chosen must not leak into the result
+    prompt.kindField()->setCurrentIndex(1);
+    type(prompt.systemField(), c.system);
+    type(prompt.accountField(), c.account);
+    prompt.kindField()->setCurrentIndex(c.kind);
+    EXPECT_EQ(prompt.systemField()->isEnabled(), c.kind == 1);
+    EXPECT_EQ(prompt.accountField()->isEnabled(), c.kind == 1);
+    type(prompt.typeField(), c.type);
+    type(prompt.numberField(), c.number);
+    clickAccept(prompt);
+
+    EXPECT_EQ(prompt.result() == QDialog::Accepted, c.accepted) << prompt.problem().toStdString();
+    EXPECT_EQ(prompt.SisCod, c.SisCod);
+    EXPECT_EQ(prompt.StkMTi, c.StkMTi);
+    EXPECT_EQ(prompt.StkMNr, c.StkMNr);
+    EXPECT_EQ(prompt.StkMCu, c.StkMCu);
+    EXPECT_EQ(prompt.CarpTip, c.CarpTip);
+    EXPECT_EQ(prompt.CarpNro, c.CarpNro);
+    if (c.accepted) {
+        EXPECT_TRUE(prompt.problem().isEmpty());
+    } else {
+        EXPECT_TRUE(prompt.isVisible());
+        EXPECT_TRUE(prompt.problem().contains(QString::fromUtf8(c.problemPart))) << prompt.problem().toStdString();
+        EXPECT_EQ(shownMessage(prompt), prompt.problem());
+        prompt.close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DossierPromptCases,
+    ::testing::Values(
+        DossierCase{"Dossier", 0, "VEN", "imp", "42", "77", true, "", "", 0, 0, "IMP", 42, ""},
+        // the dossier type field takes four characters, the voucher type seven
+        DossierCase{"DossierTypeCutToFour", 0, "", "IMPORT", "7", "", true, "", "", 0, 0, "IMPO", 7, ""},
+        DossierCase{"Voucher", 1, "ven", "fc", "1234", "567", true, "VEN", "FC", 1234, 567, "", 0, ""},
+        DossierCase{"VoucherWithoutAccount", 1, "COM", "RM", "9", "", true, "COM", "RM", 9, 0, "", 0, ""},
+        DossierCase{"VoucherOfStock", 1, "STK", "TRANSFE", "15", "", true, "STK", "TRANSFE", 15, 0, "", 0, ""},
+        DossierCase{"VoucherOfPayments", 1, "cyf", "OP", "3", "12", true, "CYF", "OP", 3, 12, "", 0, ""},
+        DossierCase{"UnknownSystem", 1, "XYZ", "FC", "1", "", false, "", "", 0, 0, "", 0, "Sistema inválido"},
+        DossierCase{"NoSystem", 1, "", "FC", "1", "", false, "", "", 0, 0, "", 0, "Sistema inválido"},
+        DossierCase{"NoType", 0, "", " ", "1", "", false, "", "", 0, 0, "", 0, "Indique el tipo."},
+        DossierCase{"NumberZero", 0, "", "IMP", "0", "", false, "", "", 0, 0, "", 0, "El número debe ser"},
+        DossierCase{"NumberNotWhole", 1, "VEN", "FC", "12a", "", false, "", "", 0, 0, "", 0, "El número debe ser"},
+        DossierCase{"NumberTenDigits", 0, "", "IMP", "1234567890", "", false, "", "", 0, 0, "", 0, "El número debe ser"},
+        DossierCase{"AccountNotNumber", 1, "VEN", "FC", "5", "abc", false, "", "", 0, 0, "", 0, "La cuenta debe ser"},
+        DossierCase{"AccountEightDigits", 1, "VEN", "FC", "5", "12345678", false, "", "", 0, 0, "", 0,
+                    "La cuenta debe ser"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DossierPrompt, RefusalAfterAnAcceptedEntryLeavesNothingBehind)
+{
+    DossierPrompt prompt;
+    prompt.show();
+    prompt.kindField()->setCurrentIndex(1);
+    type(prompt.systemField(), QStringLiteral("VEN"));
+    type(prompt.typeField(), QStringLiteral("FC"));
+    type(prompt.numberField(), QStringLiteral("10"));
+    clickAccept(prompt);
+    ASSERT_EQ(prompt.result(), QDialog::Accepted);
+    prompt.show();
+    type(prompt.systemField(), QStringLiteral("NO"));
+    clickAccept(prompt);
+    EXPECT_TRUE(prompt.isVisible());
+    EXPECT_TRUE(prompt.SisCod.isEmpty());
+    EXPECT_EQ(prompt.StkMNr, 0);
+    prompt.close();
+}
+
+} // namespace

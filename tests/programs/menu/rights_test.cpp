@@ -1,0 +1,199 @@
+// The rights procedures over the demo database: only the supervisor changes rights, a grant never
+// doubles a row, and a failure leaves the table as it was.
+
+#include "programs/menu/rights.h"
+#include "services/services.h"
+#include "tests/support/db/demofixture.h"
+#include "tests/support/screen/scripteddialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Rights : public ::testing::Test
+{
+protected:
+    QStringList rightsOf(int user) const
+    {
+        QStringList out;
+        for (const QStringList &row :
+             rawQuery(fx.path(), QStringLiteral("SELECT [MenuCod], [MenuOpt], [MenuTag] FROM [RIGHTS] WHERE [UsuaCod] = %1 "
+                                                "ORDER BY 1, 2")
+                                     .arg(user)))
+            out << row.join(QLatin1Char(','));
+        return out;
+    }
+    QString allRights() const
+    {
+        QStringList out;
+        for (const QStringList &row : rawQuery(fx.path(), QStringLiteral("SELECT * FROM [RIGHTS] ORDER BY 1, 2, 3")))
+            out << row.join(QLatin1Char(','));
+        return out.join(QLatin1Char(';'));
+    }
+
+    SqliteFixture fx{coreAndMenuScripts()};
+    ScriptedDialogs dialogs;
+};
+
+struct GrantCase
+{
+    const char *name;
+    int menu, opt, user;
+    QStringList after;   // the user's rights to that option afterwards ("menu,opt,tag")
+    const char *error;   // the start of the error shown, "" for none
+};
+
+class RightsGrant : public Rights, public ::testing::WithParamInterface<GrantCase>
+{
+};
+
+TEST_P(RightsGrant, GivesTheRightOnceOrRefusesWithAReason)
+{
+    const GrantCase &c = GetParam();
+    AppRights rights(fx.connection(), dialogs, 1);
+    const QString before = allRights();
+    int menu = c.menu, opt = c.opt, user = c.user;
+    rights.pnwright(menu, opt, user);
+    EXPECT_EQ(menu, c.menu);
+    EXPECT_EQ(opt, c.opt);
+    EXPECT_EQ(user, c.user);
+
+    QStringList held;
+    for (const QString &r : rightsOf(c.user))
+        if (r.startsWith(QStringLiteral("%1,%2,").arg(c.menu).arg(c.opt)))
+            held << r;
+    EXPECT_EQ(held, c.after);
+    if (*c.error) {
+        ASSERT_EQ(dialogs.errors().size(), 1);
+        EXPECT_TRUE(dialogs.errors().first().startsWith(QString::fromUtf8(c.error))) << dialogs.errors().first().toStdString();
+        EXPECT_EQ(allRights(), before);
+    } else {
+        EXPECT_TRUE(dialogs.errors().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RightsGrant,
+    ::testing::Values(GrantCase{"NewRight", 7, 1, 2, {"7,1,0"}, ""},
+                      // already held, a favourite: kept as it is, no second row, no error
+                      GrantCase{"AlreadyHeld", 2, 3, 2, {"2,3,500"}, ""},
+                      GrantCase{"WithdrawnUser", 7, 1, 9, {}, "El usuario 9 no existe o fue dado de baja"},
+                      GrantCase{"UnknownUser", 2, 4, 77, {}, "El usuario 77 no existe"},
+                      GrantCase{"UserThatCannotBeKeyed", 2, 4, 1000, {}, "El usuario 1000 no existe"},
+                      GrantCase{"UserZero", 2, 4, 0, {}, "El usuario 0 no existe"},
+                      GrantCase{"UnknownOption", 2, 99, 2, {}, "La opción 99 del menú 2 no existe"},
+                      GrantCase{"OptionZero", 0, 0, 2, {}, "La opción 0 del menú 0 no existe"}),
+    [](const ::testing::TestParamInfo<GrantCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Rights, GrantingTwiceLeavesOneRow)
+{
+    AppRights rights(fx.connection(), dialogs, 1);
+    for (int i = 0; i < 2; ++i) {
+        int menu = 6, opt = 1, user = 12;
+        rights.pnwright(menu, opt, user);
+    }
+    EXPECT_EQ(rightsOf(12), QStringList{QStringLiteral("6,1,0")});
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+TEST_F(Rights, WithdrawingRemovesOnlyThatRightAndIsHarmlessWhenNotHeld)
+{
+    AppRights rights(fx.connection(), dialogs, 1);
+    const QStringList before = rightsOf(3);
+    int menu = 20, opt = 1, user = 3;
+    rights.pdlright(menu, opt, user);
+    QStringList expected = before;
+    expected.removeAll(QStringLiteral("20,1,0"));
+    EXPECT_EQ(rightsOf(3), expected);
+    EXPECT_EQ(menu, 20);
+    EXPECT_EQ(opt, 1);
+    EXPECT_EQ(user, 3);
+
+    const QString all = allRights();
+    rights.pdlright(menu, opt, user);
+    int otherMenu = 6, otherOpt = 1;
+    rights.pdlright(otherMenu, otherOpt, user);
+    EXPECT_EQ(allRights(), all);
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+TEST_F(Rights, ARightToAnOptionGoneFromTheMenuCanStillBeWithdrawn)
+{
+    fx.exec(QStringLiteral("DELETE FROM [OPCION] WHERE [MenuCod] = 23 AND [MenuOpt] = 2;"));
+    AppRights rights(fx.connection(), dialogs, 1);
+    int menu = 23, opt = 2, user = 3;
+    rights.pdlright(menu, opt, user);
+    EXPECT_FALSE(rightsOf(3).contains(QStringLiteral("23,2,0")));
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+struct RefusalCase
+{
+    const char *name;
+    int signedIn;
+    bool grant;
+};
+
+class RightsRefused : public Rights, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+// A caller that skips the screen cannot change rights unless the supervisor signed in.
+TEST_P(RightsRefused, ForAnyoneButTheSupervisor)
+{
+    const RefusalCase &c = GetParam();
+    AppRights rights(fx.connection(), dialogs, c.signedIn);
+    const QString before = allRights();
+    int menu = 7, opt = 1, user = c.signedIn > 0 ? c.signedIn : 2;
+    if (c.grant)
+        rights.pnwright(menu, opt, user);
+    else {
+        menu = 1;
+        opt = 1;
+        user = 2;
+        rights.pdlright(menu, opt, user);
+    }
+    EXPECT_EQ(allRights(), before);
+    EXPECT_EQ(dialogs.errors(), QStringList{AppRights::supervisorOnlyText()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, RightsRefused,
+                         ::testing::Values(RefusalCase{"GrantItself", 2, true}, RefusalCase{"GrantNobody", 0, true},
+                                           RefusalCase{"GrantWithdrawn", 9, true}, RefusalCase{"Withdraw", 3, false},
+                                           RefusalCase{"WithdrawNegative", -1, false}),
+                         [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Rights, AFailedWriteIsReportedAndLeavesNothingHalfDone)
+{
+    fx.exec(QStringLiteral("CREATE TRIGGER [NoInsert] BEFORE INSERT ON [RIGHTS] BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;"
+                           "CREATE TRIGGER [NoDelete] BEFORE DELETE ON [RIGHTS] BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;"));
+    AppRights rights(fx.connection(), dialogs, 1);
+    const QString before = allRights();
+    int menu = 7, opt = 1, user = 2;
+    rights.pnwright(menu, opt, user);
+    int dmenu = 1, dopt = 1, duser = 2;
+    rights.pdlright(dmenu, dopt, duser);
+    EXPECT_EQ(allRights(), before);
+    ASSERT_EQ(dialogs.errors().size(), 2);
+    EXPECT_TRUE(dialogs.errors().at(0).startsWith(QStringLiteral("No se pudo otorgar el permiso")));
+    EXPECT_TRUE(dialogs.errors().at(1).startsWith(QStringLiteral("No se pudo quitar el permiso")));
+
+    // no transaction is left open: once the table takes writes again, they go through and last
+    fx.exec(QStringLiteral("DROP TRIGGER [NoInsert]; DROP TRIGGER [NoDelete];"));
+    rights.pnwright(menu, opt, user);
+    EXPECT_TRUE(rightsOf(2).contains(QStringLiteral("7,1,0")));
+    EXPECT_EQ(rawValue(fx.path(), QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = 2 AND [MenuCod] = 7")),
+              QStringLiteral("1"));
+}
+
+TEST_F(Rights, ServeAsTheSessionsRightsProceduresWhileTheyLive)
+{
+    Services services;
+    {
+        AppRights rights(fx.connection(), dialogs, 1, &services);
+        EXPECT_EQ(services.rights, &rights);
+    }
+    EXPECT_EQ(services.rights, nullptr);
+}
+
+} // namespace

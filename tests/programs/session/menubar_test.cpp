@@ -1,0 +1,123 @@
+#include "services/menubarcatalog.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what a loader puts into a window's menu bar.
+class RecordingBar : public MenuBarBuilder
+{
+public:
+    explicit RecordingBar(QString owner) : m_owner(std::move(owner)) {}
+
+    void clearMenuBar() override
+    {
+        ++clears;
+        menus.clear();
+        commands.clear();
+        texts.clear();
+        shortcuts.clear();
+    }
+    void addMenu(const QString &title) override { menus << title; }
+    void addCommand(const QString &text, const QString &command, const QString &shortcut) override
+    {
+        texts << text;
+        commands << command;
+        shortcuts << shortcut;
+    }
+    void addSeparator() override {}
+    QString menuBarOwner() const override { return m_owner; }
+
+    int clears = 0;
+    QStringList menus, commands, texts, shortcuts;
+
+private:
+    QString m_owner;
+};
+
+struct BarCase
+{
+    const char *name;
+    QString owner;
+    QStringList present;
+    QStringList absent;
+};
+
+class BzelCommands : public ::testing::TestWithParam<BarCase>
+{
+};
+
+TEST_P(BzelCommands, OffersTheScreensCommandNames)
+{
+    const BarCase &c = GetParam();
+    AppMenuBars bars;
+    RecordingBar bar(c.owner);
+    bars.bzel(1, bar);
+    for (const QString &command : c.present)
+        EXPECT_EQ(bar.commands.count(command), 1) << command.toStdString();
+    for (const QString &command : c.absent)
+        EXPECT_FALSE(bar.commands.contains(command, Qt::CaseInsensitive)) << command.toStdString();
+    // the screens bind their function keys; a shortcut here would run an event twice
+    for (const QString &shortcut : bar.shortcuts)
+        EXPECT_TRUE(shortcut.isEmpty()) << shortcut.toStdString();
+    EXPECT_EQ(bar.menus, QStringList({"&Archivo", "&Menú", "&Ver", "A&yuda"}));
+}
+
+const QStringList shared = {"Refresh", "Close", "Exit", "Modificar Menú", "Id_addfav", "Id_favoritos",
+                            "Panel Id On/Off", "Status Bar", "Help", "Help Index", "About"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BzelCommands,
+    ::testing::Values(BarCase{"MainMenu", "Wvzel", shared + QStringList{"DobleClick", "todos", "Id_ver_permisos"}, {}},
+                      BarCase{"MainMenuAnyCase", " WVZEL ", shared + QStringList{"DobleClick", "todos"}, {}},
+                      // the permissions screen runs no option and is not opened from itself
+                      BarCase{"Permissions", "Wvzel2", shared, {"DobleClick", "todos", "Id_ver_permisos"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Bzel, EveryCaptionIsSpanishAndShowsItsKey)
+{
+    AppMenuBars bars;
+    RecordingBar bar(QStringLiteral("Wvzel"));
+    bars.bzel(1, bar);
+    const std::vector<std::pair<QString, QString>> keyed = {
+        {"DobleClick", "F12"}, {"Refresh", "F5"}, {"Close", "Esc"}, {"Modificar Menú", "F8"},
+        {"todos", "F11"},      {"Panel Id On/Off", "F2"}, {"Help", "F1"}};
+    for (const auto &[command, key] : keyed) {
+        const qsizetype i = bar.commands.indexOf(command);
+        ASSERT_GE(i, 0) << command.toStdString();
+        EXPECT_TRUE(bar.texts.at(i).endsWith(QLatin1Char('\t') + key)) << bar.texts.at(i).toStdString();
+    }
+    EXPECT_EQ(bar.texts.at(bar.commands.indexOf("About")), QStringLiteral("Acerca &de ZEL..."));
+}
+
+TEST(Bzel, RebuildingStartsFromAnEmptyBar)
+{
+    AppMenuBars bars;
+    RecordingBar bar(QStringLiteral("Wvzel"));
+    bars.bzel(1, bar);
+    const qsizetype once = bar.commands.size();
+    bars.bzel(1, bar);
+    EXPECT_EQ(bar.clears, 2);
+    EXPECT_EQ(bar.commands.size(), once);
+}
+
+TEST(ExplorerBars, AreHandedToTheirAreasLoader)
+{
+    AppMenuBars bars;
+    RecordingBar bar(QStringLiteral("WExpProc"));
+    bars.bexpproc(1, bar); // no loader yet: nothing happens
+    EXPECT_TRUE(bar.commands.isEmpty());
+    int calls = 0;
+    bars.setFormulaLoader([&](int mode, MenuBarBuilder &w) {
+        ++calls;
+        EXPECT_EQ(mode, 1);
+        w.addCommand(QStringLiteral("x"), QStringLiteral("ID_AGREGAR"));
+    });
+    bars.bexpproc(1, bar);
+    bars.bexpcarp(1, bar);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(bar.commands, QStringList{"ID_AGREGAR"});
+}
+
+} // namespace
