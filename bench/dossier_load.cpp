@@ -247,7 +247,7 @@ double loadExplorer(World &w)
     const double spent = seconds(begin);
     // The explorer keeps only its last table, so the nodes are noted before a voucher is opened.
     w.explorerNodes.assign(size_t(w.dossierRows) + 1, 0);
-    for (int i = 1; i <= w.panel->Filas; ++i)
+    for (int i = 1; i <= w.panel->rowCount; ++i)
         w.explorerNodes[size_t(i)] = int(w.panel->Arbol.get(i, treerow::Node).toInt());
     return spent;
 }

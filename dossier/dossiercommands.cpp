@@ -1,12 +1,13 @@
 #include "dossier/dossiercommands.h"
 
 #include "components/textcompare.h"
+#include "dossier/wexpcarpevents.h"
 
 namespace {
 
-const QString kComprobante = QStringLiteral("Debe seleccionar un comprobante.");
-const QString kDocumentos = QStringLiteral("Debe seleccionar un PAGO, SEÑA, CCDO o DEVO.");
-const QStringList kPagos{QStringLiteral("PAGO"), QStringLiteral("SEÑA"), QStringLiteral("CCDO"),
+const QString NoVoucherText = QStringLiteral("Debe seleccionar un comprobante.");
+const QString NoPaymentText = QStringLiteral("Debe seleccionar un PAGO, SEÑA, CCDO o DEVO.");
+const QStringList PaymentTypes{QStringLiteral("PAGO"), QStringLiteral("SEÑA"), QStringLiteral("CCDO"),
                          QStringLiteral("DEVO")};
 
 CommandRow run(const QString &type, DossierProgram p, TypeMatch m = TypeMatch::Any, QStringList codes = {})
@@ -22,18 +23,18 @@ CommandRow refuse(const QString &type, const QString &message, TypeMatch m = Typ
 
 bool matches(const CommandRow &row, const NodeFields &f)
 {
-    if (!row.nodeType.isEmpty() && row.nodeType != f.tipo)
+    if (!row.nodeType.isEmpty() && row.nodeType != f.type)
         return false;
     switch (row.match) {
     case TypeMatch::Any:
         return true;
     case TypeMatch::First2:
-        return row.codes.contains(f.tipCom.left(2));
+        return row.codes.contains(f.voucherType.left(2));
     case TypeMatch::First4:
-        return row.codes.contains(f.tipCom.left(4));
+        return row.codes.contains(f.voucherType.left(4));
     case TypeMatch::Whole:
         for (const QString &code : row.codes) {
-            if (sameCode(f.tipCom, code))
+            if (sameCode(f.voucherType, code))
                 return true;
         }
         return false;
@@ -51,15 +52,18 @@ bool sameCode(const QString &field, const QString &code)
 const QList<CommandName> &dossierCommandNames()
 {
     static const QList<CommandName> names{
-        {QStringLiteral("Panel Id On/Off"), QStringLiteral("Panel Id On/Off"), DossierCommand::PanelId},
-        {QStringLiteral("Id_renovar"), QStringLiteral("ID_RENOVAR"), DossierCommand::Renovar},
-        {QStringLiteral("Id_cabezal"), QStringLiteral("ID_CABEZAL"), DossierCommand::Cabezal},
-        {QStringLiteral("Id_lineas"), QStringLiteral("ID_LINEAS"), DossierCommand::Lineas},
-        {QStringLiteral("Id_vencimientos"), QStringLiteral("ID_VENCIMIENTOS"), DossierCommand::Vencimientos},
-        {QStringLiteral("Id_entregas"), QStringLiteral("ID_ENTREGAS"), DossierCommand::Entregas},
-        {QStringLiteral("Id_documentos"), QStringLiteral("ID_DOCUMENTOS"), DossierCommand::Documentos},
-        {QStringLiteral("Id_ver_documento"), QStringLiteral("ID_VER_DOCUMENTO"), DossierCommand::VerDocumento},
-        {QStringLiteral("Id_mas_info"), QStringLiteral("ID_MAS_INFO"), DossierCommand::MasInfo},
+        {QStringLiteral("Panel Id On/Off"), QString::fromLatin1(wexpcarpevents::PanelIdOnOff), DossierCommand::PanelId},
+        {QStringLiteral("Id_renovar"), QString::fromLatin1(wexpcarpevents::ID_RENOVAR), DossierCommand::Renew},
+        {QStringLiteral("Id_cabezal"), QString::fromLatin1(wexpcarpevents::ID_CABEZAL), DossierCommand::Header},
+        {QStringLiteral("Id_lineas"), QString::fromLatin1(wexpcarpevents::ID_LINEAS), DossierCommand::Lines},
+        {QStringLiteral("Id_vencimientos"), QString::fromLatin1(wexpcarpevents::ID_VENCIMIENTOS),
+         DossierCommand::DueDates},
+        {QStringLiteral("Id_entregas"), QString::fromLatin1(wexpcarpevents::ID_ENTREGAS), DossierCommand::Deliveries},
+        {QStringLiteral("Id_documentos"), QString::fromLatin1(wexpcarpevents::ID_DOCUMENTOS),
+         DossierCommand::Documents},
+        {QStringLiteral("Id_ver_documento"), QString::fromLatin1(wexpcarpevents::ID_VER_DOCUMENTO),
+         DossierCommand::ViewDocument},
+        {QStringLiteral("Id_mas_info"), QString::fromLatin1(wexpcarpevents::ID_MAS_INFO), DossierCommand::MoreInfo},
     };
     return names;
 }
@@ -68,46 +72,46 @@ const QList<CommandRow> &commandTable(DossierCommand c)
 {
     using P = DossierProgram;
     static const QList<CommandRow> none;
-    static const QList<CommandRow> cabezal{
+    static const QList<CommandRow> header{
         run("CV", P::wvvercab), run("CC", P::wcvercab), run("CT", P::wrvercab), run("CJ", P::wverjpag),
-        refuse({}, kComprobante)};
-    static const QList<CommandRow> lineas{
-        run("CV", P::wvverlin), run("CC", P::wcverlin), run("CT", P::wverlitr), refuse({}, kComprobante)};
-    static const QList<CommandRow> vencimientos{
+        refuse({}, NoVoucherText)};
+    static const QList<CommandRow> lines{
+        run("CV", P::wvverlin), run("CC", P::wcverlin), run("CT", P::wverlitr), refuse({}, NoVoucherText)};
+    static const QList<CommandRow> dueDates{
         run("CV", P::wvervafc, TypeMatch::First2, {"PA", "SE", "CC", "OC", "NC", "RE"}),
         run("CV", P::wvervenc),
         run("CC", P::wcvervaf, TypeMatch::First2, {"PA", "SE", "CC", "OP", "NC"}),
         run("CC", P::wcvervenc),
-        refuse({}, kComprobante)};
-    static const QList<CommandRow> entregas{
+        refuse({}, NoVoucherText)};
+    static const QList<CommandRow> deliveries{
         run("CV", P::wpdentr, TypeMatch::First4, {"PEDI"}),
         refuse("CV", QStringLiteral("Debe seleccionar un pedido.")),
         run("CC", P::wocentr, TypeMatch::Whole, {"ORDC"}),
         refuse("CC", QStringLiteral("Debe seleccionar una orden.")),
-        refuse({}, kComprobante)};
-    static const QList<CommandRow> documentos{
-        {"CV", TypeMatch::First4, kPagos, CommandAction::DocumentsLookup, P::pverdoc2015, {}},
-        refuse("CV", kDocumentos),
-        {"CC", TypeMatch::Whole, kPagos, CommandAction::DocumentsAccount, P::pverdoc2015, {}},
-        refuse("CC", kDocumentos),
+        refuse({}, NoVoucherText)};
+    static const QList<CommandRow> documents{
+        {"CV", TypeMatch::First4, PaymentTypes, CommandAction::DocumentsLookup, P::pverdoc2015, {}},
+        refuse("CV", NoPaymentText),
+        {"CC", TypeMatch::Whole, PaymentTypes, CommandAction::DocumentsAccount, P::pverdoc2015, {}},
+        refuse("CC", NoPaymentText),
         {"CJ", TypeMatch::Any, {}, CommandAction::DocumentsZero, P::pverdoc2015, {}},
-        refuse({}, kDocumentos)};
-    static const QList<CommandRow> verDocumento{
+        refuse({}, NoPaymentText)};
+    static const QList<CommandRow> viewDocument{
         run("DP", P::wverdocu), refuse({}, QStringLiteral("Debe seleccionar un documento."))};
-    static const QList<CommandRow> masInfo{
+    static const QList<CommandRow> moreInfo{
         run("LV", P::pvmasinf), run("LC", P::pcmasinf),
         refuse({}, QStringLiteral("Debe seleccionar una línea de un comprobante."))};
 
     switch (c) {
-    case DossierCommand::Cabezal: return cabezal;
-    case DossierCommand::Lineas: return lineas;
-    case DossierCommand::Vencimientos: return vencimientos;
-    case DossierCommand::Entregas: return entregas;
-    case DossierCommand::Documentos: return documentos;
-    case DossierCommand::VerDocumento: return verDocumento;
-    case DossierCommand::MasInfo: return masInfo;
+    case DossierCommand::Header: return header;
+    case DossierCommand::Lines: return lines;
+    case DossierCommand::DueDates: return dueDates;
+    case DossierCommand::Deliveries: return deliveries;
+    case DossierCommand::Documents: return documents;
+    case DossierCommand::ViewDocument: return viewDocument;
+    case DossierCommand::MoreInfo: return moreInfo;
     case DossierCommand::PanelId:
-    case DossierCommand::Renovar:
+    case DossierCommand::Renew:
         break;
     }
     return none;

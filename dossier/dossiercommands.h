@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // What a row of a command table does when it matches.
 enum class CommandAction {
     Run,             // run the row's program with the node's fields
@@ -37,13 +36,13 @@ struct CommandRow
 
 // The explorer's own commands, in the order the dispatcher compares them.
 enum class DossierCommand {
-    PanelId, Renovar, Cabezal, Lineas, Vencimientos, Entregas, Documentos, VerDocumento, MasInfo,
+    PanelId, Renew, Header, Lines, DueDates, Deliveries, Documents, ViewDocument, MoreInfo,
 };
 
 struct CommandName
 {
     QString name;  // as the menu bar hands it over (compared ignoring case)
-    QString event; // the screen's event
+    QString event; // the screen's event (wexpcarpevents)
     DossierCommand command;
 };
 

@@ -2,14 +2,14 @@
 
 namespace dossiertexts {
 
-QString dossierCaption(const QString &carpTipoDe, const QString &numberIn9)
+QString dossierCaption(const QString &CarpTipoDe, const QString &numberIn9)
 {
-    return QStringLiteral("Explorar carpeta ") + carpTipoDe.trimmed() + QStringLiteral("  ") + numberIn9;
+    return QStringLiteral("Explorar carpeta ") + CarpTipoDe.trimmed() + QStringLiteral("  ") + numberIn9;
 }
 
-QString documentType(const QString &tipo)
+QString documentType(const QString &voucherType)
 {
-    return tipo.leftJustified(7, QLatin1Char(' '), true);
+    return voucherType.leftJustified(7, QLatin1Char(' '), true);
 }
 
 QString documentNumber(double number)

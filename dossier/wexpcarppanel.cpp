@@ -8,6 +8,7 @@
 #include "db/reader.h"
 #include "dossier/dossierstatements.h"
 #include "dossier/dossiertexts.h"
+#include "dossier/wexpcarpevents.h"
 #include "services/dossierprograms.h"
 #include "services/services.h"
 #include "services/session.h"
@@ -18,35 +19,36 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace dossiertexts;
+namespace events = wexpcarpevents;
+namespace texts = dossiertexts;
 
 namespace {
 
 QPushButton *pictureButton(QWidget *parent, imagelist &icons, const QString &picture, const QString &tip)
 {
-    auto *b = new QPushButton(parent);
-    b->setIcon(icons.getimage(picture));
-    b->setToolTip(tip);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    auto *button = new QPushButton(parent);
+    button->setIcon(icons.getimage(picture));
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }
 
 } // namespace
 
 PanelSpec WExpCarpPanel::panelSpec()
 {
-    PanelSpec s;
-    s.programName = kProgramName;
-    s.helpTopic = kHelpTopic;
-    s.caption = kCaptionBuilt;
-    s.modal = true;
-    s.menuBarLoader = &MenuBarLoaders::bexpcarp;
-    s.border = PanelSpec::Border::None;
-    s.exitOnDestroy = false;
-    s.gridLeft = -2000;
-    s.setsApplicationIcon = false;
-    s.usesMenuIcon = false;
-    return s;
+    PanelSpec spec;
+    spec.programName = texts::ProgramName;
+    spec.helpTopic = texts::HelpTopic;
+    spec.caption = texts::ClassCaption;
+    spec.modal = true;
+    spec.menuBarLoader = &MenuBarLoaders::bexpcarp;
+    spec.border = PanelSpec::Border::None;
+    spec.exitOnDestroy = false;
+    spec.gridLeft = -2000;
+    spec.setsApplicationIcon = false;
+    spec.usesMenuIcon = false;
+    return spec;
 }
 
 WExpCarpPanel::WExpCarpPanel(PanelContext &context, const QString &sisCod, const QString &stkMTi, double stkMNr,
@@ -54,89 +56,56 @@ WExpCarpPanel::WExpCarpPanel(PanelContext &context, const QString &sisCod, const
     : Panel(context, panelSpec(), parent), SisCod(sisCod), StkMTi(stkMTi), StkMNr(stkMNr), StkMCu(stkMCu),
       CarpTip(carpTip), CarpNro(carpNro)
 {
-    setObjectName(kProgramName);
+    setObjectName(texts::ProgramName);
 
     auto *headerLayout = new QHBoxLayout(header());
     headerLayout->setContentsMargins(0, 0, 0, 0);
-    m_empresa = new QLineEdit(header());
-    m_empresa->setObjectName(QStringLiteral("empresa"));
-    m_empresa->setMaxLength(40);
-    m_empresa->setToolTip(QStringLiteral("Nombre de la Empresa"));
-    m_empresa->setReadOnly(true);
+    m_company = new QLineEdit(header());
+    m_company->setObjectName(QStringLiteral("company"));
+    m_company->setMaxLength(40);
+    m_company->setToolTip(QStringLiteral("Nombre de la Empresa"));
+    m_company->setReadOnly(true);
     // Room for the whole company name (40 characters), not the line edit's default width.
-    m_empresa->setMinimumWidth(m_empresa->fontMetrics().averageCharWidth() * 40 + 12);
-    headerLayout->addWidget(m_empresa);
+    m_company->setMinimumWidth(m_company->fontMetrics().averageCharWidth() * 40 + 12);
+    headerLayout->addWidget(m_company);
     headerLayout->addStretch(1);
-    addHeaderField(m_empresa, [this] { return Tit; });
+    addHeaderField(m_company, [this] { return Tit; });
 
     auto *bodyLayout = new QVBoxLayout(body());
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_tree = new treeview(&context.dialogs, &context.icons, body());
-    m_tree->setObjectName(QStringLiteral("arbol"));
-    m_tree->setKeyHandler([this](QKeyEvent *e) { return windowKey(e); });
+    m_tree->setObjectName(QStringLiteral("tree"));
+    m_tree->setKeyHandler([this](QKeyEvent *event) { return windowKey(event); });
     bodyLayout->addWidget(m_tree);
 
     auto *buttons = new QHBoxLayout;
-    m_salir = pictureButton(body(), context.icons, QStringLiteral("Cerrar.bmp"), QStringLiteral("Salir "));
-    m_renovar = pictureButton(body(), context.icons, QStringLiteral("Renovar.BMP"), QStringLiteral("Renovar "));
-    m_ayuda = pictureButton(body(), context.icons, QStringLiteral("Ayuda.bmp"), QStringLiteral("Ayuda"));
-    buttons->addWidget(m_salir);
-    buttons->addWidget(m_renovar);
-    buttons->addWidget(m_ayuda);
+    m_close = pictureButton(body(), context.icons, QStringLiteral("Cerrar.bmp"), QStringLiteral("Salir "));
+    m_renew = pictureButton(body(), context.icons, QStringLiteral("Renovar.BMP"), QStringLiteral("Renovar "));
+    m_help = pictureButton(body(), context.icons, QStringLiteral("Ayuda.bmp"), QStringLiteral("Ayuda"));
+    buttons->addWidget(m_close);
+    buttons->addWidget(m_renew);
+    buttons->addWidget(m_help);
     buttons->addStretch(1);
     bodyLayout->addLayout(buttons);
-    connect(m_salir, &QPushButton::clicked, this, [this] { closePanel(); });
-    connect(m_renovar, &QPushButton::clicked, this, [this] { runCommand(DossierCommand::Renovar); });
-    connect(m_ayuda, &QPushButton::clicked, this, [this] { showHelp(); });
+    connect(m_close, &QPushButton::clicked, this, [this] { closePanel(); });
+    connect(m_renew, &QPushButton::clicked, this, [this] { runCommand(DossierCommand::Renew); });
+    connect(m_help, &QPushButton::clicked, this, [this] { showHelp(); });
 
-    registerEvent(QStringLiteral("Start"), &WExpCarpPanel::Start);
-    registerEvent(QStringLiteral("Refresh"), &WExpCarpPanel::Refresh);
-    registerEvent(QStringLiteral("Visual"), &WExpCarpPanel::Visual);
-    registerEvent(QStringLiteral("CargarPanelI"), &WExpCarpPanel::CargarPanelI);
-    registerEvent(QStringLiteral("CargarNodosI"), &WExpCarpPanel::CargarNodosI);
-    registerEvent(QStringLiteral("open"), &WExpCarpPanel::abrirNodo);
+    registerEvent(events::Start, &WExpCarpPanel::Start);
+    registerEvent(events::Refresh, &WExpCarpPanel::Refresh);
+    registerEvent(events::Visual, &WExpCarpPanel::Visual);
+    registerEvent(events::CargarPanelI, &WExpCarpPanel::CargarPanelI);
+    registerEvent(events::CargarNodosI, &WExpCarpPanel::CargarNodosI);
+    registerEvent(events::open, &WExpCarpPanel::openNode);
     for (const CommandName &c : dossierCommandNames()) {
         if (c.command == DossierCommand::PanelId)
             continue; // the framework's own event
         const DossierCommand command = c.command;
-        registerEvent(c.event, [this, command] {
-            if (command == DossierCommand::Renovar) {
-                setPendingRefresh(1);
-                return;
-            }
-            const int n = m_tree->selected();
-            if (n == 0)
-                return;
-            Clave(m_tree->extra(n), Campos);
-            const CommandRow &row = chooseRow(command, Campos);
-            switch (row.action) {
-            case CommandAction::Message:
-                showError(row.message);
-                break;
-            case CommandAction::Run:
-                runViewer(row.program);
-                break;
-            case CommandAction::DocumentsLookup:
-                documentosVenta();
-                break;
-            case CommandAction::DocumentsAccount:
-                DocTipo = documentType(Campos.tipCom);
-                DocNumero = documentNumber(Campos.nroCom);
-                DocDeudor = Campos.cuenta;
-                callDocuments();
-                break;
-            case CommandAction::DocumentsZero:
-                DocTipo = documentType(Campos.tipCom);
-                DocNumero = documentNumber(Campos.nroCom);
-                DocDeudor = 0;
-                callDocuments();
-                break;
-            }
-        });
+        registerEvent(c.event, [this, command] { runViewerCommand(command); });
         registerCommand(c.name, c.event);
     }
 
-    connect(m_tree, &treeview::open, this, [this] { runEvent(QStringLiteral("open")); });
+    connect(m_tree, &treeview::open, this, [this] { runEvent(events::open); });
 }
 
 WExpCarpPanel::~WExpCarpPanel() = default;
@@ -158,11 +127,11 @@ void WExpCarpPanel::Start()
     Tit = QString(40, QLatin1Char(' '));
     if (Session *session = context().services.session)
         callProcedure([&] { session->pgetnemp(Tit); });
-    m_empresa->setText(Tit);
+    m_company->setText(Tit);
     panelIdField()->hide();
-    setWindowTitle(kCaptionStart);
+    setWindowTitle(texts::StartCaption);
     IncDas = IncLin = IncEnt = IncVen = QStringLiteral("S");
-    runSubEvent(QStringLiteral("Visual"));
+    runSubEvent(events::Visual);
 }
 
 void WExpCarpPanel::Visual()
@@ -170,16 +139,16 @@ void WExpCarpPanel::Visual()
     m_tree->setWidth(750);
     m_tree->setHeight(450);
     m_tree->setFixedSize(750, 450);
-    m_salir->hide();
-    m_renovar->hide();
-    m_ayuda->hide();
+    m_close->hide();
+    m_renew->hide();
+    m_help->hide();
     moveGridOff();
 }
 
 void WExpCarpPanel::Refresh()
 {
     paintNow();
-    runSubEvent(QStringLiteral("CargarPanelI"));
+    runSubEvent(events::CargarPanelI);
 }
 
 // ---------------------------------------------------------------- loading
@@ -192,53 +161,55 @@ void WExpCarpPanel::CargarPanelI()
     // The dossier type is read before the tree is emptied: the cancel check after its row lets
     // pending paints through, and an emptied tree would flash blank while it runs.
     if (dossierMode) {
-        db::read(context().db, m_carpti, dossierstatements::carpetaTipo(), {CarpTip}, [this](const db::Row &row) {
-            CarpTipo = row.text(1);
-            CarpTipoDe = row.text(2);
-            setWindowTitle(dossierCaption(CarpTipoDe, strx(CarpNro, 9)));
-            cancelCheck(kCancelQuestion, kCancelNotice);
-        });
+        db::read(context().db, m_dossierTypeRead, dossierstatements::dossierType(), {CarpTip},
+                 [this](const db::Row &row) {
+                     CarpTipo = row.text(dossierstatements::DtCarpTipo);
+                     CarpTipoDe = row.text(dossierstatements::DtCarpTipoDe);
+                     setWindowTitle(texts::dossierCaption(CarpTipoDe, strx(CarpNro, 9)));
+                     cancelCheck(texts::CancelQuestion, texts::CancelNotice);
+                 });
     }
     m_tree->clear();
     DossierPrograms *programs = context().services.dossier;
     if (voucherMode) {
-        setWindowTitle(kCaptionVoucher);
-        QString tipo = StkMTi;
-        double numero = StkMNr;
-        double cuenta = StkMCu;
-        QString raiz = QStringLiteral("S");
+        setWindowTitle(texts::VoucherCaption);
+        QString type = StkMTi;
+        double number = StkMNr;
+        double account = StkMCu;
+        QString root = QStringLiteral("S");
         if (!programs) {
-            Filas = 0;
+            rowCount = 0;
         } else if (textEquals(SisCod, QStringLiteral("COM"))) {
             callProcedure([&] {
-                programs->ptreeac(tipo, numero, cuenta, raiz, IncDas, IncLin, IncEnt, IncVen, Arbol, Filas);
+                programs->ptreeac(type, number, account, root, IncDas, IncLin, IncEnt, IncVen, Arbol, rowCount);
             });
         } else if (textEquals(SisCod, QStringLiteral("VEN"))) {
-            callProcedure([&] { programs->ptreeav(tipo, numero, raiz, IncDas, IncLin, IncEnt, IncVen, Arbol, Filas); });
+            callProcedure(
+                [&] { programs->ptreeav(type, number, root, IncDas, IncLin, IncEnt, IncVen, Arbol, rowCount); });
         } else if (SisCod.left(2) == QLatin1String("ST")) {
-            tipo = StkMTi.left(4);
-            QString opcion = QStringLiteral("N");
-            callProcedure([&] { programs->ptreeat(tipo, numero, opcion, raiz, IncDas, IncLin, Arbol, Filas); });
+            type = StkMTi.left(4);
+            QString option = QStringLiteral("N");
+            callProcedure([&] { programs->ptreeat(type, number, option, root, IncDas, IncLin, Arbol, rowCount); });
         } else if (textEquals(SisCod, QStringLiteral("CYF"))) {
-            tipo = StkMTi.left(4);
-            callProcedure([&] { programs->ptreeap(tipo, numero, raiz, IncLin, Arbol, Filas); });
+            type = StkMTi.left(4);
+            callProcedure([&] { programs->ptreeap(type, number, root, IncLin, Arbol, rowCount); });
         } else {
-            Filas = 0;
+            rowCount = 0;
         }
     } else if (dossierMode) {
-        QString raiz = QStringLiteral("S");
+        QString root = QStringLiteral("S");
         if (programs)
-            callProcedure([&] { programs->ptreecar(CarpTip, CarpNro, raiz, Arbol, Filas); });
+            callProcedure([&] { programs->ptreecar(CarpTip, CarpNro, root, Arbol, rowCount); });
         else
-            Filas = 0;
+            rowCount = 0;
     } else {
-        Filas = 0;
+        rowCount = 0;
     }
-    CargaTotal = true;
-    Ancla = 0;
-    runSubEvent(QStringLiteral("CargarNodosI"));
-    CargaTotal = false;
-    if (Filas > 0)
+    m_fullLoad = true;
+    m_anchor = 0;
+    runSubEvent(events::CargarNodosI);
+    m_fullLoad = false;
+    if (rowCount > 0)
         m_tree->expand(1);
     holdInput(false);
 }
@@ -257,106 +228,145 @@ void WExpCarpPanel::CargarNodosI()
     } creator(*this);
     // The key is read back from the node just made: the same text as column 4, without a copy.
     TreeModel *model = m_tree->model();
-    rowsToNodes(Arbol, Filas, creator, Ancla, [this, model](int row, int node) {
-        if ((row != 1 || !CargaTotal) && model->isNode(node) && hasPlaceholder(QStringView(model->extra(node)).left(2)))
+    rowsToNodes(Arbol, rowCount, creator, m_anchor, [this, model](int row, int node) {
+        if ((row != 1 || !m_fullLoad) && model->isNode(node) && hasPlaceholder(QStringView(model->extra(node)).left(2)))
             NodoDummy(node);
     });
 }
 
-int WExpCarpPanel::CrearNodoI(int padre, const QString &clave, const QString &texto, const QString &icono,
+int WExpCarpPanel::CrearNodoI(int parent, const QString &clave, const QString &text, const QString &icon,
                               const QString &extra, bool bold)
 {
-    return m_tree->add(padre, clave, texto, icono, extra, bold);
+    return m_tree->add(parent, clave, text, icon, extra, bold);
 }
 
-void WExpCarpPanel::NodoDummy(int nodo)
+void WExpCarpPanel::NodoDummy(int node)
 {
-    CrearNodoI(nodo, QString(), kPlaceholderText, kPlaceholderIcon, kPlaceholderKey, false);
+    CrearNodoI(node, QString(), texts::PlaceholderText, texts::PlaceholderIcon, texts::PlaceholderKey, false);
 }
 
-void WExpCarpPanel::abrirNodo()
+void WExpCarpPanel::openNode()
 {
-    const int n = m_tree->expanded();
-    if (n == 0)
+    const int node = m_tree->expanded();
+    if (node == 0)
         return;
-    Clave(m_tree->extra(n), Campos);
-    if (!isOpenable(Campos.tipo))
+    Clave(m_tree->extra(node), m_fields);
+    if (!isOpenable(m_fields.type))
         return;
-    if (m_tree->children(n) == 0)
+    if (m_tree->children(node) == 0)
         return;
-    const int primero = m_tree->firstchild(n);
-    if (!textEquals(m_tree->extra(primero), kPlaceholderKey))
+    const int first = m_tree->firstchild(node);
+    if (!textEquals(m_tree->extra(first), texts::PlaceholderKey))
         return;
-    m_tree->remove(primero);
+    m_tree->remove(first);
 
     holdInput(true);
     DossierPrograms *programs = context().services.dossier;
-    const QString &t = Campos.tipo;
-    QString raiz = QStringLiteral("N");
-    QString opcion = QStringLiteral("N");
+    const QString &t = m_fields.type;
+    QString root = QStringLiteral("N");
+    QString option = QStringLiteral("N");
     // The procedures get copies: what they leave in them must not change the node's fields.
-    QString tipo = Campos.tipCom;
-    double numero = Campos.nroCom;
-    double cuenta = Campos.cuenta;
-    Filas = 0;
+    QString type = m_fields.voucherType;
+    double number = m_fields.voucherNumber;
+    double account = m_fields.account;
+    rowCount = 0;
     if (programs) {
         if (t == QLatin1String("FO")) {
-            QString carpTip = Campos.carpTip;
-            double carpNro = Campos.carpNro;
-            callProcedure([&] { programs->ptreecar(carpTip, carpNro, raiz, Arbol, Filas); });
+            QString dossierType = m_fields.dossierType;
+            double dossierNumber = m_fields.dossierNumber;
+            callProcedure([&] { programs->ptreecar(dossierType, dossierNumber, root, Arbol, rowCount); });
         } else if (t == QLatin1String("CV")) {
-            callProcedure([&] { programs->ptreeav(tipo, numero, raiz, IncDas, IncLin, IncEnt, IncVen, Arbol, Filas); });
+            callProcedure(
+                [&] { programs->ptreeav(type, number, root, IncDas, IncLin, IncEnt, IncVen, Arbol, rowCount); });
         } else if (t == QLatin1String("CC")) {
             callProcedure([&] {
-                programs->ptreeac(tipo, numero, cuenta, raiz, IncDas, IncLin, IncEnt, IncVen, Arbol, Filas);
+                programs->ptreeac(type, number, account, root, IncDas, IncLin, IncEnt, IncVen, Arbol, rowCount);
             });
         } else if (t == QLatin1String("CT")) {
-            callProcedure([&] { programs->ptreeat(tipo, numero, opcion, raiz, IncDas, IncLin, Arbol, Filas); });
+            callProcedure([&] { programs->ptreeat(type, number, option, root, IncDas, IncLin, Arbol, rowCount); });
         } else if (t == QLatin1String("DP")) {
-            QString docCod = Campos.docCod;
-            QString docRef = Campos.docRef;
-            double docNro = Campos.docNro;
-            callProcedure([&] { programs->ptreeofmov(docCod, docRef, docNro, Arbol, Filas); });
+            QString code = m_fields.documentCode;
+            QString reference = m_fields.documentReference;
+            double documentNumber = m_fields.documentNumber;
+            callProcedure([&] { programs->ptreeofmov(code, reference, documentNumber, Arbol, rowCount); });
         } else if (t == QLatin1String("CJ")) {
-            callProcedure([&] { programs->ptreeap(tipo, numero, raiz, IncLin, Arbol, Filas); });
+            callProcedure([&] { programs->ptreeap(type, number, root, IncLin, Arbol, rowCount); });
         } else if (t == QLatin1String("CA")) {
-            QDate fecha = Campos.fecha;
-            callProcedure([&] { programs->ptreeaa(tipo, numero, fecha, opcion, IncLin, Arbol, Filas); });
+            QDate date = m_fields.date;
+            callProcedure([&] { programs->ptreeaa(type, number, date, option, IncLin, Arbol, rowCount); });
         }
     }
-    Ancla = n;
-    CargaTotal = false;
-    runSubEvent(QStringLiteral("CargarNodosI"));
+    m_anchor = node;
+    m_fullLoad = false;
+    runSubEvent(events::CargarNodosI);
     holdInput(false);
 }
 
 // ---------------------------------------------------------------- commands
+
+void WExpCarpPanel::runViewerCommand(DossierCommand command)
+{
+    if (command == DossierCommand::Renew) {
+        setPendingRefresh(1);
+        return;
+    }
+    const int node = m_tree->selected();
+    if (node == 0)
+        return;
+    Clave(m_tree->extra(node), m_fields);
+    const CommandRow &row = chooseRow(command, m_fields);
+    switch (row.action) {
+    case CommandAction::Message:
+        showError(row.message);
+        break;
+    case CommandAction::Run:
+        runViewer(row.program);
+        break;
+    case CommandAction::DocumentsLookup:
+        salesDocuments();
+        break;
+    case CommandAction::DocumentsAccount:
+        docType = texts::documentType(m_fields.voucherType);
+        docNumber = texts::documentNumber(m_fields.voucherNumber);
+        docDebtor = m_fields.account;
+        callDocuments();
+        break;
+    case CommandAction::DocumentsZero:
+        docType = texts::documentType(m_fields.voucherType);
+        docNumber = texts::documentNumber(m_fields.voucherNumber);
+        docDebtor = 0;
+        callDocuments();
+        break;
+    }
+}
 
 void WExpCarpPanel::runViewer(DossierProgram program)
 {
     DossierPrograms *p = context().services.dossier;
     if (!p)
         return;
-    NodeFields &f = Campos;
-    double modo = 1;
+    NodeFields &f = m_fields;
+    double mode = 1;
+    QString &type = f.voucherType;
+    double &number = f.voucherNumber;
     callProgram([&] {
         switch (program) {
-        case DossierProgram::wvvercab: p->wvvercab(f.tipCom, f.nroCom); break;
-        case DossierProgram::wcvercab: p->wcvercab(f.tipCom, f.nroCom, f.cuenta); break;
-        case DossierProgram::wrvercab: p->wrvercab(f.tipCom, f.nroCom); break;
-        case DossierProgram::wverjpag: p->wverjpag(f.tipCom, f.nroCom); break;
-        case DossierProgram::wvverlin: p->wvverlin(f.tipCom, f.nroCom); break;
-        case DossierProgram::wcverlin: p->wcverlin(f.tipCom, f.nroCom, f.cuenta); break;
-        case DossierProgram::wverlitr: p->wverlitr(f.tipCom, f.nroCom); break;
-        case DossierProgram::wvervafc: p->wvervafc(f.tipCom, f.nroCom); break;
-        case DossierProgram::wvervenc: p->wvervenc(f.tipCom, f.nroCom); break;
-        case DossierProgram::wcvervaf: p->wcvervaf(f.tipCom, f.nroCom, f.cuenta); break;
-        case DossierProgram::wcvervenc: p->wcvervenc(f.tipCom, f.nroCom, f.cuenta); break;
-        case DossierProgram::wpdentr: p->wpdentr(f.tipCom, f.nroCom, modo); break;
-        case DossierProgram::wocentr: p->wocentr(f.tipCom, f.nroCom, f.cuenta, modo); break;
-        case DossierProgram::wverdocu: p->wverdocu(f.docCod, f.docRef, f.docNro); break;
-        case DossierProgram::pvmasinf: p->pvmasinf(f.tipCom, f.nroCom, f.linea); break;
-        case DossierProgram::pcmasinf: p->pcmasinf(f.tipCom, f.nroCom, f.cuenta, f.linea); break;
+        case DossierProgram::wvvercab: p->wvvercab(type, number); break;
+        case DossierProgram::wcvercab: p->wcvercab(type, number, f.account); break;
+        case DossierProgram::wrvercab: p->wrvercab(type, number); break;
+        case DossierProgram::wverjpag: p->wverjpag(type, number); break;
+        case DossierProgram::wvverlin: p->wvverlin(type, number); break;
+        case DossierProgram::wcverlin: p->wcverlin(type, number, f.account); break;
+        case DossierProgram::wverlitr: p->wverlitr(type, number); break;
+        case DossierProgram::wvervafc: p->wvervafc(type, number); break;
+        case DossierProgram::wvervenc: p->wvervenc(type, number); break;
+        case DossierProgram::wcvervaf: p->wcvervaf(type, number, f.account); break;
+        case DossierProgram::wcvervenc: p->wcvervenc(type, number, f.account); break;
+        case DossierProgram::wpdentr: p->wpdentr(type, number, mode); break;
+        case DossierProgram::wocentr: p->wocentr(type, number, f.account, mode); break;
+        case DossierProgram::wverdocu: p->wverdocu(f.documentCode, f.documentReference, f.documentNumber); break;
+        case DossierProgram::pvmasinf: p->pvmasinf(type, number, f.line); break;
+        case DossierProgram::pcmasinf: p->pcmasinf(type, number, f.account, f.line); break;
         case DossierProgram::pverdoc2015:
         case DossierProgram::None:
             break;
@@ -364,26 +374,26 @@ void WExpCarpPanel::runViewer(DossierProgram program)
     });
 }
 
-void WExpCarpPanel::documentosVenta()
+void WExpCarpPanel::salesDocuments()
 {
     bool found = false;
-    db::read(context().db, m_docume, dossierstatements::documento(), {Campos.tipCom, int(Campos.nroCom)},
-             [this, &found](const db::Row &row) {
+    db::read(context().db, m_documentRead, dossierstatements::document(),
+             {m_fields.voucherType, int(m_fields.voucherNumber)}, [this, &found](const db::Row &row) {
                  found = true;
-                 DocuNro = row.number(1);
-                 DocuTip = row.text(2);
-                 Nro_deudor = row.number(3);
-                 DocTipo = documentType(Campos.tipCom);
-                 DocNumero = documentNumber(Campos.nroCom);
-                 DocDeudor = Nro_deudor;
-                 cancelCheck(kCancelQuestion, kCancelNotice);
+                 DocuNro = row.number(dossierstatements::DcDocuNro);
+                 DocuTip = row.text(dossierstatements::DcDocuTip);
+                 Nro_deudor = row.number(dossierstatements::DcNro_deudor);
+                 docType = texts::documentType(m_fields.voucherType);
+                 docNumber = texts::documentNumber(m_fields.voucherNumber);
+                 docDebtor = Nro_deudor;
+                 cancelCheck(texts::CancelQuestion, texts::CancelNotice);
              });
     if (!found) {
-        DocTipo.clear();
-        DocNumero.clear();
-        DocDeudor = 0;
+        docType.clear();
+        docNumber.clear();
+        docDebtor = 0;
     }
-    if (DocDeudor > 0)
+    if (docDebtor > 0)
         callDocuments();
 }
 
@@ -392,5 +402,5 @@ void WExpCarpPanel::callDocuments()
     DossierPrograms *p = context().services.dossier;
     if (!p)
         return;
-    callProgram([&] { p->pverdoc2015(DocTipo, DocNumero, DocDeudor); });
+    callProgram([&] { p->pverdoc2015(docType, docNumber, docDebtor); });
 }

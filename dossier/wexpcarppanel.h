@@ -3,8 +3,8 @@
 #include "components/array.h"
 #include "db/reader.h"
 #include "dossier/dossiercommands.h"
-#include "services/dossiernodefields.h"
 #include "framework/panel.h"
+#include "services/dossiernodefields.h"
 
 #include <QString>
 
@@ -25,10 +25,10 @@ public:
     ~WExpCarpPanel() override;
 
     treeview *tree() const { return m_tree; }
-    QLineEdit *empresaField() const { return m_empresa; }
-    QPushButton *salirButton() const { return m_salir; }
-    QPushButton *renovarButton() const { return m_renovar; }
-    QPushButton *ayudaButton() const { return m_ayuda; }
+    QLineEdit *companyField() const { return m_company; }
+    QPushButton *closeButton() const { return m_close; }
+    QPushButton *renewButton() const { return m_renew; }
+    QPushButton *helpButton() const { return m_help; }
 
     // Runs one of the screen's own commands as the menu bar would.
     void runCommand(DossierCommand command);
@@ -49,14 +49,7 @@ public:
 
     // The last tree row table and its count.
     array Arbol;
-    int Filas = 0;
-
-    // Where rows with parent row 0 hang (0: top level) and whether the load is a full one.
-    int Ancla = 0;
-    bool CargaTotal = false;
-
-    // The selected (or opened) node's fields, as Clave left them.
-    NodeFields Campos;
+    int rowCount = 0;
 
     // Attribute variables of the two statements.
     QString Tit;
@@ -67,32 +60,40 @@ public:
     double Nro_deudor = 0;
 
     // The documents procedure's three arguments.
-    QString DocTipo;
-    QString DocNumero;
-    double DocDeudor = 0;
+    QString docType;
+    QString docNumber;
+    double docDebtor = 0;
 
     // Sub-events.
     void Visual();
     void CargarPanelI();
     void CargarNodosI();
-    int CrearNodoI(int padre, const QString &clave, const QString &texto, const QString &icono, const QString &extra,
+    int CrearNodoI(int parent, const QString &clave, const QString &text, const QString &icon, const QString &extra,
                    bool bold);
-    void NodoDummy(int nodo);
+    void NodoDummy(int node);
 
 private:
     void Start();
     void Refresh();
-    void abrirNodo();
+    void openNode();
+    void runViewerCommand(DossierCommand command);
     void runViewer(DossierProgram program);
-    void documentosVenta();
+    void salesDocuments();
     void callDocuments();
 
     treeview *m_tree = nullptr;
-    QLineEdit *m_empresa = nullptr;
-    QPushButton *m_salir = nullptr;
-    QPushButton *m_renovar = nullptr;
-    QPushButton *m_ayuda = nullptr;
+    QLineEdit *m_company = nullptr;
+    QPushButton *m_close = nullptr;
+    QPushButton *m_renew = nullptr;
+    QPushButton *m_help = nullptr;
 
-    db::StatementHandle m_carpti;
-    db::StatementHandle m_docume;
+    // Where rows with parent row 0 hang (0: top level) and whether the load is a full one.
+    int m_anchor = 0;
+    bool m_fullLoad = false;
+
+    // The selected (or opened) node's fields, as Clave left them.
+    NodeFields m_fields;
+
+    db::StatementHandle m_dossierTypeRead;
+    db::StatementHandle m_documentRead;
 };

@@ -33,56 +33,56 @@ QDate date(const QString &key, int pos)
 
 void Clave(const QString &key, NodeFields &f)
 {
-    f.tipo = key.left(2);
-    const QString &t = f.tipo;
+    f.type = key.left(2);
+    const QString &t = f.type;
     if (t == QLatin1String("FO")) {
-        f.carpTip = text(key, 3, 4);
-        f.carpNro = number(key, 7, 9);
+        f.dossierType = text(key, 3, 4);
+        f.dossierNumber = number(key, 7, 9);
     } else if (t == QLatin1String("CV")) {
-        f.tipCom = text(key, 3, 7);
-        f.nroCom = number(key, 10, 7);
+        f.voucherType = text(key, 3, 7);
+        f.voucherNumber = number(key, 10, 7);
     } else if (t == QLatin1String("LV")) {
-        f.tipCom = text(key, 3, 7);
-        f.nroCom = number(key, 10, 7);
-        f.linea = number(key, 17, 3);
+        f.voucherType = text(key, 3, 7);
+        f.voucherNumber = number(key, 10, 7);
+        f.line = number(key, 17, 3);
     } else if (t == QLatin1String("CC")) {
-        f.tipCom = text(key, 3, 7);
-        f.nroCom = number(key, 10, 7);
-        f.cuenta = number(key, 17, 6);
+        f.voucherType = text(key, 3, 7);
+        f.voucherNumber = number(key, 10, 7);
+        f.account = number(key, 17, 6);
     } else if (t == QLatin1String("LC")) {
-        f.tipCom = text(key, 3, 7);
-        f.nroCom = number(key, 10, 7);
-        f.cuenta = number(key, 17, 7);
-        f.linea = number(key, 24, 3);
+        f.voucherType = text(key, 3, 7);
+        f.voucherNumber = number(key, 10, 7);
+        f.account = number(key, 17, 7);
+        f.line = number(key, 24, 3);
     } else if (t == QLatin1String("CT") || t == QLatin1String("CJ")) {
-        f.tipCom = text(key, 3, 4);
-        f.nroCom = number(key, 7, 6);
+        f.voucherType = text(key, 3, 4);
+        f.voucherNumber = number(key, 7, 6);
     } else if (t == QLatin1String("CA")) {
-        f.tipCom = text(key, 3, 4);
-        f.nroCom = number(key, 7, 9);
-        f.fecha = date(key, 16);
+        f.voucherType = text(key, 3, 4);
+        f.voucherNumber = number(key, 7, 9);
+        f.date = date(key, 16);
     } else if (t == QLatin1String("CG")) {
-        f.tipCom = text(key, 3, 4);
-        f.nroCom = number(key, 7, 9);
-        f.numero2 = number(key, 16, 6);
+        f.voucherType = text(key, 3, 4);
+        f.voucherNumber = number(key, 7, 9);
+        f.secondNumber = number(key, 16, 6);
     } else if (t == QLatin1String("CR")) {
-        f.nroCom = number(key, 3, 6);
+        f.voucherNumber = number(key, 3, 6);
     } else if (t == QLatin1String("DP")) {
-        f.docCod = text(key, 3, 4);
-        f.docRef = text(key, 7, 12);
-        f.docNro = number(key, 19, 6);
+        f.documentCode = text(key, 3, 4);
+        f.documentReference = text(key, 7, 12);
+        f.documentNumber = number(key, 19, 6);
     } else if (t == QLatin1String("LO")) {
-        f.prodCod = number(key, 3, 15);
-        f.lote = text(key, 18, 15);
+        f.productCode = number(key, 3, 15);
+        f.lot = text(key, 18, 15);
     }
 }
 
-bool hasPlaceholder(QStringView tipo)
+bool hasPlaceholder(QStringView type)
 {
     // Called once per node of every load, so no list and no allocation.
-    if (tipo.size() != 2)
+    if (type.size() != 2)
         return false;
-    const char16_t a = tipo[0].unicode(), b = tipo[1].unicode();
+    const char16_t a = type[0].unicode(), b = type[1].unicode();
     switch (a) {
     case u'C':
         return b == u'V' || b == u'C' || b == u'T' || b == u'J' || b == u'A';
@@ -95,7 +95,7 @@ bool hasPlaceholder(QStringView tipo)
     }
 }
 
-bool isOpenable(QStringView tipo)
+bool isOpenable(QStringView type)
 {
-    return hasPlaceholder(tipo) || tipo == u"CG" || tipo == u"CR";
+    return hasPlaceholder(type) || type == u"CG" || type == u"CR";
 }

@@ -130,7 +130,7 @@ TEST_F(DossierExplorer, AVoucherOpensInVoucherModeWithItsContents)
     p->StkMNr = 0;
     p->CarpTip = "LICI";
     p->CarpNro = 4001;
-    p->runCommand(DossierCommand::Renovar);
+    p->runCommand(DossierCommand::Renew);
     choose(k::salesVoucher("DEVO", 212), "Id_documentos");
     EXPECT_EQ(shown.size(), 1);
     EXPECT_TRUE(d.dialogs.entries().isEmpty());

@@ -9,8 +9,8 @@ using C = DossierCommand;
 using P = DossierProgram;
 using A = CommandAction;
 
-const QString kComprobante = "Debe seleccionar un comprobante.";
-const QString kDocumentos = "Debe seleccionar un PAGO, SEÑA, CCDO o DEVO.";
+const QString NoVoucher = "Debe seleccionar un comprobante.";
+const QString NoPayment = "Debe seleccionar un PAGO, SEÑA, CCDO o DEVO.";
 
 struct RowCase
 {
@@ -56,83 +56,83 @@ const QString LO = "LO            777LOTE-1";
 QString cv(const QString &type) { return "CV" + type.leftJustified(7) + "     10"; }
 QString cc(const QString &type) { return "CC" + type.leftJustified(7) + "     10  1234"; }
 
-const RowCase kRows[] = {
-    {C::Cabezal, CV, A::Run, P::wvvercab, {}},
-    {C::Cabezal, CC, A::Run, P::wcvercab, {}},
-    {C::Cabezal, CT, A::Run, P::wrvercab, {}},
-    {C::Cabezal, CJ, A::Run, P::wverjpag, {}},
-    {C::Cabezal, FO, A::Message, P::None, kComprobante},
-    {C::Cabezal, LV, A::Message, P::None, kComprobante},
-    {C::Cabezal, DP, A::Message, P::None, kComprobante},
+const RowCase RowCases[] = {
+    {C::Header, CV, A::Run, P::wvvercab, {}},
+    {C::Header, CC, A::Run, P::wcvercab, {}},
+    {C::Header, CT, A::Run, P::wrvercab, {}},
+    {C::Header, CJ, A::Run, P::wverjpag, {}},
+    {C::Header, FO, A::Message, P::None, NoVoucher},
+    {C::Header, LV, A::Message, P::None, NoVoucher},
+    {C::Header, DP, A::Message, P::None, NoVoucher},
 
-    {C::Lineas, CV, A::Run, P::wvverlin, {}},
-    {C::Lineas, CC, A::Run, P::wcverlin, {}},
-    {C::Lineas, CT, A::Run, P::wverlitr, {}},
-    {C::Lineas, CJ, A::Message, P::None, kComprobante},
-    {C::Lineas, LC, A::Message, P::None, kComprobante},
+    {C::Lines, CV, A::Run, P::wvverlin, {}},
+    {C::Lines, CC, A::Run, P::wcverlin, {}},
+    {C::Lines, CT, A::Run, P::wverlitr, {}},
+    {C::Lines, CJ, A::Message, P::None, NoVoucher},
+    {C::Lines, LC, A::Message, P::None, NoVoucher},
 
-    {C::Vencimientos, cv("PAGO"), A::Run, P::wvervafc, {}},
-    {C::Vencimientos, cv("SEÑA"), A::Run, P::wvervafc, {}},
-    {C::Vencimientos, cv("CCDO"), A::Run, P::wvervafc, {}},
-    {C::Vencimientos, cv("OCX"), A::Run, P::wvervafc, {}},
-    {C::Vencimientos, cv("NCRED"), A::Run, P::wvervafc, {}},
-    {C::Vencimientos, cv("RECIBO"), A::Run, P::wvervafc, {}},
-    {C::Vencimientos, cv("FACTA"), A::Run, P::wvervenc, {}},
-    {C::Vencimientos, cv("OPAGO"), A::Run, P::wvervenc, {}},
-    {C::Vencimientos, cv("P"), A::Run, P::wvervenc, {}},
-    {C::Vencimientos, cc("PAGO"), A::Run, P::wcvervaf, {}},
-    {C::Vencimientos, cc("SEÑA"), A::Run, P::wcvervaf, {}},
-    {C::Vencimientos, cc("CCDO"), A::Run, P::wcvervaf, {}},
-    {C::Vencimientos, cc("OPAGO"), A::Run, P::wcvervaf, {}},
-    {C::Vencimientos, cc("NCRED"), A::Run, P::wcvervaf, {}},
-    {C::Vencimientos, cc("RECIBO"), A::Run, P::wcvervenc, {}},
-    {C::Vencimientos, cc("OCOMP"), A::Run, P::wcvervenc, {}},
-    {C::Vencimientos, cc("FACTA"), A::Run, P::wcvervenc, {}},
-    {C::Vencimientos, CT, A::Message, P::None, kComprobante},
-    {C::Vencimientos, CJ, A::Message, P::None, kComprobante},
+    {C::DueDates, cv("PAGO"), A::Run, P::wvervafc, {}},
+    {C::DueDates, cv("SEÑA"), A::Run, P::wvervafc, {}},
+    {C::DueDates, cv("CCDO"), A::Run, P::wvervafc, {}},
+    {C::DueDates, cv("OCX"), A::Run, P::wvervafc, {}},
+    {C::DueDates, cv("NCRED"), A::Run, P::wvervafc, {}},
+    {C::DueDates, cv("RECIBO"), A::Run, P::wvervafc, {}},
+    {C::DueDates, cv("FACTA"), A::Run, P::wvervenc, {}},
+    {C::DueDates, cv("OPAGO"), A::Run, P::wvervenc, {}},
+    {C::DueDates, cv("P"), A::Run, P::wvervenc, {}},
+    {C::DueDates, cc("PAGO"), A::Run, P::wcvervaf, {}},
+    {C::DueDates, cc("SEÑA"), A::Run, P::wcvervaf, {}},
+    {C::DueDates, cc("CCDO"), A::Run, P::wcvervaf, {}},
+    {C::DueDates, cc("OPAGO"), A::Run, P::wcvervaf, {}},
+    {C::DueDates, cc("NCRED"), A::Run, P::wcvervaf, {}},
+    {C::DueDates, cc("RECIBO"), A::Run, P::wcvervenc, {}},
+    {C::DueDates, cc("OCOMP"), A::Run, P::wcvervenc, {}},
+    {C::DueDates, cc("FACTA"), A::Run, P::wcvervenc, {}},
+    {C::DueDates, CT, A::Message, P::None, NoVoucher},
+    {C::DueDates, CJ, A::Message, P::None, NoVoucher},
 
-    {C::Entregas, cv("PEDIDO"), A::Run, P::wpdentr, {}},
-    {C::Entregas, cv("PEDI"), A::Run, P::wpdentr, {}},
-    {C::Entregas, cv("PED"), A::Message, P::None, "Debe seleccionar un pedido."},
-    {C::Entregas, cv("FACTA"), A::Message, P::None, "Debe seleccionar un pedido."},
-    {C::Entregas, cc("ORDC"), A::Run, P::wocentr, {}},
-    {C::Entregas, cc("ORDCOMP"), A::Message, P::None, "Debe seleccionar una orden."},
-    {C::Entregas, cc("ORD"), A::Message, P::None, "Debe seleccionar una orden."},
-    {C::Entregas, cc("FACTA"), A::Message, P::None, "Debe seleccionar una orden."},
-    {C::Entregas, CT, A::Message, P::None, kComprobante},
-    {C::Entregas, CJ, A::Message, P::None, kComprobante},
+    {C::Deliveries, cv("PEDIDO"), A::Run, P::wpdentr, {}},
+    {C::Deliveries, cv("PEDI"), A::Run, P::wpdentr, {}},
+    {C::Deliveries, cv("PED"), A::Message, P::None, "Debe seleccionar un pedido."},
+    {C::Deliveries, cv("FACTA"), A::Message, P::None, "Debe seleccionar un pedido."},
+    {C::Deliveries, cc("ORDC"), A::Run, P::wocentr, {}},
+    {C::Deliveries, cc("ORDCOMP"), A::Message, P::None, "Debe seleccionar una orden."},
+    {C::Deliveries, cc("ORD"), A::Message, P::None, "Debe seleccionar una orden."},
+    {C::Deliveries, cc("FACTA"), A::Message, P::None, "Debe seleccionar una orden."},
+    {C::Deliveries, CT, A::Message, P::None, NoVoucher},
+    {C::Deliveries, CJ, A::Message, P::None, NoVoucher},
 
-    {C::Documentos, cv("PAGO"), A::DocumentsLookup, P::pverdoc2015, {}},
-    {C::Documentos, cv("SEÑA"), A::DocumentsLookup, P::pverdoc2015, {}},
-    {C::Documentos, cv("CCDOC"), A::DocumentsLookup, P::pverdoc2015, {}},
-    {C::Documentos, cv("DEVOLUC"), A::DocumentsLookup, P::pverdoc2015, {}},
-    {C::Documentos, cv("SENA"), A::Message, P::None, kDocumentos},
-    {C::Documentos, cv("FACTA"), A::Message, P::None, kDocumentos},
-    {C::Documentos, cc("PAGO"), A::DocumentsAccount, P::pverdoc2015, {}},
-    {C::Documentos, cc("SEÑA"), A::DocumentsAccount, P::pverdoc2015, {}},
-    {C::Documentos, cc("CCDO"), A::DocumentsAccount, P::pverdoc2015, {}},
-    {C::Documentos, cc("DEVO"), A::DocumentsAccount, P::pverdoc2015, {}},
-    {C::Documentos, cc("PAGOS"), A::Message, P::None, kDocumentos},
-    {C::Documentos, cc("SENA"), A::Message, P::None, kDocumentos},
-    {C::Documentos, CJ, A::DocumentsZero, P::pverdoc2015, {}},
-    {C::Documentos, CT, A::Message, P::None, kDocumentos},
-    {C::Documentos, DP, A::Message, P::None, kDocumentos},
+    {C::Documents, cv("PAGO"), A::DocumentsLookup, P::pverdoc2015, {}},
+    {C::Documents, cv("SEÑA"), A::DocumentsLookup, P::pverdoc2015, {}},
+    {C::Documents, cv("CCDOC"), A::DocumentsLookup, P::pverdoc2015, {}},
+    {C::Documents, cv("DEVOLUC"), A::DocumentsLookup, P::pverdoc2015, {}},
+    {C::Documents, cv("SENA"), A::Message, P::None, NoPayment},
+    {C::Documents, cv("FACTA"), A::Message, P::None, NoPayment},
+    {C::Documents, cc("PAGO"), A::DocumentsAccount, P::pverdoc2015, {}},
+    {C::Documents, cc("SEÑA"), A::DocumentsAccount, P::pverdoc2015, {}},
+    {C::Documents, cc("CCDO"), A::DocumentsAccount, P::pverdoc2015, {}},
+    {C::Documents, cc("DEVO"), A::DocumentsAccount, P::pverdoc2015, {}},
+    {C::Documents, cc("PAGOS"), A::Message, P::None, NoPayment},
+    {C::Documents, cc("SENA"), A::Message, P::None, NoPayment},
+    {C::Documents, CJ, A::DocumentsZero, P::pverdoc2015, {}},
+    {C::Documents, CT, A::Message, P::None, NoPayment},
+    {C::Documents, DP, A::Message, P::None, NoPayment},
 
-    {C::VerDocumento, DP, A::Run, P::wverdocu, {}},
-    {C::VerDocumento, CV, A::Message, P::None, "Debe seleccionar un documento."},
-    {C::VerDocumento, LO, A::Message, P::None, "Debe seleccionar un documento."},
+    {C::ViewDocument, DP, A::Run, P::wverdocu, {}},
+    {C::ViewDocument, CV, A::Message, P::None, "Debe seleccionar un documento."},
+    {C::ViewDocument, LO, A::Message, P::None, "Debe seleccionar un documento."},
 
-    {C::MasInfo, LV, A::Run, P::pvmasinf, {}},
-    {C::MasInfo, LC, A::Run, P::pcmasinf, {}},
-    {C::MasInfo, CV, A::Message, P::None, "Debe seleccionar una línea de un comprobante."},
-    {C::MasInfo, CA, A::Message, P::None, "Debe seleccionar una línea de un comprobante."},
+    {C::MoreInfo, LV, A::Run, P::pvmasinf, {}},
+    {C::MoreInfo, LC, A::Run, P::pcmasinf, {}},
+    {C::MoreInfo, CV, A::Message, P::None, "Debe seleccionar una línea de un comprobante."},
+    {C::MoreInfo, CA, A::Message, P::None, "Debe seleccionar una línea de un comprobante."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Tables, CommandRowTest, testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Tables, CommandRowTest, testing::ValuesIn(RowCases));
 
 TEST(CommandTables, EveryViewerCommandEndsWithACatchAllMessage)
 {
-    for (C c : {C::Cabezal, C::Lineas, C::Vencimientos, C::Entregas, C::Documentos, C::VerDocumento, C::MasInfo}) {
+    for (C c : {C::Header, C::Lines, C::DueDates, C::Deliveries, C::Documents, C::ViewDocument, C::MoreInfo}) {
         const QList<CommandRow> &rows = commandTable(c);
         ASSERT_FALSE(rows.isEmpty()) << int(c);
         EXPECT_TRUE(rows.last().nodeType.isEmpty()) << int(c);
@@ -146,7 +146,7 @@ TEST(CommandTables, EveryViewerCommandEndsWithACatchAllMessage)
 
 TEST(CommandTables, RenewAndPanelIdHaveNoRows)
 {
-    EXPECT_TRUE(commandTable(C::Renovar).isEmpty());
+    EXPECT_TRUE(commandTable(C::Renew).isEmpty());
     EXPECT_TRUE(commandTable(C::PanelId).isEmpty());
 }
 
@@ -158,9 +158,9 @@ TEST(CommandTables, SenaHasFourCharacters)
     // The sales check looks at four characters only: "SEÑAL" qualifies, "SEÑ" does not.
     NodeFields f;
     Clave(cv("SEÑAL"), f);
-    EXPECT_EQ(chooseRow(C::Documentos, f).action, A::DocumentsLookup);
+    EXPECT_EQ(chooseRow(C::Documents, f).action, A::DocumentsLookup);
     Clave(cv("SEÑ"), f);
-    EXPECT_EQ(chooseRow(C::Documentos, f).action, A::Message);
+    EXPECT_EQ(chooseRow(C::Documents, f).action, A::Message);
 }
 
 TEST(CommandNames, NamesAndEvents)

@@ -22,7 +22,7 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 inline void PrintTo(const QStringList &l, std::ostream *os) { *os << "[" << l.join("|").toStdString() << "]"; }
 
 // The two tables the explorer reads itself, with a few rows.
-inline const char *kDossierSchema = R"(
+inline const char *DossierSchema = R"(
 CREATE TABLE [CARPTI] ([CarpTipo] CHAR(4) NOT NULL PRIMARY KEY, [CarpTipoDe] CHAR(30) NOT NULL);
 INSERT INTO [CARPTI] VALUES ('IMPO', '  Importación  ');
 INSERT INTO [CARPTI] VALUES ('EXPO', 'Exportación');
@@ -70,7 +70,7 @@ inline QString keyLO(qint64 p, const QString &l) { return "LO" + QString::number
 // directly and closes every one of them at the end.
 struct DossierWorld
 {
-    DossierWorld() : fx(QString::fromUtf8(kDossierSchema))
+    DossierWorld() : fx(QString::fromUtf8(DossierSchema))
     {
         services.session = &session;
         services.menuBars = &menuBars;

@@ -6,7 +6,7 @@ namespace {
 
 TEST(DossierStatements, DossierTypeStatementIsPinned)
 {
-    const db::StatementDef &d = dossierstatements::carpetaTipo();
+    const db::StatementDef &d = dossierstatements::dossierType();
     EXPECT_EQ(d.sql, "SELECT [CarpTipo], [CarpTipoDe] FROM [CARPTI] WITH (NOLOCK) WHERE [CarpTipo] = ? "
                      "ORDER BY [CarpTipo]");
     EXPECT_EQ(d.module, "WEXPCARP");
@@ -17,7 +17,7 @@ TEST(DossierStatements, DossierTypeStatementIsPinned)
 
 TEST(DossierStatements, DocumentStatementIsPinned)
 {
-    const db::StatementDef &d = dossierstatements::documento();
+    const db::StatementDef &d = dossierstatements::document();
     EXPECT_EQ(d.sql, "SELECT [DocuNro], [DocuTip], [Nro_deudor] FROM [DOCUME] WITH (NOLOCK) WHERE [DocuTip] = ? "
                      "AND [DocuNro] = ? ORDER BY [DocuTip], [DocuNro]");
     EXPECT_EQ(d.module, "WEXPCARP");
@@ -29,7 +29,7 @@ TEST(DossierStatements, DocumentStatementIsPinned)
 
 TEST(DossierStatements, IdsAreDistinct)
 {
-    EXPECT_NE(dossierstatements::carpetaTipo().id, dossierstatements::documento().id);
+    EXPECT_NE(dossierstatements::dossierType().id, dossierstatements::document().id);
 }
 
 } // namespace

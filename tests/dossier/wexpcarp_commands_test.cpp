@@ -9,11 +9,11 @@ namespace {
 using Tree = FakeDossierPrograms::Tree;
 using C = DossierCommand;
 
-const QString kComprobante = "Debe seleccionar un comprobante.";
-const QString kPagos = "Debe seleccionar un PAGO, SEÑA, CCDO o DEVO.";
+const QString NoVoucher = "Debe seleccionar un comprobante.";
+const QString NoPayment = "Debe seleccionar un PAGO, SEÑA, CCDO o DEVO.";
 
 // One node of every kind the commands tell apart, all below the dossier.
-const QStringList kKeys{
+const QStringList NodeKeys{
     keyCV("FACTA", 15830),          keyCV("RECIBO", 7721),          keyCV("PEDIDO", 1201),
     keyCV("PAGO", 9120),            keyCV("SEÑA", 9088),            keyCV("DEVO", 212),
     keyCV("CCDO", 4410),            keyCC("FACTC", 88123, 801),     keyCC("ORDC", 560, 801),
@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         QList<FakeDossierPrograms::TreeRow> rows{{"Carpeta", "carpeta", 1, keyFO("IMPO", 1001), 0}};
-        for (const QString &k : kKeys)
+        for (const QString &k : NodeKeys)
             rows.append({k, "doc", 0, k, 1});
         w.programs.setTree("ptreecar", "S", Tree{rows});
         p = w.openDossier("IMPO", 1001);
@@ -78,50 +78,50 @@ TEST_P(ExplorerCommand, RunsTheViewerOfTheNodeOrSaysWhyNot)
     EXPECT_TRUE(t->tree->isExpanded(t->node(cv)));
 }
 
-const CommandCase kCommands[] = {
-    {C::Cabezal, keyCV("FACTA", 15830), "wvvercab", {"FACTA  ", 15830.0}, {}},
-    {C::Cabezal, keyCC("FACTC", 88123, 801), "wcvercab", {"FACTC  ", 88123.0, 801.0}, {}},
-    {C::Cabezal, keyCT("TRAN", 4501), "wrvercab", {"TRAN", 4501.0}, {}},
-    {C::Cabezal, keyCJ("RECI", 42), "wverjpag", {"RECI", 42.0}, {}},
-    {C::Cabezal, keyLV("FACTA", 15830, 3), {}, {}, kComprobante},
-    {C::Cabezal, keyDP("CHEQ", "ITAU-0045521", 45521), {}, {}, kComprobante},
+const CommandCase CommandCases[] = {
+    {C::Header, keyCV("FACTA", 15830), "wvvercab", {"FACTA  ", 15830.0}, {}},
+    {C::Header, keyCC("FACTC", 88123, 801), "wcvercab", {"FACTC  ", 88123.0, 801.0}, {}},
+    {C::Header, keyCT("TRAN", 4501), "wrvercab", {"TRAN", 4501.0}, {}},
+    {C::Header, keyCJ("RECI", 42), "wverjpag", {"RECI", 42.0}, {}},
+    {C::Header, keyLV("FACTA", 15830, 3), {}, {}, NoVoucher},
+    {C::Header, keyDP("CHEQ", "ITAU-0045521", 45521), {}, {}, NoVoucher},
 
-    {C::Lineas, keyCV("FACTA", 15830), "wvverlin", {"FACTA  ", 15830.0}, {}},
-    {C::Lineas, keyCC("FACTC", 88123, 801), "wcverlin", {"FACTC  ", 88123.0, 801.0}, {}},
-    {C::Lineas, keyCT("TRAN", 4501), "wverlitr", {"TRAN", 4501.0}, {}},
-    {C::Lineas, keyCJ("RECI", 42), {}, {}, kComprobante},
+    {C::Lines, keyCV("FACTA", 15830), "wvverlin", {"FACTA  ", 15830.0}, {}},
+    {C::Lines, keyCC("FACTC", 88123, 801), "wcverlin", {"FACTC  ", 88123.0, 801.0}, {}},
+    {C::Lines, keyCT("TRAN", 4501), "wverlitr", {"TRAN", 4501.0}, {}},
+    {C::Lines, keyCJ("RECI", 42), {}, {}, NoVoucher},
 
-    {C::Vencimientos, keyCV("RECIBO", 7721), "wvervafc", {"RECIBO ", 7721.0}, {}},
-    {C::Vencimientos, keyCV("FACTA", 15830), "wvervenc", {"FACTA  ", 15830.0}, {}},
-    {C::Vencimientos, keyCC("OPAGO", 912, 830), "wcvervaf", {"OPAGO  ", 912.0, 830.0}, {}},
-    {C::Vencimientos, keyCC("RECIBO", 12, 815), "wcvervenc", {"RECIBO ", 12.0, 815.0}, {}},
-    {C::Vencimientos, keyCT("TRAN", 4501), {}, {}, kComprobante},
+    {C::DueDates, keyCV("RECIBO", 7721), "wvervafc", {"RECIBO ", 7721.0}, {}},
+    {C::DueDates, keyCV("FACTA", 15830), "wvervenc", {"FACTA  ", 15830.0}, {}},
+    {C::DueDates, keyCC("OPAGO", 912, 830), "wcvervaf", {"OPAGO  ", 912.0, 830.0}, {}},
+    {C::DueDates, keyCC("RECIBO", 12, 815), "wcvervenc", {"RECIBO ", 12.0, 815.0}, {}},
+    {C::DueDates, keyCT("TRAN", 4501), {}, {}, NoVoucher},
 
-    {C::Entregas, keyCV("PEDIDO", 1201), "wpdentr", {"PEDIDO ", 1201.0, 1.0}, {}},
-    {C::Entregas, keyCV("FACTA", 15830), {}, {}, "Debe seleccionar un pedido."},
-    {C::Entregas, keyCC("ORDC", 560, 801), "wocentr", {"ORDC   ", 560.0, 801.0, 1.0}, {}},
-    {C::Entregas, keyCC("FACTC", 88123, 801), {}, {}, "Debe seleccionar una orden."},
-    {C::Entregas, keyCT("TRAN", 4501), {}, {}, kComprobante},
+    {C::Deliveries, keyCV("PEDIDO", 1201), "wpdentr", {"PEDIDO ", 1201.0, 1.0}, {}},
+    {C::Deliveries, keyCV("FACTA", 15830), {}, {}, "Debe seleccionar un pedido."},
+    {C::Deliveries, keyCC("ORDC", 560, 801), "wocentr", {"ORDC   ", 560.0, 801.0, 1.0}, {}},
+    {C::Deliveries, keyCC("FACTC", 88123, 801), {}, {}, "Debe seleccionar una orden."},
+    {C::Deliveries, keyCT("TRAN", 4501), {}, {}, NoVoucher},
 
-    {C::Documentos, keyCV("PAGO", 9120), "pverdoc2015", {"PAGO   ", "          9120", 5040.0}, {}},
-    {C::Documentos, keyCV("SEÑA", 9088), "pverdoc2015", {"SEÑA   ", "          9088", 5041.0}, {}},
-    {C::Documentos, keyCV("FACTA", 15830), {}, {}, kPagos},
-    {C::Documentos, keyCC("SEÑA", 3301, 801), "pverdoc2015", {"SEÑA   ", "          3301", 801.0}, {}},
-    {C::Documentos, keyCC("FACTC", 88123, 801), {}, {}, kPagos},
-    {C::Documentos, keyCJ("RECI", 42), "pverdoc2015", {"RECI   ", "            42", 0.0}, {}},
-    {C::Documentos, keyCT("TRAN", 4501), {}, {}, kPagos},
+    {C::Documents, keyCV("PAGO", 9120), "pverdoc2015", {"PAGO   ", "          9120", 5040.0}, {}},
+    {C::Documents, keyCV("SEÑA", 9088), "pverdoc2015", {"SEÑA   ", "          9088", 5041.0}, {}},
+    {C::Documents, keyCV("FACTA", 15830), {}, {}, NoPayment},
+    {C::Documents, keyCC("SEÑA", 3301, 801), "pverdoc2015", {"SEÑA   ", "          3301", 801.0}, {}},
+    {C::Documents, keyCC("FACTC", 88123, 801), {}, {}, NoPayment},
+    {C::Documents, keyCJ("RECI", 42), "pverdoc2015", {"RECI   ", "            42", 0.0}, {}},
+    {C::Documents, keyCT("TRAN", 4501), {}, {}, NoPayment},
 
-    {C::VerDocumento, keyDP("CHEQ", "ITAU-0045521", 45521), "wverdocu", {"CHEQ", "ITAU-0045521", 45521.0}, {}},
-    {C::VerDocumento, keyCV("FACTA", 15830), {}, {}, "Debe seleccionar un documento."},
+    {C::ViewDocument, keyDP("CHEQ", "ITAU-0045521", 45521), "wverdocu", {"CHEQ", "ITAU-0045521", 45521.0}, {}},
+    {C::ViewDocument, keyCV("FACTA", 15830), {}, {}, "Debe seleccionar un documento."},
 
-    {C::MasInfo, keyLV("FACTA", 15830, 3), "pvmasinf", {"FACTA  ", 15830.0, 3.0}, {}},
-    {C::MasInfo, keyLC("FACTC", 88123, 801, 2), "pcmasinf", {"FACTC  ", 88123.0, 801.0, 2.0}, {}},
-    {C::MasInfo, keyCV("FACTA", 15830), {}, {}, "Debe seleccionar una línea de un comprobante."},
-    {C::MasInfo, keyLO(1002, "L2403-1002"), {}, {}, "Debe seleccionar una línea de un comprobante."},
-    {C::MasInfo, keyCA("DIAR", 2024311, "15032024"), {}, {}, "Debe seleccionar una línea de un comprobante."},
+    {C::MoreInfo, keyLV("FACTA", 15830, 3), "pvmasinf", {"FACTA  ", 15830.0, 3.0}, {}},
+    {C::MoreInfo, keyLC("FACTC", 88123, 801, 2), "pcmasinf", {"FACTC  ", 88123.0, 801.0, 2.0}, {}},
+    {C::MoreInfo, keyCV("FACTA", 15830), {}, {}, "Debe seleccionar una línea de un comprobante."},
+    {C::MoreInfo, keyLO(1002, "L2403-1002"), {}, {}, "Debe seleccionar una línea de un comprobante."},
+    {C::MoreInfo, keyCA("DIAR", 2024311, "15032024"), {}, {}, "Debe seleccionar una línea de un comprobante."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Commands, ExplorerCommand, ::testing::ValuesIn(kCommands));
+INSTANTIATE_TEST_SUITE_P(Commands, ExplorerCommand, ::testing::ValuesIn(CommandCases));
 
 class ExplorerDocuments : public ExplorerCommand
 {
@@ -132,18 +132,18 @@ TEST_F(ExplorerDocuments, SalesVoucherThatDocumeDoesNotHoldOrOwesNothingDoesNoth
     for (const QString &key : {keyCV("DEVO", 212), keyCV("CCDO", 4410)}) {
         w.programs.clearCalls();
         p->tree()->setSelected(DossierWorld::find(p->tree(), key));
-        p->runCommand(C::Documentos);
+        p->runCommand(C::Documents);
         EXPECT_TRUE(w.programs.calls().isEmpty()) << key.toStdString();
         EXPECT_TRUE(w.dialogs.entries().isEmpty()) << key.toStdString();
-        EXPECT_EQ(p->DocDeudor, 0) << key.toStdString();
+        EXPECT_EQ(p->docDebtor, 0) << key.toStdString();
     }
     // Not found: the arguments are emptied, not left from an earlier voucher.
     p->tree()->setSelected(DossierWorld::find(p->tree(), keyCV("PAGO", 9120)));
-    p->runCommand(C::Documentos);
+    p->runCommand(C::Documents);
     p->tree()->setSelected(DossierWorld::find(p->tree(), keyCV("CCDO", 4410)));
-    p->runCommand(C::Documentos);
-    EXPECT_EQ(p->DocTipo, "");
-    EXPECT_EQ(p->DocNumero, "");
+    p->runCommand(C::Documents);
+    EXPECT_EQ(p->docType, "");
+    EXPECT_EQ(p->docNumber, "");
 }
 
 TEST_F(ExplorerDocuments, TheDocumentStatementAsksTheCancelQuestionAfterItsRow)
@@ -151,7 +151,7 @@ TEST_F(ExplorerDocuments, TheDocumentStatementAsksTheCancelQuestionAfterItsRow)
     p->tree()->setSelected(DossierWorld::find(p->tree(), keyCV("PAGO", 9120)));
     p->setUserCancel(true);
     w.dialogs.answer(false);
-    p->runCommand(C::Documentos);
+    p->runCommand(C::Documents);
     EXPECT_EQ(w.dialogs.questions(), QStringList{"¿Cancela el programa? (S/N)"});
     // Whatever the answer, the row was read and the documents are shown.
     EXPECT_EQ(w.programs.count("pverdoc2015"), 1);
@@ -173,20 +173,20 @@ TEST_F(ExplorerDocuments, BadKeysGiveEmptyFieldsWithoutACrash)
                                              {"basura", "doc", 0, "LCFACTC  XX123YYYY801", 1},
                                              {"vacia", "doc", 0, "", 1}};
     w.programs.setTree("ptreecar", "S", Tree{rows});
-    p->runCommand(C::Renovar);
+    p->runCommand(C::Renew);
     treeview *t = p->tree();
     t->setSelected(DossierWorld::find(t, "CV"));
-    p->runCommand(C::Cabezal);
+    p->runCommand(C::Header);
     EXPECT_EQ(w.programs.args("wvvercab"), (QVariantList{"       ", 0.0}));
     t->setSelected(DossierWorld::find(t, "LCFACTC  XX123YYYY801"));
-    p->runCommand(C::MasInfo);
+    p->runCommand(C::MoreInfo);
     EXPECT_EQ(w.programs.args("pcmasinf"), (QVariantList{"FACTC  ", 0.0, 0.0, 0.0}));
     // The short "CV" key is expandable and opens like any voucher.
     t->expand(DossierWorld::find(t, "CV"));
     EXPECT_EQ(w.programs.args("ptreeav"), (QVariantList{"       ", 0.0, "N", "S", "S", "S", "S"}));
     t->setSelected(DossierWorld::find(t, ""));
-    p->runCommand(C::Lineas);
-    EXPECT_EQ(w.dialogs.errors(), QStringList{kComprobante});
+    p->runCommand(C::Lines);
+    EXPECT_EQ(w.dialogs.errors(), QStringList{NoVoucher});
 }
 
 } // namespace

@@ -28,12 +28,12 @@ TEST_F(ExplorerLoad, StartShowsTheCompanyAndSetsTheWindowUp)
     WExpCarpPanel *p = w.openDossier("XXXX", 0);
     ASSERT_EQ(w.session.count("pgetnemp"), 1);
     EXPECT_EQ(w.session.args("pgetnemp").value(0).toString(), QString(40, ' '));
-    EXPECT_EQ(p->empresaField()->text(), "Panificadora del Sur S.A.");
-    EXPECT_EQ(p->empresaField()->toolTip(), "Nombre de la Empresa");
-    EXPECT_TRUE(p->empresaField()->isReadOnly());
+    EXPECT_EQ(p->companyField()->text(), "Panificadora del Sur S.A.");
+    EXPECT_EQ(p->companyField()->toolTip(), "Nombre de la Empresa");
+    EXPECT_TRUE(p->companyField()->isReadOnly());
     EXPECT_EQ(p->tree()->width(), 750);
     EXPECT_EQ(p->tree()->height(), 450);
-    for (QPushButton *b : {p->salirButton(), p->renovarButton(), p->ayudaButton()})
+    for (QPushButton *b : {p->closeButton(), p->renewButton(), p->helpButton()})
         EXPECT_TRUE(b->isHidden());
     EXPECT_EQ(p->grid()->x(), -2000);
     EXPECT_TRUE(p->panelIdField()->isHidden());
@@ -74,7 +74,7 @@ TEST_P(ExplorerVoucherMode, CallsTheProcedureOfTheSystemCode)
     EXPECT_EQ(w.programs.args(c.procedure), c.args);
 }
 
-const ModeCase kModes[] = {
+const ModeCase ModeCases[] = {
     {"purchase", "COM", "ORDC   ", 0, "ptreeac", {"ORDC   ", 4501.0, 801.0, "S", "S", "S", "S", "S"}},
     {"sales", "VEN", "FACTA  ", 0, "ptreeav", {"FACTA  ", 4501.0, "S", "S", "S", "S", "S"}},
     // A voucher number wins over a dossier number.
@@ -89,7 +89,7 @@ const ModeCase kModes[] = {
     {"empty_system", "", "FACTA", 0, {}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Systems, ExplorerVoucherMode, ::testing::ValuesIn(kModes),
+INSTANTIATE_TEST_SUITE_P(Systems, ExplorerVoucherMode, ::testing::ValuesIn(ModeCases),
                          [](const ::testing::TestParamInfo<ModeCase> &i) { return std::string(i.param.name); });
 
 TEST_F(ExplorerLoad, DossierModeCaptionUsesTheTrimmedDescriptionAndStrx)
@@ -117,7 +117,7 @@ TEST_F(ExplorerLoad, NeitherModeLeavesTheTreeEmptyAndCallsNothing)
     EXPECT_EQ(p->windowTitle(), "Explorar");
     EXPECT_TRUE(w.programs.procedureCalls().isEmpty());
     EXPECT_EQ(p->tree()->count(), 0);
-    EXPECT_EQ(p->Filas, 0);
+    EXPECT_EQ(p->rowCount, 0);
 }
 
 TEST_F(ExplorerLoad, TheCancelCheckRunsAfterTheDossierTypeRowAndTheLoadGoesOn)
@@ -166,7 +166,7 @@ TEST_F(ExplorerTree, FullLoadExpandsTheRootAndGivesEachVoucherAPlaceholder)
     EXPECT_TRUE(t->tree->isExpanded(t->node(1)));
     EXPECT_EQ(w.programs.procedureCalls(), QStringList{"ptreecar"});
     // Column 6 holds the node made for each row.
-    for (int i = 1; i <= p->Filas; ++i)
+    for (int i = 1; i <= p->rowCount; ++i)
         EXPECT_EQ(t->extra(int(p->Arbol.get(i, 6).toInt())), p->Arbol.get(i, 4).toText()) << i;
     const int dummy = t->firstchild(DossierWorld::find(t, keyCV("FACTA", 15830)));
     EXPECT_EQ(t->getnodetext(dummy), " ");
@@ -329,7 +329,7 @@ TEST_F(ExplorerTree, RenewRebuildsTheTreeWithOnlyTheRootOpenAndNoSelection)
     t->setSelected(DossierWorld::find(t, keyCV("FACTA", 15830)));
     const int gridRowsBefore = p->grid()->rowCount();
     w.programs.clearCalls();
-    p->runCommand(DossierCommand::Renovar);
+    p->runCommand(DossierCommand::Renew);
     EXPECT_EQ(w.programs.procedureCalls(), QStringList{"ptreecar"});
     EXPECT_EQ(t->selected(), 0);
     EXPECT_EQ(p->grid()->rowCount(), gridRowsBefore);
@@ -338,9 +338,9 @@ TEST_F(ExplorerTree, RenewRebuildsTheTreeWithOnlyTheRootOpenAndNoSelection)
     EXPECT_FALSE(t->tree->isExpanded(t->node(cv)));
     EXPECT_TRUE(t->tree->isExpanded(t->node(1)));
     // With nothing selected the viewer commands do nothing and say nothing.
-    for (DossierCommand c : {DossierCommand::Cabezal, DossierCommand::Lineas, DossierCommand::Vencimientos,
-                             DossierCommand::Entregas, DossierCommand::Documentos, DossierCommand::VerDocumento,
-                             DossierCommand::MasInfo})
+    for (DossierCommand c : {DossierCommand::Header, DossierCommand::Lines, DossierCommand::DueDates,
+                             DossierCommand::Deliveries, DossierCommand::Documents, DossierCommand::ViewDocument,
+                             DossierCommand::MoreInfo})
         p->runCommand(c);
     EXPECT_EQ(w.programs.calls().size(), 1);
     EXPECT_TRUE(w.dialogs.entries().isEmpty());
@@ -357,7 +357,7 @@ TEST_F(ExplorerTree, DossierFieldsChangedByAFullLoadAreUsedByTheNextRefresh)
     WExpCarpPanel *p = w.openDossier("IMPO", 1001);
     EXPECT_EQ(p->CarpTip, "EXPO");
     EXPECT_EQ(p->CarpNro, 2001);
-    p->runCommand(DossierCommand::Renovar);
+    p->runCommand(DossierCommand::Renew);
     EXPECT_EQ(w.programs.args("ptreecar", 1), (QVariantList{"EXPO", 2001.0, "S"}));
     EXPECT_EQ(p->windowTitle(), "Explorar carpeta Exportación       2001");
 }

@@ -207,7 +207,7 @@ TEST_F(DossierProcedures, EveryTableOfTheDemoKeepsTheExplorersInvariants)
             }
             NodeFields f;
             Clave(rows[i].key, f);
-            EXPECT_EQ(f.tipo, rows[i].key.left(2));
+            EXPECT_EQ(f.type, rows[i].key.left(2));
             EXPECT_FALSE(rows[i].text.trimmed().isEmpty()) << what.toStdString() << " row " << row;
         }
     };
@@ -227,16 +227,16 @@ TEST_F(DossierProcedures, EveryTableOfTheDemoKeepsTheExplorersInvariants)
                 array b;
                 int m = 0;
                 QString no = "N", s = "S", das = "S", lin = "S", ent = "S", ven = "S";
-                if (f.tipo == "CV")
-                    d.service.ptreeav(f.tipCom, f.nroCom, no, das, lin, ent, ven, b, m);
-                else if (f.tipo == "CC")
-                    d.service.ptreeac(f.tipCom, f.nroCom, f.cuenta, no, das, lin, ent, ven, b, m);
-                else if (f.tipo == "CT")
-                    d.service.ptreeat(f.tipCom, f.nroCom, no, no, das, lin, b, m);
-                else if (f.tipo == "CJ")
-                    d.service.ptreeap(f.tipCom, f.nroCom, no, lin, b, m);
-                else if (f.tipo == "CA")
-                    d.service.ptreeaa(f.tipCom, f.nroCom, f.fecha, no, lin, b, m);
+                if (f.type == "CV")
+                    d.service.ptreeav(f.voucherType, f.voucherNumber, no, das, lin, ent, ven, b, m);
+                else if (f.type == "CC")
+                    d.service.ptreeac(f.voucherType, f.voucherNumber, f.account, no, das, lin, ent, ven, b, m);
+                else if (f.type == "CT")
+                    d.service.ptreeat(f.voucherType, f.voucherNumber, no, no, das, lin, b, m);
+                else if (f.type == "CJ")
+                    d.service.ptreeap(f.voucherType, f.voucherNumber, no, lin, b, m);
+                else if (f.type == "CA")
+                    d.service.ptreeaa(f.voucherType, f.voucherNumber, f.date, no, lin, b, m);
                 else
                     continue;
                 check(row.key, b, m, false);
