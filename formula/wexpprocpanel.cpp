@@ -3,12 +3,13 @@
 #include "components/fixedwidth.h"
 #include "components/treerowtable.h"
 #include "components/treeview.h"
+#include "formula/formulastatements.h"
+#include "formula/wexpprocevents.h"
+#include "framework/listbox.h"
 #include "services/formulaformats.h"
 #include "services/formulakey.h"
-#include "formula/formulastatements.h"
-#include "services/processtext.h"
-#include "framework/listbox.h"
 #include "services/formulaprograms.h"
+#include "services/processtext.h"
 #include "services/services.h"
 #include "services/session.h"
 
@@ -18,19 +19,86 @@
 
 #include <cmath>
 
+namespace events = wexpprocevents;
+namespace statements = formulastatements;
+
 namespace {
 
+const QString ProgramName = QStringLiteral("WExpProc");
 const QString NoFormulaText = QStringLiteral("No hay fórmula seleccionada");
 const QString NotProducibleText = QStringLiteral("Debe seleccionar un producto que se produzca");
 const QString NoProcessText = QStringLiteral("Debe seleccionar un producto que tiene proceso");
 const QString FormulaType = QStringLiteral("P");
+
+// The panel's own menu-bar commands, in the order the dispatcher compares them; "Panel Id On/Off"
+// is the framework's.
+struct CommandName
+{
+    const char *name;
+    const char *event;
+};
+const CommandName Commands[] = {
+    {"Id_agregar", events::ID_AGREGAR}, {"Id_modificar", events::ID_MODIFICAR}, {"Id_copiar", events::ID_COPIAR},
+    {"Id_imprimir", events::ID_IMPRIMIR}, {"Id_horas", events::ID_HORAS},       {"Id_ts", events::ID_TS},
+    {"Exit", events::ExitCommand},
+};
+
+// The commands on a formula: the program opened with copies of its product and date, and the
+// sub-event that brings the explorer up to date afterwards (none: it shows what it showed).
+struct FormulaCommand
+{
+    const char *event;
+    void (*program)(FormulaPrograms &, double &prod, QDate &date);
+    const char *afterwards;
+};
+const FormulaCommand FormulaCommands[] = {
+    {events::ID_MODIFICAR, [](FormulaPrograms &f, double &prod, QDate &date) { f.tzproce(prod, date); },
+     events::CargarNodo},
+    {events::ID_COPIAR,
+     [](FormulaPrograms &f, double &prod, QDate &date) {
+         QString type = QStringLiteral("X");
+         f.wzcopy(prod, type, date);
+     },
+     nullptr},
+    {events::ID_IMPRIMIR, [](FormulaPrograms &f, double &prod, QDate &date) { f.wproceso(prod, date); }, nullptr},
+    {events::ID_HORAS, [](FormulaPrograms &f, double &prod, QDate &date) { f.tzhoras(prod, date); },
+     events::CargarProceso},
+    {events::ID_TS,
+     [](FormulaPrograms &f, double &prod, QDate &date) {
+         QString option = QStringLiteral(" ");
+         f.wnewts(prod, date, option);
+     },
+     nullptr},
+};
+
+struct ListColumn
+{
+    const char *heading;
+    int width;
+    int alignment; // 1: right-aligned
+};
+const ListColumn MaterialColumns[] = {
+    {"Producto", 140, 0}, {"Ref.", 40, 1}, {"Cant.", 40, 1}, {"Criterio", 45, 0}, {"Recargo", 53, 1}};
+const ListColumn HourColumns[] = {{"Actividad", 185, 0}, {"Ref.", 40, 1}, {"Cant.", 40, 1}, {"Increm.", 53, 1}};
+
+template<std::size_t N>
+void prepareList(ListBox &list, const ListColumn (&columns)[N])
+{
+    list.setSingleSelection();
+    list.setShowIcons(true);
+    list.clearItems();
+    for (std::size_t i = 0; i < N; ++i) {
+        const ListColumn &c = columns[i];
+        list.defineColumn(int(i) + 1, QString::fromUtf8(c.heading), c.width, c.alignment);
+    }
+}
 
 } // namespace
 
 PanelSpec WExpProcPanel::panelSpec()
 {
     PanelSpec spec;
-    spec.programName = QStringLiteral("WExpProc");
+    spec.programName = ProgramName;
     spec.helpTopic = 263633;
     spec.caption = QStringLiteral("Explorador de Fórmulas");
     spec.modal = false;
@@ -45,7 +113,7 @@ PanelSpec WExpProcPanel::panelSpec()
 }
 
 WExpProcPanel::WExpProcPanel(PanelContext &context, double prod, const QDate &fecha, QWidget *parent)
-    : Panel(context, panelSpec(), parent), Prod(prod), Fecha(fecha)
+    : Panel(context, panelSpec(), parent), Prod(prod), Fecha(fecha), Pgmname(ProgramName)
 {
     m_tit = new QLineEdit(header());
     m_tit->setMaxLength(40);
@@ -69,37 +137,31 @@ WExpProcPanel::WExpProcPanel(PanelContext &context, double prod, const QDate &fe
     bodyLayout->addWidget(m_tree, 0, Qt::AlignTop);
     bodyLayout->addLayout(lists, 1);
 
-    connect(m_tree, &treeview::nodeclick, this, [this] { runEvent(QStringLiteral("nodeclick")); });
+    connect(m_tree, &treeview::nodeclick, this, [this] { runEvent(events::nodeclick); });
 
-    registerEvent(QStringLiteral("Start"), &WExpProcPanel::Start);
-    registerEvent(QStringLiteral("PrepararVisual"), &WExpProcPanel::PrepararVisual);
-    registerEvent(QStringLiteral("Refresh"), &WExpProcPanel::Refresh);
-    registerEvent(QStringLiteral("nodeclick"), &WExpProcPanel::nodeclick);
-    registerEvent(QStringLiteral("Exit"), &WExpProcPanel::Exit);
-    registerEvent(QStringLiteral("CargarArbol"), &WExpProcPanel::CargarArbol);
-    registerEvent(QStringLiteral("CargarNodos"), &WExpProcPanel::CargarNodos);
-    registerEvent(QStringLiteral("CargarNodo"), &WExpProcPanel::CargarNodo);
-    registerEvent(QStringLiteral("Clave"), &WExpProcPanel::Clave);
-    registerEvent(QStringLiteral("CargarProceso"), &WExpProcPanel::CargarProceso);
-    registerEvent(QStringLiteral("CargarMaterias"), &WExpProcPanel::CargarMaterias);
-    registerEvent(QStringLiteral("CargarHoras"), &WExpProcPanel::CargarHoras);
-    registerEvent(QStringLiteral("ID_AGREGAR"), &WExpProcPanel::ID_AGREGAR);
-    registerEvent(QStringLiteral("RecargarNodo"), &WExpProcPanel::RecargarNodo);
-    registerEvent(QStringLiteral("ID_MODIFICAR"), &WExpProcPanel::ID_MODIFICAR);
-    registerEvent(QStringLiteral("ID_COPIAR"), &WExpProcPanel::ID_COPIAR);
-    registerEvent(QStringLiteral("ID_IMPRIMIR"), &WExpProcPanel::ID_IMPRIMIR);
-    registerEvent(QStringLiteral("ID_HORAS"), &WExpProcPanel::ID_HORAS);
-    registerEvent(QStringLiteral("ID_TS"), &WExpProcPanel::ID_TS);
-    registerEvent(QStringLiteral("Salir"), &WExpProcPanel::Salir);
-
-    // "Panel Id On/Off" is the framework's; the exit command replaces the standard one of that name.
-    registerCommand(QStringLiteral("Id_agregar"), QStringLiteral("ID_AGREGAR"));
-    registerCommand(QStringLiteral("Id_modificar"), QStringLiteral("ID_MODIFICAR"));
-    registerCommand(QStringLiteral("Id_copiar"), QStringLiteral("ID_COPIAR"));
-    registerCommand(QStringLiteral("Id_imprimir"), QStringLiteral("ID_IMPRIMIR"));
-    registerCommand(QStringLiteral("Id_horas"), QStringLiteral("ID_HORAS"));
-    registerCommand(QStringLiteral("Id_ts"), QStringLiteral("ID_TS"));
-    registerCommand(QStringLiteral("Exit"), QStringLiteral("Salir"));
+    registerEvent(events::Start, &WExpProcPanel::Start);
+    registerEvent(events::PrepararVisual, &WExpProcPanel::PrepararVisual);
+    registerEvent(events::Refresh, &WExpProcPanel::Refresh);
+    registerEvent(events::nodeclick, &WExpProcPanel::nodeclick);
+    registerEvent(events::Exit, &WExpProcPanel::Exit);
+    registerEvent(events::CargarArbol, &WExpProcPanel::CargarArbol);
+    registerEvent(events::CargarNodos, &WExpProcPanel::CargarNodos);
+    registerEvent(events::CargarNodo, &WExpProcPanel::CargarNodo);
+    registerEvent(events::Clave, &WExpProcPanel::Clave);
+    registerEvent(events::CargarProceso, &WExpProcPanel::CargarProceso);
+    registerEvent(events::CargarMaterias, &WExpProcPanel::CargarMaterias);
+    registerEvent(events::CargarHoras, &WExpProcPanel::CargarHoras);
+    registerEvent(events::ID_AGREGAR, &WExpProcPanel::ID_AGREGAR);
+    registerEvent(events::RecargarNodo, &WExpProcPanel::RecargarNodo);
+    for (const FormulaCommand &c : FormulaCommands) {
+        registerEvent(c.event, [this, &c] {
+            if (runOnSelectedProcess(c.program) && c.afterwards)
+                runSubEvent(c.afterwards);
+        });
+    }
+    registerEvent(events::ExitCommand, &WExpProcPanel::exitCommand);
+    for (const CommandName &c : Commands)
+        registerCommand(c.name, c.event);
 }
 
 WExpProcPanel::~WExpProcPanel() = default;
@@ -122,12 +184,11 @@ void WExpProcPanel::Start()
     Tit = name;
     m_tit->setText(Tit);
     m_tit->setToolTip(QStringLiteral("Nombre de la Empresa"));
-    panelIdField()->setText(Pgmname);
     panelIdField()->hide();
     E = QStringLiteral(" - ");
     RProd = Prod;
     RFech = Fecha;
-    runSubEvent(QStringLiteral("PrepararVisual"));
+    runSubEvent(events::PrepararVisual);
 }
 
 void WExpProcPanel::PrepararVisual()
@@ -136,22 +197,8 @@ void WExpProcPanel::PrepararVisual()
     m_tree->setHeight(388);
     m_tree->setFixedSize(388, 388);
 
-    m_lista->setSingleSelection();
-    m_lista->setShowIcons(true);
-    m_lista->clearItems();
-    m_lista->defineColumn(1, QStringLiteral("Producto"), 140);
-    m_lista->defineColumn(2, QStringLiteral("Ref."), 40, 1);
-    m_lista->defineColumn(3, QStringLiteral("Cant."), 40, 1);
-    m_lista->defineColumn(4, QStringLiteral("Criterio"), 45);
-    m_lista->defineColumn(5, QStringLiteral("Recargo"), 53, 1);
-
-    m_horas->setSingleSelection();
-    m_horas->setShowIcons(true);
-    m_horas->clearItems();
-    m_horas->defineColumn(1, QStringLiteral("Actividad"), 185);
-    m_horas->defineColumn(2, QStringLiteral("Ref."), 40, 1);
-    m_horas->defineColumn(3, QStringLiteral("Cant."), 40, 1);
-    m_horas->defineColumn(4, QStringLiteral("Increm."), 53, 1);
+    prepareList(*m_lista, MaterialColumns);
+    prepareList(*m_horas, HourColumns);
 
     moveGridOff();
 }
@@ -160,18 +207,18 @@ void WExpProcPanel::Refresh()
 {
     paintNow();
     holdInput(true);
-    runSubEvent(QStringLiteral("CargarArbol"));
+    runSubEvent(events::CargarArbol);
     holdInput(false);
     PProd = Prod;
     PFech = Fecha;
-    runSubEvent(QStringLiteral("CargarProceso"));
+    runSubEvent(events::CargarProceso);
 }
 
 void WExpProcPanel::nodeclick()
 {
     takeSelectedNode();
     if (C == FormulaType) {
-        runSubEvent(QStringLiteral("CargarProceso"));
+        runSubEvent(events::CargarProceso);
     } else {
         setMessage(NoFormulaText);
         m_lista->clearItems();
@@ -188,25 +235,25 @@ void WExpProcPanel::takeSelectedNode()
 {
     Nodo = m_tree->selected();
     Extra = Nodo > 0 ? m_tree->extra(Nodo) : QString();
-    runSubEvent(QStringLiteral("Clave"));
+    runSubEvent(events::Clave);
 }
 
 // ---------------------------------------------------------------- tree
 
-void WExpProcPanel::callParbolproceso(double &prod, QDate &fecha, const QString &raiz)
+void WExpProcPanel::callParbolproceso(double &product, QDate &date, const QString &root)
 {
     FormulaPrograms *programs = context().services.formula;
     if (!programs) {
         Tope = 0;
         return;
     }
-    double p = prod;
-    QDate f = fecha;
-    QString r = raiz;
+    double p = product;
+    QDate d = date;
+    QString r = root;
     // the table goes by reference as it is: a copy of the last tree would only be thrown away
-    callProcedure([&] { programs->parbolproceso(p, f, r, Arbol, Tope); });
-    prod = p;
-    fecha = f;
+    callProcedure([&] { programs->parbolproceso(p, d, r, Arbol, Tope); });
+    product = p;
+    date = d;
 }
 
 void WExpProcPanel::CargarArbol()
@@ -214,7 +261,7 @@ void WExpProcPanel::CargarArbol()
     m_tree->clear();
     ParBo = 0;
     callParbolproceso(RProd, RFech, QStringLiteral("S"));
-    runSubEvent(QStringLiteral("CargarNodos"));
+    runSubEvent(events::CargarNodos);
     if (Tope != 0)
         m_tree->expand(int(xget(Arbol, 1, treerow::Node).toInt()));
 }
@@ -231,9 +278,9 @@ void WExpProcPanel::CargarNodo()
         m_tree->remove(m_tree->firstchild(Nodo));
     ParBo = Nodo;
     callParbolproceso(PProd, PFech, QStringLiteral("N"));
-    runSubEvent(QStringLiteral("CargarNodos"));
+    runSubEvent(events::CargarNodos);
     m_tree->expand(Nodo);
-    runSubEvent(QStringLiteral("CargarProceso"));
+    runSubEvent(events::CargarProceso);
 }
 
 void WExpProcPanel::Clave()
@@ -246,39 +293,39 @@ void WExpProcPanel::Clave()
 void WExpProcPanel::CargarProceso()
 {
     Info.clear();
-    const bool any = db::read(context().db, m_processRead, formulastatements::processData(), {PProd, PFech},
+    const bool any = db::read(context().db, m_processRead, statements::processData(), {PProd, PFech},
                               [this](const db::Row &row) {
-                                  PrPrInicio = row.date(1);
-                                  PrPrTipo = row.text(2);
-                                  PrPrProd = row.number(3);
-                                  PrPrPrev = row.integer(4);
-                                  PrPrDias = row.integer(5);
-                                  PrPrHoras = row.integer(6);
-                                  PrPrMinuto = row.integer(7);
-                                  PrPrObs = row.text(8);
+                                  PrPrInicio = row.date(statements::PdPrPrInicio);
+                                  PrPrTipo = row.text(statements::PdPrPrTipo);
+                                  PrPrProd = row.number(statements::PdPrPrProd);
+                                  PrPrPrev = row.integer(statements::PdPrPrPrev);
+                                  PrPrDias = row.integer(statements::PdPrPrDias);
+                                  PrPrHoras = row.integer(statements::PdPrPrHoras);
+                                  PrPrMinuto = row.integer(statements::PdPrPrMinuto);
+                                  PrPrObs = row.text(statements::PdPrPrObs);
                                   Info = processText({PrPrPrev, PrPrDias, PrPrHoras, PrPrMinuto, PrPrObs}, E);
                               });
     if (any)
         setMessage(Info);
-    runSubEvent(QStringLiteral("CargarMaterias"));
-    runSubEvent(QStringLiteral("CargarHoras"));
+    runSubEvent(events::CargarMaterias);
+    runSubEvent(events::CargarHoras);
 }
 
 void WExpProcPanel::CargarMaterias()
 {
     m_lista->clearItems();
     FormulaPrograms *programs = context().services.formula;
-    db::read(context().db, m_materialsRead, formulastatements::rawMaterials(), {PProd, PFech},
+    db::read(context().db, m_materialsRead, statements::rawMaterials(), {PProd, PFech},
              [&](const db::Row &row) {
-                 PrPrInicio = row.date(1);
-                 PrPrTipo = row.text(2);
-                 PrPrProd = row.number(3);
-                 PrPrMatP = row.number(4);
-                 PrPrMPNom = row.text(5);
-                 PrPrMPRef = row.number(6);
-                 PrPrMPCant = row.number(7);
-                 PrPrMPCrit = row.text(8);
-                 PrPrMPReca = row.number(9);
+                 PrPrInicio = row.date(statements::RmPrPrInicio);
+                 PrPrTipo = row.text(statements::RmPrPrTipo);
+                 PrPrProd = row.number(statements::RmPrPrProd);
+                 PrPrMatP = row.number(statements::RmPrPrMatP);
+                 PrPrMPNom = row.text(statements::RmPrPrMPNom);
+                 PrPrMPRef = row.number(statements::RmPrPrMPRef);
+                 PrPrMPCant = row.number(statements::RmPrPrMPCant);
+                 PrPrMPCrit = row.text(statements::RmPrPrMPCrit);
+                 PrPrMPReca = row.number(statements::RmPrPrMPReca);
 
                  QDate result;
                  if (programs)
@@ -296,15 +343,15 @@ void WExpProcPanel::CargarMaterias()
 void WExpProcPanel::CargarHoras()
 {
     m_horas->clearItems();
-    db::read(context().db, m_hoursRead, formulastatements::labourHours(), {PProd, PFech}, [&](const db::Row &row) {
-        PrPrInicio = row.date(1);
-        PrPrTipo = row.text(2);
-        PrPrProd = row.number(3);
-        ActiDes = row.text(4);
-        ActiCod = row.integer(5);
-        PrPrHabRef = row.number(6);
-        PrPrHabCan = row.number(7);
-        PrPrHabPct = row.number(8);
+    db::read(context().db, m_hoursRead, statements::labourHours(), {PProd, PFech}, [&](const db::Row &row) {
+        PrPrInicio = row.date(statements::LhPrPrInicio);
+        PrPrTipo = row.text(statements::LhPrPrTipo);
+        PrPrProd = row.number(statements::LhPrPrProd);
+        ActiDes = row.text(statements::LhActiDes);
+        ActiCod = row.integer(statements::LhActiCod);
+        PrPrHabRef = row.number(statements::LhPrPrHabRef);
+        PrPrHabCan = row.number(statements::LhPrPrHabCan);
+        PrPrHabPct = row.number(statements::LhPrPrHabPct);
 
         const int item = m_horas->addItem(fixedwidth::number(ActiCod, 3), ActiDes.trimmed(), QStringLiteral("reloj"));
         m_horas->setColumnText(item, 1, formulaformat::ninePlaces(PrPrHabRef));
@@ -322,11 +369,11 @@ void WExpProcPanel::ID_AGREGAR()
         Vale = QStringLiteral("S");
     } else {
         found = 0;
-        db::read(context().db, m_producibleRead, formulastatements::producible(), {PProd}, [this](const db::Row &row) {
-            Cod_famili = row.integer(1);
-            SFamCod = row.integer(2);
-            PdxActua = row.text(3);
-            Cod_prod = row.number(4);
+        db::read(context().db, m_producibleRead, statements::producible(), {PProd}, [this](const db::Row &row) {
+            Cod_famili = row.integer(statements::PpCod_famili);
+            SFamCod = row.integer(statements::PpSFamCod);
+            PdxActua = row.text(statements::PpPdxActua);
+            Cod_prod = row.number(statements::PpCod_prod);
             found = 1;
             Vale = QStringLiteral("S");
         });
@@ -345,7 +392,7 @@ void WExpProcPanel::ID_AGREGAR()
     PProd = prod;
     setGridDate(date);
     if (C != FormulaType)
-        runSubEvent(QStringLiteral("RecargarNodo"));
+        runSubEvent(events::RecargarNodo);
 }
 
 void WExpProcPanel::RecargarNodo()
@@ -379,40 +426,7 @@ bool WExpProcPanel::runOnSelectedProcess(const std::function<void(FormulaProgram
     return true;
 }
 
-void WExpProcPanel::ID_MODIFICAR()
-{
-    if (runOnSelectedProcess([](FormulaPrograms &f, double &prod, QDate &date) { f.tzproce(prod, date); }))
-        runSubEvent(QStringLiteral("CargarNodo"));
-}
-
-void WExpProcPanel::ID_COPIAR()
-{
-    runOnSelectedProcess([](FormulaPrograms &f, double &prod, QDate &date) {
-        QString type = QStringLiteral("X");
-        f.wzcopy(prod, type, date);
-    });
-}
-
-void WExpProcPanel::ID_IMPRIMIR()
-{
-    runOnSelectedProcess([](FormulaPrograms &f, double &prod, QDate &date) { f.wproceso(prod, date); });
-}
-
-void WExpProcPanel::ID_HORAS()
-{
-    if (runOnSelectedProcess([](FormulaPrograms &f, double &prod, QDate &date) { f.tzhoras(prod, date); }))
-        runSubEvent(QStringLiteral("CargarProceso"));
-}
-
-void WExpProcPanel::ID_TS()
-{
-    runOnSelectedProcess([](FormulaPrograms &f, double &prod, QDate &date) {
-        QString option = QStringLiteral(" ");
-        f.wnewts(prod, date, option);
-    });
-}
-
-void WExpProcPanel::Salir()
+void WExpProcPanel::exitCommand()
 {
     closePanel();
 }

@@ -43,7 +43,7 @@ public:
     QString Extra;
     QString C;
     QString Tit;
-    QString Pgmname = QStringLiteral("WExpProc");
+    QString Pgmname;
     QString Lista;
     QString Horas;
     QString Vale;
@@ -96,20 +96,16 @@ private:
     void CargarHoras();
     void ID_AGREGAR();
     void RecargarNodo();
-    void ID_MODIFICAR();
-    void ID_COPIAR();
-    void ID_IMPRIMIR();
-    void ID_HORAS();
-    void ID_TS();
-    void Salir();
+    void exitCommand();
 
+    // Nodo, Extra and, through Clave, C, PProd and PFech from the tree's selection.
     void takeSelectedNode();
     // The formula programs; reports and answers false when the application has none.
     bool havePrograms();
-    // The commands on the selected node's process: refused unless it is a formula; `program` gets
-    // copies of its product and date, which it may change. False when nothing was run.
+    // A command on the selected node's formula: refused unless it is one; `program` gets copies of
+    // its product and date, which it may change. False when nothing was run.
     bool runOnSelectedProcess(const std::function<void(FormulaPrograms &, double &, QDate &)> &program);
-    void callParbolproceso(double &prod, QDate &fecha, const QString &raiz);
+    void callParbolproceso(double &product, QDate &date, const QString &root);
 
     QLineEdit *m_tit = nullptr;
     treeview *m_tree = nullptr;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/iconloader.h"
 #include "components/imagelist.h"
 #include "components/treecontrol.h"
 #include "components/treemodel.h"
@@ -16,10 +15,13 @@
 #include "tests/support/screen/scripteddialogs.h"
 #include "tests/support/db/sqlitefixture.h"
 
+#include <QImage>
 #include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 // The formula tables, as the application creates them.
 inline const char *const FormulaSchemaSql = R"SQL(
@@ -72,6 +74,19 @@ INSERT INTO [PRMP] VALUES (200, 'X', '2024-06-01 00:00:00.000', 600, 1, 1, 'KG',
 INSERT INTO [PRMP] VALUES (600, 'X', '2024-09-01 00:00:00.000', 400, 1, 1, 'KG', 0);
 )SQL";
 
+// The icon keys the explorer and its tree rows name; a key missing from the gallery would read
+// back as "none".
+inline void loadFormulaIcons(imagelist &gallery)
+{
+    const std::pair<const char *, Qt::GlobalColor> icons[] = {
+        {"proceso", Qt::darkYellow}, {"materia", Qt::darkGreen}, {"reloj", Qt::darkBlue}, {"none", Qt::transparent}};
+    for (const auto &[key, colour] : icons) {
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(colour);
+        gallery.loadimage(QString::fromLatin1(key), picture);
+    }
+}
+
 inline QString formulaKey(double prod, const QDate &start = {})
 {
     return start.isValid() ? formulakey::make(formulakey::Formula, prod, start) : formulakey::make(formulakey::Material, prod);
@@ -84,7 +99,7 @@ struct FormulaWorld
         : fx(QString::fromUtf8(FormulaSchemaSql) + data)
     {
         session.company = QStringLiteral("Panadería La Espiga S.A.");
-        loadIcons(icons);
+        loadFormulaIcons(icons);
         services.session = &session;
         services.menuBars = &menuBars;
         services.formula = &programs;
