@@ -1,12 +1,14 @@
 #include "tests/dossier/dossierworld.h"
 
+#include "dossier/wexpcarp.h"
+#include "dossier/wexpcarpevents.h"
 #include "framework/hiddengrid.h"
 #include "services/strx.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include "dossier/wexpcarp.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,16 @@ TEST_F(ExplorerLoad, StartShowsTheCompanyAndSetsTheWindowUp)
     for (const QString *flag : {&p->IncDas, &p->IncLin, &p->IncEnt, &p->IncVen})
         EXPECT_EQ(*flag, "S");
     EXPECT_EQ(w.menuBars.count("bexpcarp"), 1);
+}
+
+TEST_F(ExplorerLoad, EveryNamedEventIsTheScreens)
+{
+    namespace e = wexpcarpevents;
+    WExpCarpPanel *p = w.openDossier("IMPO", 1001);
+    for (const char *name : {e::Start, e::Refresh, e::Visual, e::CargarPanelI, e::CargarNodosI, e::open,
+                             e::PanelIdOnOff, e::ID_RENOVAR, e::ID_CABEZAL, e::ID_LINEAS, e::ID_VENCIMIENTOS,
+                             e::ID_ENTREGAS, e::ID_DOCUMENTOS, e::ID_VER_DOCUMENTO, e::ID_MAS_INFO})
+        EXPECT_TRUE(p->hasEvent(QString::fromLatin1(name))) << name;
 }
 
 // Which procedure a voucher's system code leads to, and what it receives.

@@ -1,5 +1,6 @@
 // The explorer's window, tree and details, over a real SQLite file with fake formula programs.
 
+#include "formula/wexpprocevents.h"
 #include "tests/formula/formulaworld.h"
 
 #include <QHeaderView>
@@ -63,6 +64,18 @@ TEST(WExpProcScreen, StartBuildsTheWindow)
     EXPECT_TRUE(waitUntil([&] { return p.panelIdField()->isVisible(); }));
     QTest::keyClick(&p, Qt::Key_F2);
     EXPECT_TRUE(waitUntil([&] { return !p.panelIdField()->isVisible(); }));
+}
+
+TEST(WExpProcScreen, EveryNamedEventIsTheScreens)
+{
+    namespace e = wexpprocevents;
+    FormulaWorld w;
+    WExpProcPanel &p = w.open();
+    for (const char *name : {e::Start, e::PrepararVisual, e::Refresh, e::nodeclick, e::PanelIdOnOff, e::Exit,
+                             e::CargarArbol, e::CargarNodos, e::CargarNodo, e::Clave, e::CargarProceso,
+                             e::CargarMaterias, e::CargarHoras, e::ID_AGREGAR, e::RecargarNodo, e::ID_MODIFICAR,
+                             e::ID_COPIAR, e::ID_IMPRIMIR, e::ID_HORAS, e::ID_TS, e::ExitCommand})
+        EXPECT_TRUE(p.hasEvent(QString::fromLatin1(name))) << name;
 }
 
 TEST(WExpProcScreen, RefreshLoadsTheWholeTreeAndTheEntryFormula)
