@@ -27,44 +27,59 @@ std::vector<ColumnDef> levelColumns()
 const db::StatementDef &userTopLevel()
 {
     static const db::StatementDef def{
-        QStringLiteral("WVZEL.UserTopLevel"), QString::fromLatin1(Module), db::ReadMode::AllRows, RowsPerFetch,
-        QString::fromLatin1(LevelSelect) + QStringLiteral("T1.[MenuCod] = 1 and T1.[UsuaCod] = ?") + QString::fromLatin1(Order),
-        {ParamDef::shortInt(3)}, levelColumns()};
+        .id = QStringLiteral("WVZEL.UserTopLevel"),
+        .module = QString::fromLatin1(Module),
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QString::fromLatin1(LevelSelect) + QStringLiteral("T1.[MenuCod] = 1 and T1.[UsuaCod] = ?")
+             + QString::fromLatin1(Order),
+        .params = {ParamDef::shortInt(3)},
+        .columns = levelColumns()};
     return def;
 }
 
 const db::StatementDef &userLevel()
 {
     static const db::StatementDef def{
-        QStringLiteral("WVZEL.UserLevel"), QString::fromLatin1(Module), db::ReadMode::AllRows, RowsPerFetch,
-        QString::fromLatin1(LevelSelect) + QStringLiteral("T1.[MenuCod] = ? and T1.[UsuaCod] = ?") + QString::fromLatin1(Order),
-        {ParamDef::shortInt(4), ParamDef::shortInt(3)}, levelColumns()};
+        .id = QStringLiteral("WVZEL.UserLevel"),
+        .module = QString::fromLatin1(Module),
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QString::fromLatin1(LevelSelect) + QStringLiteral("T1.[MenuCod] = ? and T1.[UsuaCod] = ?")
+             + QString::fromLatin1(Order),
+        .params = {ParamDef::shortInt(4), ParamDef::shortInt(3)},
+        .columns = levelColumns()};
     return def;
 }
 
 const db::StatementDef &userOptions()
 {
     static const db::StatementDef def{
-        QStringLiteral("WVZEL.UserOptions"), QString::fromLatin1(Module), db::ReadMode::AllRows, RowsPerFetch,
-        QStringLiteral("SELECT T1.[UsuaCod], T1.[MenuCod], T2.[MenuOptPrg], T2.[MenuOptNom], T2.[MenuOptIco], "
-                       "T1.[MenuOpt] FROM ([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [OPCION] T2 WITH (NOLOCK) ON "
-                       "T2.[MenuCod] = T1.[MenuCod] AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[MenuCod] = ? and "
-                       "T1.[UsuaCod] = ?")
-            + QString::fromLatin1(Order),
-        {ParamDef::shortInt(4), ParamDef::shortInt(3)},
-        {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10), ColumnDef::text(30), ColumnDef::text(8),
-         ColumnDef::shortInt()}};
+        .id = QStringLiteral("WVZEL.UserOptions"),
+        .module = QString::fromLatin1(Module),
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT T1.[UsuaCod], T1.[MenuCod], T2.[MenuOptPrg], T2.[MenuOptNom], T2.[MenuOptIco], "
+                              "T1.[MenuOpt] FROM ([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [OPCION] T2 WITH (NOLOCK) ON "
+                              "T2.[MenuCod] = T1.[MenuCod] AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[MenuCod] = ? and "
+                              "T1.[UsuaCod] = ?")
+             + QString::fromLatin1(Order),
+        .params = {ParamDef::shortInt(4), ParamDef::shortInt(3)},
+        .columns = {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10), ColumnDef::text(30),
+                    ColumnDef::text(8), ColumnDef::shortInt()}};
     return def;
 }
 
 const db::StatementDef &optionHelp()
 {
     static const db::StatementDef def{
-        QStringLiteral("WVZEL.OptionHelp"), QString::fromLatin1(Module), db::ReadMode::FirstRowOnly, 1,
-        QStringLiteral("SELECT [MenuOpt], [MenuCod], [MenuOptHlp] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? "
-                       "and [MenuOpt] = ? ORDER BY [MenuCod], [MenuOpt] "),
-        {ParamDef::shortInt(4), ParamDef::shortInt(2)},
-        {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(70)}};
+        .id = QStringLiteral("WVZEL.OptionHelp"),
+        .module = QString::fromLatin1(Module),
+        .mode = db::ReadMode::FirstRowOnly,
+        .sql = QStringLiteral("SELECT [MenuOpt], [MenuCod], [MenuOptHlp] FROM [OPCION] WITH (NOLOCK) WHERE "
+                              "[MenuCod] = ? and [MenuOpt] = ? ORDER BY [MenuCod], [MenuOpt] "),
+        .params = {ParamDef::shortInt(4), ParamDef::shortInt(2)},
+        .columns = {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(70)}};
     return def;
 }
 

@@ -21,72 +21,89 @@ std::vector<ColumnDef> levelColumns()
             ColumnDef::text(8),    ColumnDef::text(30), ColumnDef::shortInt()};
 }
 
-db::StatementDef allRows(const char *id, QString sql, std::vector<ParamDef> params, std::vector<ColumnDef> columns)
-{
-    return {QString::fromLatin1(id), QString::fromLatin1(Module), db::ReadMode::AllRows, RowsPerFetch,
-            std::move(sql), std::move(params), std::move(columns)};
-}
-
 } // namespace
 
 const db::StatementDef &topLevel()
 {
-    static const db::StatementDef def =
-        allRows("WVZEL2.TopLevel",
-                QString::fromLatin1(LevelSelect) + QStringLiteral("[MenuCod] = 1") + QString::fromLatin1(LevelOrder), {},
-                levelColumns());
+    static const db::StatementDef def{
+        .id = QStringLiteral("WVZEL2.TopLevel"),
+        .module = QString::fromLatin1(Module),
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QString::fromLatin1(LevelSelect) + QStringLiteral("[MenuCod] = 1") + QString::fromLatin1(LevelOrder),
+        .params = {},
+        .columns = levelColumns()};
     return def;
 }
 
 const db::StatementDef &level()
 {
-    static const db::StatementDef def =
-        allRows("WVZEL2.Level",
-                QString::fromLatin1(LevelSelect) + QStringLiteral("[MenuCod] = ?") + QString::fromLatin1(LevelOrder),
-                {ParamDef::shortInt(4)}, levelColumns());
+    static const db::StatementDef def{
+        .id = QStringLiteral("WVZEL2.Level"),
+        .module = QString::fromLatin1(Module),
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QString::fromLatin1(LevelSelect) + QStringLiteral("[MenuCod] = ?") + QString::fromLatin1(LevelOrder),
+        .params = {ParamDef::shortInt(4)},
+        .columns = levelColumns()};
     return def;
 }
 
 const db::StatementDef &holders()
 {
-    static const db::StatementDef def = allRows(
-        "WVZEL2.Holders",
-        QStringLiteral("SELECT T1.[MenuOpt], T1.[MenuCod], T2.[UsuaFecBaj], T2.[UsuaNom], T1.[MenuTag], T1.[UsuaCod] "
-                       "FROM ([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [USUARI] T2 WITH (NOLOCK) ON T2.[UsuaCod] = "
-                       "T1.[UsuaCod]) WHERE T1.[MenuCod] = ? and T1.[MenuOpt] = ? ORDER BY T1.[MenuCod], "
-                       "T1.[MenuOpt], T1.[UsuaCod] "),
-        {ParamDef::shortInt(4), ParamDef::shortInt(2)},
-        {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::text(10), ColumnDef::shortInt(),
-         ColumnDef::shortInt()});
+    static const db::StatementDef def{
+        .id = QStringLiteral("WVZEL2.Holders"),
+        .module = QString::fromLatin1(Module),
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT T1.[MenuOpt], T1.[MenuCod], T2.[UsuaFecBaj], T2.[UsuaNom], T1.[MenuTag], "
+                              "T1.[UsuaCod] FROM ([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [USUARI] T2 WITH (NOLOCK) ON "
+                              "T2.[UsuaCod] = T1.[UsuaCod]) WHERE T1.[MenuCod] = ? and T1.[MenuOpt] = ? ORDER BY "
+                              "T1.[MenuCod], T1.[MenuOpt], T1.[UsuaCod] "),
+        .params = {ParamDef::shortInt(4), ParamDef::shortInt(2)},
+        .columns = {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::text(10),
+                    ColumnDef::shortInt(), ColumnDef::shortInt()}};
     return def;
 }
 
 const db::StatementDef &users()
 {
-    static const db::StatementDef def = allRows(
-        "WVZEL2.Users", QStringLiteral("SELECT [UsuaFecBaj], [UsuaNom], [UsuaCod] FROM [USUARI] WITH (NOLOCK) ORDER BY [UsuaCod] "),
-        {}, {ColumnDef::date(), ColumnDef::text(10), ColumnDef::shortInt()});
+    static const db::StatementDef def{
+        .id = QStringLiteral("WVZEL2.Users"),
+        .module = QString::fromLatin1(Module),
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [UsuaFecBaj], [UsuaNom], [UsuaCod] FROM [USUARI] WITH (NOLOCK) ORDER BY "
+                              "[UsuaCod] "),
+        .params = {},
+        .columns = {ColumnDef::date(), ColumnDef::text(10), ColumnDef::shortInt()}};
     return def;
 }
 
 const db::StatementDef &option()
 {
     static const db::StatementDef def{
-        QStringLiteral("WVZEL2.Option"), QString::fromLatin1(Module), db::ReadMode::FirstRowOnly, 1,
-        QStringLiteral("SELECT [MenuOpt], [MenuCod], [MenuOptPrg] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? "
-                       "and [MenuOpt] = ? ORDER BY [MenuCod], [MenuOpt] "),
-        {ParamDef::shortInt(4), ParamDef::shortInt(2)},
-        {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10)}};
+        .id = QStringLiteral("WVZEL2.Option"),
+        .module = QString::fromLatin1(Module),
+        .mode = db::ReadMode::FirstRowOnly,
+        .sql = QStringLiteral("SELECT [MenuOpt], [MenuCod], [MenuOptPrg] FROM [OPCION] WITH (NOLOCK) WHERE "
+                              "[MenuCod] = ? and [MenuOpt] = ? ORDER BY [MenuCod], [MenuOpt] "),
+        .params = {ParamDef::shortInt(4), ParamDef::shortInt(2)},
+        .columns = {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10)}};
     return def;
 }
 
 const db::StatementDef &subOptions()
 {
-    static const db::StatementDef def = allRows(
-        "WVZEL2.SubOptions",
-        QStringLiteral("SELECT [MenuCod], [MenuOpt] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? ORDER BY [MenuCod], "
-                       "[MenuOpt] "),
-        {ParamDef::shortInt(4)}, {ColumnDef::shortInt(), ColumnDef::shortInt()});
+    static const db::StatementDef def{
+        .id = QStringLiteral("WVZEL2.SubOptions"),
+        .module = QString::fromLatin1(Module),
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [MenuCod], [MenuOpt] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? ORDER BY "
+                              "[MenuCod], [MenuOpt] "),
+        .params = {ParamDef::shortInt(4)},
+        .columns = {ColumnDef::shortInt(), ColumnDef::shortInt()}};
     return def;
 }
 
