@@ -42,6 +42,19 @@ QString iconFor(const QString &menuOptIco, OptionKind kind)
     return icon.isEmpty() ? defaultIcon(kind) : icon;
 }
 
+QChar nodeType(OptionKind kind)
+{
+    switch (kind) {
+    case OptionKind::SubMenu:
+        return SubMenuType;
+    case OptionKind::TaskMenu:
+        return TaskMenuType;
+    case OptionKind::Work:
+        break;
+    }
+    return WorkType;
+}
+
 int childMenu(const QString &menuOptPrg)
 {
     // The node key keeps characters 2-10 and reads the first four of them.
@@ -77,10 +90,10 @@ QString markLoaded(const QString &key)
 NodeKeyFields Clave(const QString &extra)
 {
     NodeKeyFields f;
-    f.tipo = extra.isEmpty() ? QChar(u' ') : extra.at(0);
+    f.type = extra.isEmpty() ? QChar(u' ') : extra.at(0);
     f.MCod = int(fixedwidth::numberAt(extra, 2, 4));
     f.MOpt = int(fixedwidth::numberAt(extra, 6, 2));
-    f.MHijo = f.tipo == RootType ? 1 : int(fixedwidth::numberAt(extra, 8, 4));
+    f.MHijo = f.type == RootType ? 1 : int(fixedwidth::numberAt(extra, 8, 4));
     const QString cargad = fixedwidth::mid(extra, 17, 1);
     f.Cargad = cargad.isEmpty() ? QChar(u' ') : cargad.at(0);
     f.MHlp = fixedwidth::mid(extra, 18);

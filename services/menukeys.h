@@ -19,6 +19,8 @@ OptionKind optionKind(const QString &menuOptPrg);
 QString defaultIcon(OptionKind kind);
 // MenuOptIco trimmed, or the default icon of the kind when it is blank.
 QString iconFor(const QString &menuOptIco, OptionKind kind);
+// Type letter of a tree node for an option of that kind: M, Z or W.
+QChar nodeType(OptionKind kind);
 // The menu a sub-menu or task menu opens: the number written after the first character.
 int childMenu(const QString &menuOptPrg);
 
@@ -55,7 +57,7 @@ QString markLoaded(const QString &key);
 // The fields of a node key, named as the screens' variables.
 struct NodeKeyFields
 {
-    QChar tipo;     // node type, position 1
+    QChar type;     // position 1
     int MCod = 0;   // positions 2-5
     int MOpt = 0;   // positions 6-7
     int MHijo = 0;  // positions 8-11; 1 for the root, whose children are menu 1's options

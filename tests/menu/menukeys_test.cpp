@@ -12,6 +12,7 @@ struct KindCase
     OptionKind kind;
     int child;
     const char *icon;
+    char nodeType; // the letter its tree node carries
 };
 
 class OptionKindTest : public ::testing::TestWithParam<KindCase>
@@ -28,19 +29,20 @@ TEST_P(OptionKindTest, KindChildMenuAndDefaultIcon)
     }
     EXPECT_EQ(iconFor(QStringLiteral("   "), c.kind), QString::fromUtf8(c.icon));
     EXPECT_EQ(iconFor(QStringLiteral(" report "), c.kind), QStringLiteral("report"));
+    EXPECT_EQ(nodeType(c.kind), QChar(c.nodeType));
 }
 
 INSTANTIATE_TEST_SUITE_P(Prg, OptionKindTest,
-                         ::testing::Values(KindCase{"M12", OptionKind::SubMenu, 12, "folder"},
-                                           KindCase{"m0042", OptionKind::SubMenu, 42, "folder"},
-                                           KindCase{"M  7      ", OptionKind::SubMenu, 7, "folder"},
-                                           KindCase{"M123456789", OptionKind::SubMenu, 1234, "folder"},
-                                           KindCase{"Mxx", OptionKind::SubMenu, 0, "folder"},
-                                           KindCase{"Z8", OptionKind::TaskMenu, 8, "task"},
-                                           KindCase{"z0022", OptionKind::TaskMenu, 22, "task"},
-                                           KindCase{"WEXPPROC", OptionKind::Work, 0, "work"},
-                                           KindCase{"", OptionKind::Work, 0, "work"},
-                                           KindCase{" M12", OptionKind::Work, 0, "work"}));
+                         ::testing::Values(KindCase{"M12", OptionKind::SubMenu, 12, "folder", 'M'},
+                                           KindCase{"m0042", OptionKind::SubMenu, 42, "folder", 'M'},
+                                           KindCase{"M  7      ", OptionKind::SubMenu, 7, "folder", 'M'},
+                                           KindCase{"M123456789", OptionKind::SubMenu, 1234, "folder", 'M'},
+                                           KindCase{"Mxx", OptionKind::SubMenu, 0, "folder", 'M'},
+                                           KindCase{"Z8", OptionKind::TaskMenu, 8, "task", 'Z'},
+                                           KindCase{"z0022", OptionKind::TaskMenu, 22, "task", 'Z'},
+                                           KindCase{"WEXPPROC", OptionKind::Work, 0, "work", 'W'},
+                                           KindCase{"", OptionKind::Work, 0, "work", 'W'},
+                                           KindCase{" M12", OptionKind::Work, 0, "work", 'W'}));
 
 TEST(NodeKey, SubMenuLayoutCharacterByCharacter)
 {
@@ -63,7 +65,7 @@ struct ClaveCase
 {
     const char *name;
     QString key;
-    QChar tipo;
+    QChar type;
     int mcod, mopt, mhijo;
     QChar cargad;
     QString mhlp;
@@ -77,7 +79,7 @@ TEST_P(ClaveTest, Fields)
 {
     const ClaveCase &c = GetParam();
     const NodeKeyFields f = Clave(c.key);
-    EXPECT_EQ(f.tipo, c.tipo);
+    EXPECT_EQ(f.type, c.type);
     EXPECT_EQ(f.MCod, c.mcod);
     EXPECT_EQ(f.MOpt, c.mopt);
     EXPECT_EQ(f.MHijo, c.mhijo);
