@@ -119,14 +119,13 @@ int rawRefresh(World &w)
         std::vector<std::pair<int, int>> pending; // node, menu it opens
         auto addNode = [&](int parent, const db::Row &row) {
             const QString prg = row.text(wvzelsql::LvMenuOptPrg);
-            if (prg.isEmpty() || prg.at(0).toUpper() != u'M')
+            if (menukeys::optionKind(prg) != menukeys::OptionKind::SubMenu)
                 return 0;
             const QString key = menukeys::nodeKey(menukeys::SubMenuType, row.integer(wvzelsql::LvMenuCod),
                                                   row.integer(wvzelsql::LvMenuOpt), prg, menukeys::NotLoaded,
                                                   row.text(wvzelsql::LvMenuOptHlp));
-            const QString ico = row.text(wvzelsql::LvMenuOptIco).trimmed();
             return tree.add(parent, QString(), row.text(wvzelsql::LvMenuOptNom).trimmed(),
-                            ico.isEmpty() ? QStringLiteral("folder") : ico, key);
+                            menukeys::iconFor(row.text(wvzelsql::LvMenuOptIco), menukeys::OptionKind::SubMenu), key);
         };
         ++statements;
         db::read(*w.connection, w.rawTop, wvzelsql::userTopLevel(), {User}, [&](const db::Row &row) {

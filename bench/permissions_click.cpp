@@ -12,6 +12,7 @@
 #include "framework/panelcontext.h"
 #include "framework/sessionvalues.h"
 #include "permissions/userkey.h"
+#include "permissions/wvzel2events.h"
 #include "permissions/wvzel2panel.h"
 #include "permissions/wvzel2statements.h"
 #include "services/services.h"
@@ -140,7 +141,7 @@ World *gWorld = nullptr;
 int screenClick(World &w)
 {
     w.panel->resetStatementRuns();
-    w.panel->runEvent(QStringLiteral("NodeClick"));
+    w.panel->runEvent(wvzel2events::NodeClick);
     return w.panel->statementRuns();
 }
 

@@ -1,131 +1,79 @@
 #include "menu/wvzelpanel.h"
 
-#include "components/fixedwidth.h"
 #include "components/treeview.h"
-#include "db/reader.h"
 #include "framework/listbox.h"
-#include "menu/menustack.h"
-#include "menu/menutreeopen.h"
+#include "menu/wvzelevents.h"
 #include "menu/wvzelstatements.h"
 #include "services/programregistry.h"
 #include "services/services.h"
 #include "services/session.h"
 #include "services/zeltimer.h"
 
-#include <QDir>
 #include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 std::unique_ptr<zeltimer> vzeltimer;
 
 namespace {
 
+namespace ev = wvzelevents;
+
 const QString LostBranchText = QStringLiteral("Este Puesto ha perdido la Sucursal. Imposible Continuar");
 const QString NoModuleText = QStringLiteral("Módulo no Definido");
-const QString SupervisorOnlyText = QStringLiteral("Solo el supervisor puede modificar los menúes desde aquí");
-const QString AddFavouriteText = QStringLiteral("Agregar a Favoritos?");
 const QString RemoveFavouriteText = QStringLiteral("Quitar de Favoritos?");
+const QString FavouritesText = QStringLiteral("Favoritos");
+const QString FavouritesIcon = QStringLiteral("favorit");
 constexpr int HelpTopic = 263627;
 
 } // namespace
 
 PanelSpec WVzelPanel::panelSpec()
 {
-    PanelSpec spec;
-    spec.programName = QStringLiteral("Wvzel");
-    spec.helpTopic = HelpTopic;
-    spec.caption = QStringLiteral("zel - Sistema de Menús");
-    spec.modal = true;
-    spec.menuBarLoader = &MenuBarLoaders::bzel;
-    spec.border = PanelSpec::Border::FixedNoMaximise;
-    spec.exitOnDestroy = true;
-    spec.gridLeft = 2000;
-    spec.f8Event = QStringLiteral("Modificar Menú");
-    spec.f11Event = QStringLiteral("Todos");
-    spec.f12Event = QStringLiteral("DobleClick");
-    spec.enterRunsEvent = true;
+    PanelSpec spec = menuTreeSpec(QStringLiteral("Wvzel"), HelpTopic, PanelSpec::Border::FixedNoMaximise);
+    spec.f11Event = QString::fromUtf8(ev::Todos);
+    spec.f12Event = QString::fromUtf8(ev::DobleClick);
     return spec;
 }
 
 WVzelPanel::WVzelPanel(PanelContext &context, QWidget *parent)
-    : Panel(context, panelSpec(), parent)
+    : MenuTreePanel(context, panelSpec(), QStringLiteral("Sistema de Menús ZEL"), parent)
 {
     FavArr.fill(QString());
-    buildWindow();
-    registerEvents();
+
+    m_lista = new ListBox(&context.icons, body(), QStringLiteral("0"), QString(79, u' '));
+    m_lista->setObjectName(QStringLiteral("lista"));
+    m_lista->bindValue(&Lista);
+    bodyLayout()->addWidget(m_lista, 1);
+    finishWindow({m_lista});
+
+    connect(m_lista, &ListBox::itemClick, this, [this] { runEvent(ev::DisplayMsg); });
+    connect(m_lista, &ListBox::itemDoubleClick, this, [this] { runEvent(ev::ListDoubleClick); });
+    connect(m_lista, &ListBox::itemRightClick, this, [this] { runEvent(ev::ListRightClick); });
+
+    registerEvent(ev::DisplayMsg, &WVzelPanel::DisplayMsg);
+    registerEvent(ev::ListDoubleClick, &WVzelPanel::DelayedRun);
+    registerEvent(ev::ListRightClick, &WVzelPanel::ListRightClick);
+    registerEvent(ev::Todos, &WVzelPanel::Todos);
+    registerEvent(ev::DobleClick, &WVzelPanel::DobleClick);
+    registerEvent(ev::ID_VER_PERMISOS, &WVzelPanel::Todos);
+    registerEvent(ev::Cargar_Favoritos, &WVzelPanel::Cargar_Favoritos);
+
+    registerCommand(ev::command::todos, ev::Todos);
+    registerCommand(ev::DobleClick);
+    registerCommand(ev::command::Id_ver_permisos, ev::ID_VER_PERMISOS);
 }
 
 WVzelPanel::~WVzelPanel() = default;
 
-void WVzelPanel::buildWindow()
+// ---------------------------------------------------------------- tree loading
+
+MenuTreePanel::LevelRead WVzelPanel::topLevelRead() const
 {
-    // Header: title, company, and who is working where.
-    m_frame.buildHeader(*this, {&Tit, &UsuaNom, &Puesto, &Sucu, &Path});
-
-    // Body: the menu tree on the left, the option list on the right.
-    auto *bodyLayout = new QHBoxLayout(body());
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_tree = m_frame.addTree(*this, bodyLayout);
-    m_lista = new ListBox(&context().icons, body(), QStringLiteral("0"), QString(79, u' '));
-    m_lista->setObjectName(QStringLiteral("lista"));
-    m_lista->bindValue(&Lista);
-    bodyLayout->addWidget(m_lista, 1);
-
-    // Footer, left of the panel-id field: where the application runs from.
-    m_frame.buildFooter(*this);
-
-    for (QWidget *w : {static_cast<QWidget *>(m_tree), static_cast<QWidget *>(m_lista)})
-        w->setProperty("helpTopic", HelpTopic);
-    m_frame.setHelpTopic(HelpTopic);
-
-    connect(m_lista, &ListBox::itemClick, this, [this] { runEvent(QStringLiteral("DisplayMsg")); });
-    connect(m_lista, &ListBox::itemDoubleClick, this, [this] { runEvent(QStringLiteral("ListDoubleClick")); });
-    connect(m_lista, &ListBox::itemRightClick, this, [this] { runEvent(QStringLiteral("ListRightClick")); });
+    return {wvzelsql::userTopLevel(), {UCod}};
 }
 
-void WVzelPanel::registerEvents()
+MenuTreePanel::LevelRead WVzelPanel::levelRead() const
 {
-    registerEvent(QStringLiteral("Start"), &WVzelPanel::Start);
-    registerEvent(QStringLiteral("Refresh"), &WVzelPanel::Refresh);
-    registerEvent(QStringLiteral("NodeClick"), &WVzelPanel::NodeClick);
-    registerEvent(QStringLiteral("Open"), &WVzelPanel::Open);
-    registerEvent(QStringLiteral("DisplayMsg"), &WVzelPanel::DisplayMsg);
-    registerEvent(QStringLiteral("ListDoubleClick"), &WVzelPanel::DelayedRun);
-    registerEvent(QStringLiteral("Enter"), &WVzelPanel::DelayedRun);
-    registerEvent(QStringLiteral("ListRightClick"), &WVzelPanel::ListRightClick);
-    registerEvent(QStringLiteral("Panel Id On/Off"), &WVzelPanel::PanelIdOnOff);
-    registerEvent(QStringLiteral("Modificar Menú"), &WVzelPanel::ModificarMenu);
-    registerEvent(QStringLiteral("Todos"), &WVzelPanel::Todos);
-    registerEvent(QStringLiteral("DobleClick"), &WVzelPanel::DobleClick);
-    registerEvent(QStringLiteral("ID_VER_PERMISOS"), &WVzelPanel::Todos);
-    registerEvent(QStringLiteral("About"), &WVzelPanel::About);
-    registerEvent(QStringLiteral("ID_FAVORITOS"), &WVzelPanel::ID_FAVORITOS);
-    registerEvent(QStringLiteral("ID_ADDFAV"), &WVzelPanel::ID_ADDFAV);
-    registerEvent(QStringLiteral("Exit"), &WVzelPanel::Exit);
-
-    registerEvent(QStringLiteral("Cargar_Padres"), &WVzelPanel::Cargar_Padres);
-    registerEvent(QStringLiteral("CargarDelStack"), &WVzelPanel::CargarDelStack);
-    registerEvent(QStringLiteral("Clave"), &WVzelPanel::Clave);
-    registerEvent(QStringLiteral("Cargar_Analisis"), &WVzelPanel::Cargar_Analisis);
-    registerEvent(QStringLiteral("Cargar_Favoritos"), &WVzelPanel::Cargar_Favoritos);
-
-    registerCommand(QStringLiteral("Panel Id On/Off"));
-    registerCommand(QStringLiteral("Modificar Menú"));
-    registerCommand(QStringLiteral("todos"), QStringLiteral("Todos"));
-    registerCommand(QStringLiteral("DobleClick"));
-    registerCommand(QStringLiteral("Id_ver_permisos"), QStringLiteral("ID_VER_PERMISOS"));
-    registerCommand(QStringLiteral("About"));
-    registerCommand(QStringLiteral("Id_favoritos"), QStringLiteral("ID_FAVORITOS"));
-    registerCommand(QStringLiteral("Id_addfav"), QStringLiteral("ID_ADDFAV"));
-}
-
-// ---------------------------------------------------------------- reading
-
-bool WVzelPanel::readStatement(const db::StatementDef &def, db::StatementHandle &handle, const QVariantList &params,
-                               const std::function<void(const db::Row &)> &perRow)
-{
-    return m_statements.read(context().db, handle, def, params, perRow);
+    return {wvzelsql::userLevel(), {MHijo, UCod}};
 }
 
 void WVzelPanel::readLevelRow(const db::Row &row)
@@ -140,57 +88,24 @@ void WVzelPanel::readLevelRow(const db::Row &row)
     MenuOpt = row.integer(LvMenuOpt);
 }
 
-int WVzelPanel::addSubMenuNode(int padre)
+bool WVzelPanel::nodeBelowTop(menukeys::OptionKind kind) const
 {
-    using namespace menukeys;
-    Extra = nodeKey(SubMenuType, MenuCod, MenuOpt, MenuOptPrg, NotLoaded, MenuOptHlp);
-    Imagen = iconFor(MenuOptIco, OptionKind::SubMenu);
-    return m_tree->add(padre, QString(), MenuOptNom.trimmed(), Imagen, Extra);
+    // Runnable options go to the list, task menus nowhere.
+    return kind == menukeys::OptionKind::SubMenu;
 }
 
-// ---------------------------------------------------------------- tree loading
-
-void WVzelPanel::Clave()
+void WVzelPanel::addRootChildren()
 {
-    readNodeKey(*this);
+    tree()->add(Raiz, QString(), FavouritesText, FavouritesIcon, menukeys::favouritesKey());
+    runSubEvent(ev::Cargar_Favoritos);
 }
 
-void WVzelPanel::Cargar_Padres()
+void WVzelPanel::listNode()
 {
-    m_tree->clear();
-    Raiz = m_tree->add(0, QString(), QStringLiteral("Menú Principal"), QStringLiteral("abrir"), menukeys::rootKey());
-    m_tree->add(Raiz, QString(), QStringLiteral("Favoritos"), QStringLiteral("favorit"), menukeys::favouritesKey());
-    runSubEvent(QStringLiteral("Cargar_Favoritos"));
-
-    readStatement(wvzelsql::userTopLevel(), m_hTopLevel, {UCod}, [this](const db::Row &row) {
-        readLevelRow(row);
-        if (menukeys::optionKind(MenuOptPrg) != menukeys::OptionKind::SubMenu)
-            return;
-        xpush(Pila, addSubMenuNode(Raiz));
-    });
-
-    m_tree->expand(Raiz);
-    runSubEvent(QStringLiteral("CargarDelStack"));
-}
-
-void WVzelPanel::CargarDelStack()
-{
-    while (!xisempty(Pila)) {
-        Dest = xpop(Pila);
-        Extra = m_tree->extra(Dest);
-        runSubEvent(QStringLiteral("Clave"));
-        readStatement(wvzelsql::userLevel(), m_hLevel, {MHijo, UCod}, [this](const db::Row &row) {
-            readLevelRow(row);
-            if (menukeys::optionKind(MenuOptPrg) != menukeys::OptionKind::SubMenu)
-                return;
-            addSubMenuNode(Dest);
-        });
-    }
-}
-
-void WVzelPanel::Open()
-{
-    openMenuNode(*this);
+    if (NodeType == menukeys::FavouritesType)
+        runSubEvent(ev::Cargar_Favoritos);
+    else
+        runSubEvent(ev::Cargar_Analisis);
 }
 
 void WVzelPanel::Cargar_Analisis()
@@ -206,8 +121,8 @@ void WVzelPanel::Cargar_Analisis()
         MenuOpt = row.integer(OpMenuOpt);
 
         Ana = menukeys::itemKey(MenuCod, MenuOpt, MenuOptPrg, false);
-        Tipo = fixedwidth::mid(Ana, 7, 1).toUpper().at(0);
-        if (Tipo == u'M' || Tipo == u'Z')
+        // Menus are nodes of the tree, never items to run.
+        if (menukeys::parseItemKey(Ana).kind != menukeys::OptionKind::Work)
             return;
         if (MenuOptNom.trimmed().isEmpty())
             return;
@@ -226,77 +141,38 @@ void WVzelPanel::Cargar_Favoritos()
         if (menukeys::isEmptyEntry(entry))
             break;
         Ana = menukeys::favouriteItemKey(entry);
-        Tipo = fixedwidth::mid(Ana, 7, 1).toUpper().at(0);
-        if (Tipo != u'M' && Tipo != u'Z')
-            m_lista->addItem(Ana, menukeys::favouriteText(entry), QStringLiteral("work"));
+        if (menukeys::parseItemKey(Ana).kind == menukeys::OptionKind::Work)
+            m_lista->addItem(Ana, menukeys::favouriteText(entry), menukeys::defaultIcon(menukeys::OptionKind::Work));
     }
 }
 
 // ---------------------------------------------------------------- events
 
-void WVzelPanel::Start()
+bool WVzelPanel::sessionAccepted()
 {
-    Session *session = context().services.session;
-    if (session)
-        callProcedure([&] { session->puspusu(UCod, UsuaNom, Puesto, SCod, Sucu, Tit); });
-    if (SCod == 0) {
-        lostBranch();
-        return;
-    }
-    Path = QDir::currentPath().toUpper();
+    if (SCod != 0)
+        return true;
+    lostBranch();
+    return false;
+}
 
-    m_frame.setToolTips();
-    panelIdField()->hide();
+void WVzelPanel::prepareBody()
+{
     m_lista->setSingleSelection();
-
-    Pila = stack();
-
-    m_tree->setWidth(400);
-    m_tree->setHeight(400);
     // The body's layout would otherwise share the width out again.
-    m_tree->setFixedSize(400, 400);
+    tree()->setFixedSize(TreeSide, TreeSide);
 
     m_lista->setShowIcons(true);
     m_lista->clearItems();
     m_lista->defineColumn(1, QStringLiteral("Detalle"), 395);
     // The column is as wide as the list itself; its last pixels under the frame are not worth a scroll bar.
     m_lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
 
-    moveGridOff();
-    confirmButton()->hide();
-
-    setWindowTitle(QStringLiteral("Sistema de Menús ZEL"));
-
+void WVzelPanel::finishStart()
+{
     if (ZeltimerFactory *timers = context().services.timers)
         vzeltimer = timers->create();
-
-    if (session)
-        Versio = session->xgetversion();
-    m_frame.show(Versio);
-}
-
-void WVzelPanel::Refresh()
-{
-    // Seen at once, before a long read; once it is up there is nothing new to paint yet.
-    if (!isVisible()) {
-        show();
-        paintNow();
-    }
-    holdInput(true);
-    runSubEvent(QStringLiteral("Cargar_Padres"));
-    holdInput(false);
-}
-
-void WVzelPanel::NodeClick()
-{
-    Nodo = m_tree->selected();
-    Extra = m_tree->extra(Nodo);
-    runSubEvent(QStringLiteral("Clave"));
-    setMessage(MHlp);
-    if (TipoNodo == menukeys::FavouritesType)
-        runSubEvent(QStringLiteral("Cargar_Favoritos"));
-    else
-        runSubEvent(QStringLiteral("Cargar_Analisis"));
 }
 
 menukeys::ItemKey WVzelPanel::takeSelectedItem()
@@ -308,24 +184,22 @@ menukeys::ItemKey WVzelPanel::takeSelectedItem()
     return item;
 }
 
-void WVzelPanel::offerFavourite()
-{
-    if (!ask(AddFavouriteText, QStringLiteral("ZEL")))
-        return;
-    if (MenuPrograms *programs = context().services.menu)
-        callProcedure([&] { programs->paddfavo(MCod, MOpt, UCod, FavouriteTagOn); });
-}
-
 void WVzelPanel::DisplayMsg()
 {
     takeSelectedItem();
     readStatement(wvzelsql::optionHelp(), m_hHelp, {MCod, MOpt}, [this](const db::Row &row) {
-        MenuOpt = row.integer(wvzelsql::HlMenuOpt);
-        MenuCod = row.integer(wvzelsql::HlMenuCod);
-        MenuOptHlp = row.text(wvzelsql::HlMenuOptHlp);
+        using namespace wvzelsql;
+        MenuOpt = row.integer(HlMenuOpt);
+        MenuCod = row.integer(HlMenuCod);
+        MenuOptHlp = row.text(HlMenuOptHlp);
         MyMsg = MenuOptHlp;
         setMessage(MyMsg);
     });
+}
+
+void WVzelPanel::Enter()
+{
+    DelayedRun();
 }
 
 void WVzelPanel::DelayedRun()
@@ -344,9 +218,8 @@ void WVzelPanel::lostBranch()
 void WVzelPanel::DobleClick()
 {
     Ana = m_lista->selectedKey();
-    MPrg = fixedwidth::text(fixedwidth::mid(Ana, 7, menukeys::PrgWidth), menukeys::PrgWidth);
-    const QChar first = MPrg.at(0).toUpper();
-    if (first == u'M' || first == u'Z')
+    MPrg = menukeys::parseItemKey(Ana).MPrg;
+    if (menukeys::optionKind(MPrg) != menukeys::OptionKind::Work)
         return;
 
     Session *session = context().services.session;
@@ -383,7 +256,7 @@ void WVzelPanel::ListRightClick()
     // Nothing under the pointer: nothing to add.
     if (MOpt == 0)
         return;
-    offerFavourite();
+    offerFavourite(MCod, MOpt, UCod);
 }
 
 void WVzelPanel::ID_ADDFAV()
@@ -392,7 +265,7 @@ void WVzelPanel::ID_ADDFAV()
     if (MOpt == 0)
         return;
     if (!item.favourite) {
-        offerFavourite();
+        offerFavourite(MCod, MOpt, UCod);
         return;
     }
     if (!ask(RemoveFavouriteText, QStringLiteral("ZEL")))
@@ -402,36 +275,13 @@ void WVzelPanel::ID_ADDFAV()
     setPendingRefresh(1);
 }
 
-void WVzelPanel::ID_FAVORITOS()
+void WVzelPanel::favouritesWindowClosed()
 {
-    if (MenuPrograms *programs = context().services.menu)
-        callProgram([&] { programs->wfavorit(); });
+    // The favourites node lists what the window left.
     setPendingRefresh(1);
 }
 
-void WVzelPanel::ModificarMenu()
-{
-    if (UCod != SupervisorCode) {
-        showError(SupervisorOnlyText);
-        return;
-    }
-    Nodo = m_tree->selected();
-    if (Nodo == 0)
-        return;
-    Extra = m_tree->extra(Nodo);
-    runSubEvent(QStringLiteral("Clave"));
-    int menu = 0;
-    if (TipoNodo == menukeys::SubMenuType && MHijo != 0)
-        menu = MHijo;
-    else if (TipoNodo == menukeys::RootType)
-        menu = 1;
-    if (menu == 0)
-        return;
-    if (MenuPrograms *programs = context().services.menu)
-        callProgram([&] { programs->tmenus3(menu); });
-}
-
-void WVzelPanel::runPermissions()
+void WVzelPanel::Todos()
 {
     if (ProgramRegistry *programs = context().services.programs) {
         const QString name = QString::fromLatin1(WVzel2ProgramName);
@@ -442,25 +292,14 @@ void WVzelPanel::runPermissions()
     }
 }
 
-void WVzelPanel::Todos()
-{
-    runPermissions();
-}
-
-void WVzelPanel::About()
-{
-    if (MenuPrograms *programs = context().services.menu)
-        callProgram([&] { programs->about(); });
-}
-
 void WVzelPanel::PanelIdOnOff()
 {
-    togglePanelId();
+    MenuTreePanel::PanelIdOnOff();
     m_lista->setFocus(Qt::OtherFocusReason);
 }
 
 void WVzelPanel::Exit()
 {
-    setMessage(QStringLiteral(" "));
+    MenuTreePanel::Exit();
     vzeltimer.reset();
 }

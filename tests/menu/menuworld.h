@@ -1,9 +1,8 @@
 #pragma once
 
-#include "programs/session/zeltimer.h"
 #include "components/treecontrol.h"
 #include "services/menukeys.h"
-#include "menu/menustack.h"
+#include "menutree/menustack.h"
 #include "menu/wvzelpanel.h"
 #include "tests/support/screen/menuscreenworld.h"
 
@@ -71,8 +70,8 @@ struct MenuWorld : MenuScreenWorld<WVzelPanel>
 
     static QString menuFixture() { return QString::fromUtf8(MenuTablesSql) + QString::fromUtf8(MenuFixtureSql); }
 
-    // The application's delayed-key timer instead of the recording one.
-    void useRealTimer() { services.timers = &realTimers; }
+    // A delayed-key timer that sends its keys, instead of the recording one.
+    void useKeySendingTimer() { services.timers = &keyTimers; }
 
     ListBox &lista() { return *panel->lista(); }
 
@@ -116,7 +115,7 @@ struct MenuWorld : MenuScreenWorld<WVzelPanel>
 
     void doubleClickItem(int item) { doubleClick(lista(), item); }
 
-    QtZeltimerFactory realTimers;
+    KeySendingZeltimerFactory keyTimers;
     QStringList ran;                // modules run, in order
     QStringList eventsWhileRunning; // the screen's current event while each module ran
     std::function<void(const QString &)> onRun;

@@ -2,6 +2,7 @@
 
 #include "framework/hiddengrid.h"
 #include "menu/wvzel.h"
+#include "menu/wvzelevents.h"
 #include "tests/menu/menuworld.h"
 
 #include <QHeaderView>
@@ -38,7 +39,7 @@ class WVzelRun : public ::testing::TestWithParam<Trigger>
 TEST_P(WVzelRun, BranchCheckAuditThenModuleFromTheDelayedF12)
 {
     MenuWorld w;
-    w.useRealTimer();
+    w.useKeySendingTimer();
     WVzelPanel &p = w.open();
     QStringList sessionCallsAtRun;
     w.onRun = [&](const QString &) { sessionCallsAtRun = w.session.callNames(); };
@@ -63,7 +64,7 @@ TEST_P(WVzelRun, BranchCheckAuditThenModuleFromTheDelayedF12)
     ASSERT_TRUE(waitUntil([&] { return !w.ran.isEmpty(); }));
     EXPECT_EQ(w.ran, QStringList{QStringLiteral("WORK1")});
     EXPECT_EQ(sessionCallsAtRun, (QStringList{QStringLiteral("pgetsucu"), QStringLiteral("paudit")}));
-    EXPECT_EQ(w.eventsWhileRunning, QStringList{QStringLiteral("DobleClick")});
+    EXPECT_EQ(w.eventsWhileRunning, QStringList{wvzelevents::DobleClick});
     const QVariantList audit = w.session.args(QStringLiteral("paudit"));
     ASSERT_EQ(audit.size(), 2);
     EXPECT_EQ(audit.at(0).toInt(), 3);
@@ -386,17 +387,17 @@ TEST(WVzelWindow, HeaderTreeListAndFooterAfterStart)
     WVzelPanel &p = w.open();
     EXPECT_EQ(p.windowTitle(), QStringLiteral("Sistema de Menús ZEL"));
     EXPECT_EQ(p.titleLabel()->text(), QStringLiteral("ZEL Sistema Integral de Gestión 6.2"));
-    EXPECT_EQ(p.empresaField()->text(), QStringLiteral("Compañía de Prueba S.A."));
-    EXPECT_EQ(p.usuarioField()->text(), QStringLiteral("JPEREZ"));
-    EXPECT_EQ(p.puestoField()->text(), QStringLiteral("CAJA01"));
-    EXPECT_EQ(p.sucursalField()->text(), QStringLiteral("Casa Central"));
-    EXPECT_EQ(p.empresaField()->toolTip(), QStringLiteral("Nombre de la Empresa"));
-    EXPECT_EQ(p.usuarioField()->toolTip(), QStringLiteral("Nombre de Usuario para ZEL"));
-    EXPECT_EQ(p.puestoField()->toolTip(), QStringLiteral("Nombre de la Estación de Trabajo"));
-    EXPECT_EQ(p.sucursalField()->toolTip(), QStringLiteral("Sucursal Activa"));
+    EXPECT_EQ(p.companyField()->text(), QStringLiteral("Compañía de Prueba S.A."));
+    EXPECT_EQ(p.userField()->text(), QStringLiteral("JPEREZ"));
+    EXPECT_EQ(p.workstationField()->text(), QStringLiteral("CAJA01"));
+    EXPECT_EQ(p.branchField()->text(), QStringLiteral("Casa Central"));
+    EXPECT_EQ(p.companyField()->toolTip(), QStringLiteral("Nombre de la Empresa"));
+    EXPECT_EQ(p.userField()->toolTip(), QStringLiteral("Nombre de Usuario para ZEL"));
+    EXPECT_EQ(p.workstationField()->toolTip(), QStringLiteral("Nombre de la Estación de Trabajo"));
+    EXPECT_EQ(p.branchField()->toolTip(), QStringLiteral("Sucursal Activa"));
     EXPECT_EQ(p.pathField()->toolTip(), QStringLiteral("Directorio de la Aplicación"));
     EXPECT_EQ(p.pathField()->text(), QDir::currentPath().toUpper());
-    for (QLineEdit *field : {p.empresaField(), p.usuarioField(), p.puestoField(), p.sucursalField(), p.pathField()})
+    for (QLineEdit *field : {p.companyField(), p.userField(), p.workstationField(), p.branchField(), p.pathField()})
         EXPECT_TRUE(field->isReadOnly()) << qPrintable(field->objectName());
     const QStringList labels = [&] {
         QStringList texts;

@@ -2,8 +2,9 @@
 
 #include "components/treecontrol.h"
 #include "services/menukeys.h"
-#include "menu/menustack.h"
+#include "menutree/menustack.h"
 #include "permissions/userkey.h"
+#include "permissions/wvzel2events.h"
 #include "permissions/wvzel2panel.h"
 #include "permissions/wvzel2statements.h"
 #include "services/rights.h"

@@ -230,7 +230,7 @@ TEST_P(WVzel2NothingToActOn, CallsNoProgramAndAsksNothing)
         if (c.selectUser)
             PermissionsWorld::doubleClick(list, 1);
         else
-            p.runEvent(c.permitido ? QStringLiteral("WithdrawRight") : QStringLiteral("GrantRight"));
+            p.runEvent(c.permitido ? wvzel2events::WithdrawRight : wvzel2events::GrantRight);
     } else if (std::string(c.event) == "right") {
         // a right click beside the items, with nothing selected
         QTest::mouseClick(list.viewport(), Qt::RightButton, {}, QPoint(5, list.viewport()->height() - 5));
@@ -262,7 +262,7 @@ TEST(WVzel2OutOfRange, AKeyCarryingNoListableUserGrantsNothing)
         w.denegado().clearItems();
         w.denegado().addItem(userkey::userItemKey(2, 2, code), QStringLiteral("x"), QStringLiteral("no"));
         w.denegado().select(1);
-        p.runEvent(QStringLiteral("GrantRight"));
+        p.runEvent(wvzel2events::GrantRight);
         EXPECT_TRUE(w.rights.calls.isEmpty()) << code;
     }
     EXPECT_TRUE(w.dialogs.entries().isEmpty());

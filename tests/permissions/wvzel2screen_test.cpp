@@ -19,14 +19,14 @@ TEST(WVzel2Window, StartSetsCaptionHeaderListsAndTree)
     ASSERT_FALSE(p.released());
     EXPECT_EQ(p.windowTitle(), QStringLiteral("Permisos por Opciones"));
     EXPECT_EQ(p.titleLabel()->text(), QStringLiteral("ZEL Sistema Integral de Gestión 6.2"));
-    EXPECT_EQ(p.empresaField()->text(), QStringLiteral("Compañía de Prueba S.A."));
-    EXPECT_EQ(p.usuarioField()->text(), QStringLiteral("SUPERVISOR"));
-    EXPECT_EQ(p.puestoField()->text(), QStringLiteral("CAJA01"));
-    EXPECT_EQ(p.sucursalField()->text(), QStringLiteral("Casa Central"));
-    EXPECT_EQ(p.usuarioField()->toolTip(), QStringLiteral("Nombre de Usuario para ZEL"));
+    EXPECT_EQ(p.companyField()->text(), QStringLiteral("Compañía de Prueba S.A."));
+    EXPECT_EQ(p.userField()->text(), QStringLiteral("SUPERVISOR"));
+    EXPECT_EQ(p.workstationField()->text(), QStringLiteral("CAJA01"));
+    EXPECT_EQ(p.branchField()->text(), QStringLiteral("Casa Central"));
+    EXPECT_EQ(p.userField()->toolTip(), QStringLiteral("Nombre de Usuario para ZEL"));
     EXPECT_EQ(p.pathField()->toolTip(), QStringLiteral("Directorio de la Aplicación"));
     EXPECT_EQ(p.pathField()->text(), p.pathField()->text().toUpper());
-    for (QLineEdit *field : {p.empresaField(), p.usuarioField(), p.puestoField(), p.sucursalField(), p.pathField()})
+    for (QLineEdit *field : {p.companyField(), p.userField(), p.workstationField(), p.branchField(), p.pathField()})
         EXPECT_TRUE(field->isReadOnly()) << field->objectName().toStdString();
     EXPECT_EQ(p.panelIdField()->text(), QStringLiteral("Wvzel2"));
     EXPECT_FALSE(p.panelIdField()->isVisible());

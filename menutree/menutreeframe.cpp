@@ -1,4 +1,4 @@
-#include "menu/menuframe.h"
+#include "menutree/menutreeframe.h"
 
 #include "components/treeview.h"
 #include "framework/panel.h"
@@ -22,7 +22,7 @@ QLineEdit *headerField(QWidget *parent, const QString &name)
 
 } // namespace
 
-void MenuFrame::buildHeader(Panel &panel, const Sources &sources)
+void MenuTreeFrame::buildHeader(Panel &panel, const Sources &sources)
 {
     m_sources = sources;
     QWidget *header = panel.header();
@@ -36,15 +36,15 @@ void MenuFrame::buildHeader(Panel &panel, const Sources &sources)
     m_title->setFont(titleFont);
     headerLayout->addWidget(m_title, 0, 0, 1, 6);
 
-    m_empresa = headerField(header, QStringLiteral("empresa"));
-    headerLayout->addWidget(m_empresa, 1, 0, 1, 6);
+    m_company = headerField(header, QStringLiteral("empresa"));
+    headerLayout->addWidget(m_company, 1, 0, 1, 6);
 
-    m_usuario = headerField(header, QStringLiteral("usuario"));
-    m_puesto = headerField(header, QStringLiteral("puesto"));
-    m_sucursal = headerField(header, QStringLiteral("sucursal"));
+    m_user = headerField(header, QStringLiteral("usuario"));
+    m_workstation = headerField(header, QStringLiteral("puesto"));
+    m_branch = headerField(header, QStringLiteral("sucursal"));
     const QList<std::pair<QString, QLineEdit *>> labelled{
-        {QStringLiteral("Usuario"), m_usuario}, {QStringLiteral("Puesto"), m_puesto},
-        {QStringLiteral("Sucursal"), m_sucursal}};
+        {QStringLiteral("Usuario"), m_user}, {QStringLiteral("Puesto"), m_workstation},
+        {QStringLiteral("Sucursal"), m_branch}};
     int column = 0;
     for (const auto &[caption, field] : labelled) {
         auto *label = new QLabel(caption, header);
@@ -53,24 +53,22 @@ void MenuFrame::buildHeader(Panel &panel, const Sources &sources)
         headerLayout->addWidget(field, 2, column++);
     }
     const Sources s = m_sources;
-    panel.addHeaderField(m_empresa, [s] { return s.tit->trimmed(); });
-    panel.addHeaderField(m_usuario, [s] { return s.usuaNom->trimmed().toUpper(); });
-    panel.addHeaderField(m_puesto, [s] { return s.puesto->trimmed(); });
-    panel.addHeaderField(m_sucursal, [s] { return s.sucu->trimmed(); });
+    panel.addHeaderField(m_company, [s] { return s.company->trimmed(); });
+    panel.addHeaderField(m_user, [s] { return s.userName->trimmed().toUpper(); });
+    panel.addHeaderField(m_workstation, [s] { return s.workstation->trimmed(); });
+    panel.addHeaderField(m_branch, [s] { return s.branch->trimmed(); });
 }
 
-treeview *MenuFrame::addTree(Panel &panel, QBoxLayout *bodyLayout)
+treeview *MenuTreeFrame::addTree(Panel &panel, QBoxLayout *bodyLayout)
 {
     auto *tree = new treeview(&panel.context().dialogs, &panel.context().icons, panel.body());
     tree->setObjectName(QStringLiteral("menuTree"));
     tree->setKeyHandler([&panel](QKeyEvent *event) { return panel.windowKey(event); });
     bodyLayout->addWidget(tree, 0, Qt::AlignTop);
-    QObject::connect(tree, &treeview::nodeclick, &panel, [&panel] { panel.runEvent(QStringLiteral("NodeClick")); });
-    QObject::connect(tree, &treeview::open, &panel, [&panel] { panel.runEvent(QStringLiteral("Open")); });
     return tree;
 }
 
-void MenuFrame::buildFooter(Panel &panel)
+void MenuTreeFrame::buildFooter(Panel &panel)
 {
     QWidget *footer = panel.panelIdField()->parentWidget();
     m_path = headerField(footer, QStringLiteral("path"));
@@ -80,27 +78,27 @@ void MenuFrame::buildFooter(Panel &panel)
     panel.addHeaderField(m_path, [path] { return *path; });
 }
 
-void MenuFrame::setHelpTopic(int topic)
+void MenuTreeFrame::setHelpTopic(int topic)
 {
-    for (QLineEdit *field : {m_empresa, m_usuario, m_puesto, m_sucursal, m_path})
+    for (QLineEdit *field : {m_company, m_user, m_workstation, m_branch, m_path})
         field->setProperty("helpTopic", topic);
 }
 
-void MenuFrame::setToolTips()
+void MenuTreeFrame::setToolTips()
 {
-    m_empresa->setToolTip(QStringLiteral("Nombre de la Empresa"));
-    m_usuario->setToolTip(QStringLiteral("Nombre de Usuario para ZEL"));
-    m_puesto->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
-    m_sucursal->setToolTip(QStringLiteral("Sucursal Activa"));
+    m_company->setToolTip(QStringLiteral("Nombre de la Empresa"));
+    m_user->setToolTip(QStringLiteral("Nombre de Usuario para ZEL"));
+    m_workstation->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
+    m_branch->setToolTip(QStringLiteral("Sucursal Activa"));
     m_path->setToolTip(QStringLiteral("Directorio de la Aplicación"));
 }
 
-void MenuFrame::show(const QString &versio)
+void MenuTreeFrame::show(const QString &version)
 {
-    m_title->setText(TitleText + u' ' + versio.trimmed());
-    m_empresa->setText(m_sources.tit->trimmed());
-    m_usuario->setText(m_sources.usuaNom->trimmed().toUpper());
-    m_puesto->setText(m_sources.puesto->trimmed());
-    m_sucursal->setText(m_sources.sucu->trimmed());
+    m_title->setText(TitleText + u' ' + version.trimmed());
+    m_company->setText(m_sources.company->trimmed());
+    m_user->setText(m_sources.userName->trimmed().toUpper());
+    m_workstation->setText(m_sources.workstation->trimmed());
+    m_branch->setText(m_sources.branch->trimmed());
     m_path->setText(*m_sources.path);
 }

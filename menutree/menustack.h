@@ -2,7 +2,7 @@
 
 #include "components/stack.h"
 
-// The stack functions the menu loaders use on `Pila`: node numbers waiting for their
+// The stack functions the menu tree loaders use on `Pila`: node numbers waiting for their
 // children's children to be read.
 inline void xpush(stack &pila, int nodo)
 {

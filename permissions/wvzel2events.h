@@ -1,0 +1,14 @@
+#pragma once
+
+#include "menutree/menutreeevents.h"
+
+// The permissions screen's events; the ones both menu screens have are seen here too.
+namespace wvzel2events {
+
+using namespace menutreeevents;
+
+inline constexpr char GrantRight[] = "GrantRight";
+inline constexpr char WithdrawRight[] = "WithdrawRight";
+inline constexpr char UserFavourite[] = "UserFavourite";
+
+} // namespace wvzel2events
