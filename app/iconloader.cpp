@@ -23,7 +23,7 @@ struct Picture
 };
 
 // The screens name these files; our drawings stand in for them.
-constexpr Picture kPictures[] = {
+constexpr Picture Pictures[] = {
     {"mnu.ico", ":/pictures/mnu.svg"},
     {"Cerrar.bmp", ":/pictures/cerrar.svg"},
     {"Renovar.BMP", ":/pictures/renovar.svg"},
@@ -53,7 +53,7 @@ QImage render(const QString &drawing, int size)
 
 const Picture *findPicture(const QString &name)
 {
-    for (const Picture &p : kPictures)
+    for (const Picture &p : Pictures)
         if (name.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0)
             return &p;
     return nullptr;
@@ -69,7 +69,7 @@ void loadIcons(imagelist &gallery)
     const QDir folder(QStringLiteral(":/icons"));
     for (const QString &file : folder.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name))
         gallery.loadimage(file.chopped(4), render(folder.filePath(file), size));
-    for (const Picture &p : kPictures)
+    for (const Picture &p : Pictures)
         gallery.loadimage(QString::fromLatin1(p.name), render(QString::fromLatin1(p.drawing), size));
 }
 

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kRows = 100000;
-constexpr int kRowsPerFetch = 5;
-const char *kSql = "SELECT [Corto], [Largo], [Texto], [Numero], [Fecha] FROM [MOVIMI] ORDER BY [Nro]";
+constexpr int Rows = 100000;
+constexpr int RowsPerFetch = 5;
+const char *Sql = "SELECT [Corto], [Largo], [Texto], [Numero], [Fecha] FROM [MOVIMI] ORDER BY [Nro]";
 
 QTemporaryDir *g_dir = nullptr;
 QString g_path;
@@ -45,8 +45,8 @@ void BM_Layer(benchmark::State &state)
     const db::StatementDef def{.id = QStringLiteral("BENCH.read"),
                                .module = QStringLiteral("WBENCH"),
                                .mode = db::ReadMode::AllRows,
-                               .rowsPerFetch = kRowsPerFetch,
-                               .sql = QString::fromLatin1(kSql) + QStringLiteral(" "),
+                               .rowsPerFetch = RowsPerFetch,
+                               .sql = QString::fromLatin1(Sql) + QStringLiteral(" "),
                                .params = {},
                                .columns = {db::ColumnDef::shortInt(), db::ColumnDef::longInt(), db::ColumnDef::text(30),
                                            db::ColumnDef::doubleNum(), db::ColumnDef::date()}};
@@ -58,7 +58,7 @@ void BM_Layer(benchmark::State &state)
             ++rows;
             sink.take(r.number(1), r.number(2), r.text(3), r.number(4), r.date(5));
         });
-        if (rows != kRows)
+        if (rows != Rows)
             state.SkipWithError("filas de menos");
         benchmark::DoNotOptimize(sink);
     }
@@ -66,19 +66,19 @@ void BM_Layer(benchmark::State &state)
 
 void BM_RawOdbc(benchmark::State &state)
 {
-    dbbench::RawStatement raw(connectionString(), kSql);
+    dbbench::RawStatement raw(connectionString(), Sql);
     SQLHSTMT stmt = raw.stmt;
     SQLULEN fetched = 0;
-    SQLUSMALLINT status[kRowsPerFetch];
-    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(kRowsPerFetch)), 0);
+    SQLUSMALLINT status[RowsPerFetch];
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(RowsPerFetch)), 0);
     SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
     SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status, 0);
-    SQLSMALLINT shorts[kRowsPerFetch];
-    SQLINTEGER longs[kRowsPerFetch];
-    SQLWCHAR texts[kRowsPerFetch][31];
-    SQLDOUBLE numbers[kRowsPerFetch];
-    SQL_TIMESTAMP_STRUCT dates[kRowsPerFetch];
-    SQLLEN ind[5][kRowsPerFetch];
+    SQLSMALLINT shorts[RowsPerFetch];
+    SQLINTEGER longs[RowsPerFetch];
+    SQLWCHAR texts[RowsPerFetch][31];
+    SQLDOUBLE numbers[RowsPerFetch];
+    SQL_TIMESTAMP_STRUCT dates[RowsPerFetch];
+    SQLLEN ind[5][RowsPerFetch];
     SQLBindCol(stmt, 1, SQL_C_SSHORT, shorts, 0, ind[0]);
     SQLBindCol(stmt, 2, SQL_C_SLONG, longs, 0, ind[1]);
     SQLBindCol(stmt, 3, SQL_C_WCHAR, texts, sizeof texts[0], ind[2]);
@@ -98,7 +98,7 @@ void BM_RawOdbc(benchmark::State &state)
             }
         }
         SQLFreeStmt(stmt, SQL_CLOSE);
-        if (rows != kRows)
+        if (rows != Rows)
             state.SkipWithError("filas de menos");
         benchmark::DoNotOptimize(sink);
     }
@@ -109,7 +109,7 @@ void BM_Sqlite3(benchmark::State &state)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, kSql, -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, Sql, -1, &stmt, nullptr);
     for (auto _ : state) {
         Sink sink;
         int rows = 0;
@@ -121,7 +121,7 @@ void BM_Sqlite3(benchmark::State &state)
                       sqlite3_column_double(stmt, 3), QDate::fromString(date.left(10), Qt::ISODate));
         }
         sqlite3_reset(stmt);
-        if (rows != kRows)
+        if (rows != Rows)
             state.SkipWithError("filas de menos");
         benchmark::DoNotOptimize(sink);
     }
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
 {
     QTemporaryDir dir;
     g_dir = &dir;
-    g_path = dbbench::createFile(dir, kRows);
+    g_path = dbbench::createFile(dir, Rows);
     benchmark::Initialize(&argc, argv);
     benchsupport::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kRows = 20000;
-constexpr int kExecutions = 10000;
-const char *kSql = "SELECT [Corto], [Largo], [Texto], [Numero], [Fecha] FROM [MOVIMI] WHERE [Nro] = ? ORDER BY [Nro]";
+constexpr int Rows = 20000;
+constexpr int Executions = 10000;
+const char *Sql = "SELECT [Corto], [Largo], [Texto], [Numero], [Fecha] FROM [MOVIMI] WHERE [Nro] = ? ORDER BY [Nro]";
 
 QString g_path;
 int g_layerPrepares = -1;
@@ -32,7 +32,7 @@ void BM_Layer(benchmark::State &state)
                                .module = QStringLiteral("WBENCH"),
                                .mode = db::ReadMode::FirstRowOnly,
                                .rowsPerFetch = 1,
-                               .sql = QString::fromLatin1(kSql),
+                               .sql = QString::fromLatin1(Sql),
                                .params = {db::ParamDef::longInt()},
                                .columns = {db::ColumnDef::shortInt(), db::ColumnDef::longInt(), db::ColumnDef::text(30),
                                            db::ColumnDef::doubleNum(), db::ColumnDef::date()}};
@@ -40,13 +40,13 @@ void BM_Layer(benchmark::State &state)
     for (auto _ : state) {
         double sum = 0;
         int found = 0;
-        for (int i = 0; i < kExecutions; ++i) {
+        for (int i = 0; i < Executions; ++i) {
             db::StatementHandle h; // as if each read came from a newly opened window
-            found += db::read(conn, h, def, {1 + (i * 7919) % kRows}, [&](const db::Row &r) {
+            found += db::read(conn, h, def, {1 + (i * 7919) % Rows}, [&](const db::Row &r) {
                 sum += r.number(2) + r.text(3).size() + r.date(5).day();
             });
         }
-        if (found != kExecutions)
+        if (found != Executions)
             state.SkipWithError("filas de menos");
         benchmark::DoNotOptimize(sum);
     }
@@ -55,7 +55,7 @@ void BM_Layer(benchmark::State &state)
 
 void BM_RawOdbc(benchmark::State &state)
 {
-    dbbench::RawStatement raw(connectionString(), kSql);
+    dbbench::RawStatement raw(connectionString(), Sql);
     SQLHSTMT stmt = raw.stmt;
     SQLINTEGER key = 0;
     SQLLEN keyInd = 0;
@@ -74,8 +74,8 @@ void BM_RawOdbc(benchmark::State &state)
     for (auto _ : state) {
         double sum = 0;
         int found = 0;
-        for (int i = 0; i < kExecutions; ++i) {
-            key = 1 + (i * 7919) % kRows;
+        for (int i = 0; i < Executions; ++i) {
+            key = 1 + (i * 7919) % Rows;
             SQLExecute(stmt);
             if (SQL_SUCCEEDED(SQLFetch(stmt))) {
                 ++found;
@@ -86,7 +86,7 @@ void BM_RawOdbc(benchmark::State &state)
             }
             SQLFreeStmt(stmt, SQL_CLOSE);
         }
-        if (found != kExecutions)
+        if (found != Executions)
             state.SkipWithError("filas de menos");
         benchmark::DoNotOptimize(sum);
     }
@@ -100,7 +100,7 @@ BENCHMARK(BM_RawOdbc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    g_path = dbbench::createFile(dir, kRows);
+    g_path = dbbench::createFile(dir, Rows);
     benchmark::Initialize(&argc, argv);
     benchsupport::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -33,8 +33,8 @@
 
 namespace {
 
-constexpr int kVouchers = 2000;
-constexpr int kLines = 20;
+constexpr int Vouchers = 2000;
+constexpr int Lines = 20;
 
 class QuietDialogs : public Dialogs
 {
@@ -137,18 +137,18 @@ struct World
             QStringLiteral("Driver=SQLite3;Database=%1;").arg(dir.filePath(QStringLiteral("bench.db"))));
         db::runScript(*connection, dossierScript());
         DossierShape shape;
-        shape.vouchers = kVouchers;
-        shape.lines = kLines;
+        shape.vouchers = Vouchers;
+        shape.lines = Lines;
         generateDossier(*connection, shape);
 
         DossierService real(*connection, dialogs);
         QElapsedTimer clock;
-        QString tip = shape.carpTip, raiz = QStringLiteral("S");
-        double nro = shape.carpNro;
+        QString tip = shape.dossierType, raiz = QStringLiteral("S");
+        double nro = shape.dossierNumber;
         clock.start();
         real.ptreecar(tip, nro, raiz, dossierTable, dossierRows);
         dossierProcedureMs = double(clock.nsecsElapsed()) / 1e6;
-        QString vt = shape.tipo, no = QStringLiteral("N"), s = QStringLiteral("S");
+        QString vt = shape.voucherType, no = QStringLiteral("N"), s = QStringLiteral("S");
         double vn = 1;
         QString das = s, lin = s, ent = s, ven = s;
         clock.restart();
@@ -162,7 +162,7 @@ struct World
         prepared.dossierRows = dossierRows;
         prepared.voucher = voucherTable;
         prepared.voucherRows = voucherRows;
-        panel = std::make_unique<WExpCarpPanel>(*context, QString(), QString(), 0, 0, shape.carpTip, shape.carpNro);
+        panel = std::make_unique<WExpCarpPanel>(*context, QString(), QString(), 0, 0, shape.dossierType, shape.dossierNumber);
         panel->show();
         while (panel->firstActivation())
             QCoreApplication::processEvents();
@@ -390,7 +390,7 @@ int main(int argc, char **argv)
     World &w = world();
     std::printf("dossier of %d vouchers of %d lines: full table %d rows (real procedure %.1f ms), "
                 "one voucher %d rows (real procedure %.2f ms)\n",
-                kVouchers, kLines, w.dossierRows, w.dossierProcedureMs, w.voucherRows, w.voucherProcedureMs);
+                Vouchers, Lines, w.dossierRows, w.dossierProcedureMs, w.voucherRows, w.voucherProcedureMs);
     benchmark::RunSpecifiedBenchmarks();
 
     // Opening a voucher again after closing it asks its procedure nothing more.

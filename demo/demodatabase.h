@@ -11,7 +11,7 @@ class Connection;
 }
 
 // The embedded demo database: a SQLite file built from the SQL scripts under the resource folder
-// ":/sql/" (app/sql/NN_area.sql, listed in the area's own app/sql_<area>.qrc; 10 core, 20 menu,
+// ":/sql/" (demo/sql/NN_area.sql, listed in the area's own demo/sql_<area>.qrc; 10 core, 20 menu,
 // 30 formula, 40 dossier). Scripts run in file-name order, each one as a whole, through the same
 // ODBC connection the application uses.
 //

@@ -6,9 +6,9 @@
 
 namespace {
 
-const QString kDate = QStringLiteral("2024-06-03 00:00:00.000");
+const QString GeneratedDate = QStringLiteral("2024-06-03 00:00:00.000");
 
-const char *const kProducts[][2] = {
+const char *const Products[][2] = {
     {"1001", "Torta de chocolate rellena"}, {"1002", "Alfajor de maicena x 12"},
     {"1003", "Pan dulce con frutas 1 kg"},  {"1004", "Budín de limón"},
     {"1005", "Torta Selva Negra"},
@@ -19,29 +19,29 @@ const char *const kProducts[][2] = {
 void generateDossier(db::Connection &connection, const DossierShape &shape)
 {
     if (db::Command::value(connection, QStringLiteral("SELECT COUNT(*) FROM [CARPTI] WHERE [CarpTipo] = ?"),
-                           {shape.carpTip})
+                           {shape.dossierType})
             .toInt()
         == 0)
         db::Command::exec(connection, QStringLiteral("INSERT INTO [CARPTI] ([CarpTipo], [CarpTipoDe]) VALUES (?, ?)"),
-                          {shape.carpTip, QStringLiteral("Carpeta generada")});
+                          {shape.dossierType, QStringLiteral("Carpeta generada")});
     db::Command::exec(connection,
                       QStringLiteral("INSERT INTO [CARPET] ([CarpTip], [CarpNro], [CarpDes], [CarpFec], [CarpRes]) "
                                      "VALUES (?, ?, ?, ?, ?)"),
-                      {shape.carpTip, shape.carpNro,
-                       QStringLiteral("Carpeta de %1 comprobantes").arg(shape.vouchers), kDate,
+                      {shape.dossierType, shape.dossierNumber,
+                       QStringLiteral("Carpeta de %1 comprobantes").arg(shape.vouchers), GeneratedDate,
                        QStringLiteral("Generador")});
     {
         db::BulkInsert links(connection, QStringLiteral("CARCOM"),
                              {"CaCoTip", "CaCoNro", "CaCoOrd", "CaCoSis", "CaCoCTi", "CaCoCNr", "CaCoCta"});
         for (int v = 1; v <= shape.vouchers; ++v)
-            links.add({shape.carpTip, shape.carpNro, v, QStringLiteral("VEN"), shape.tipo, v, 0});
+            links.add({shape.dossierType, shape.dossierNumber, v, QStringLiteral("VEN"), shape.voucherType, v, 0});
         links.commit();
     }
     {
         db::BulkInsert heads(connection, QStringLiteral("VENCAB"),
                              {"VeCaTip", "VeCaNro", "VeCaFec", "VeCaCli", "VeCaNom", "VeCaMon", "VeCaTot"});
         for (int v = 1; v <= shape.vouchers; ++v)
-            heads.add({shape.tipo, v, kDate, 5000 + v % 97, QStringLiteral("Cliente generado %1").arg(v % 97),
+            heads.add({shape.voucherType, v, GeneratedDate, 5000 + v % 97, QStringLiteral("Cliente generado %1").arg(v % 97),
                        QStringLiteral("UYU"), 1000.0 * shape.lines});
         heads.commit();
     }
@@ -50,8 +50,8 @@ void generateDossier(db::Connection &connection, const DossierShape &shape)
                              {"VeLiTip", "VeLiNro", "VeLiLin", "VeLiPro", "VeLiDes", "VeLiCan", "VeLiPre", "VeLiLot"});
         for (int v = 1; v <= shape.vouchers; ++v) {
             for (int l = 1; l <= shape.lines; ++l) {
-                const auto &p = kProducts[(v + l) % 5];
-                lines.add({shape.tipo, v, l, QString::fromLatin1(p[0]).toDouble(), QString::fromUtf8(p[1]), 10.0,
+                const auto &p = Products[(v + l) % 5];
+                lines.add({shape.voucherType, v, l, QString::fromLatin1(p[0]).toDouble(), QString::fromUtf8(p[1]), 10.0,
                            100.0, QStringLiteral("G%1-%2").arg(v).arg(l)});
             }
         }

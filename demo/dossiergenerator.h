@@ -12,9 +12,9 @@ class Generator;
 // to the dossier in number order.
 struct DossierShape
 {
-    QString carpTip = QStringLiteral("GENE");
-    int carpNro = 9001;
-    QString tipo = QStringLiteral("FACGEN");
+    QString dossierType = QStringLiteral("GENE");
+    int dossierNumber = 9001;
+    QString voucherType = QStringLiteral("FACGEN");
     int vouchers = 2000;
     int lines = 20;
 };

@@ -11,10 +11,10 @@
 namespace {
 
 // Keys the screens name, and the keys the demo data's option table and tree tables use.
-const char *const kNamedKeys[] = {"none",  "abrir",  "folder", "favorit", "work", "task", "key",
+const char *const NamedKeys[] = {"none",  "abrir",  "folder", "favorit", "work", "task", "key",
                                   "no",    "materia", "proceso", "reloj", "menu", "report", "tool",
                                   "doc",   "lote",   "carpeta", "factura", "remito", "pago"};
-const char *const kPictureFiles[] = {"mnu.ico", "Cerrar.bmp", "Renovar.BMP", "Ayuda.bmp"};
+const char *const PictureFiles[] = {"mnu.ico", "Cerrar.bmp", "Renovar.BMP", "Ayuda.bmp"};
 
 int visiblePixels(const QImage &image)
 {
@@ -45,9 +45,9 @@ TEST_F(IconLoaderTest, EveryNamedKeyAndPictureFileIsADrawnSmallIcon)
         const QByteArray bytes(reinterpret_cast<const char *>(pixels.constBits()), pixels.sizeInBytes());
         EXPECT_TRUE(seen.insert(bytes).second) << key.toStdString() << " looks like another icon";
     };
-    for (const char *key : kNamedKeys)
+    for (const char *key : NamedKeys)
         check(QString::fromLatin1(key));
-    for (const char *file : kPictureFiles)
+    for (const char *file : PictureFiles)
         check(QString::fromLatin1(file));
 }
 
