@@ -1,20 +1,19 @@
 #include "app/demoprograms.h"
 
-#include "services/menubarcatalog.h"
-#include "programs/formula/optionprompts.h"
 #include "dossier/wexpcarp.h"
 #include "formula/wexpproc.h"
-#include "permissions/wvzel2.h"
 #include "framework/panelcontext.h"
+#include "permissions/wvzel2.h"
+#include "programs/dossier/dossierprompt.h"
+#include "programs/formula/productdateprompt.h"
 #include "services/menuprograms.h"
 #include "services/programregistry.h"
 #include "services/services.h"
 
 #include <QApplication>
 
-void registerDemoPrograms(PanelContext &context, AppMenuBars &menuBars)
+void registerDemoPrograms(PanelContext &context)
 {
-    Q_UNUSED(menuBars)
     ProgramRegistry *programs = context.services.programs;
     if (!programs)
         return;
@@ -24,9 +23,9 @@ void registerDemoPrograms(PanelContext &context, AppMenuBars &menuBars)
         ProductDatePrompt prompt(ctx->db, QApplication::activeWindow());
         if (prompt.exec() != QDialog::Accepted)
             return;
-        double prod = prompt.product();
-        QDate fecha = prompt.date();
-        WExpProc(*ctx, prod, fecha);
+        double product = prompt.product();
+        QDate date = prompt.date();
+        WExpProc(*ctx, product, date);
     });
     programs->add(QStringLiteral("WEXPCARP"), [ctx](ProgramRegistry::Arguments &) {
         DossierPrompt prompt(QApplication::activeWindow());

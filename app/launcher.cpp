@@ -1,33 +1,33 @@
 #include "app/launcher.h"
-#include "programs/session/users.h"
 
-#include "services/menubarcatalog.h"
-#include "programs/menu/appmenuprograms.h"
-#include "programs/session/appsession.h"
 #include "app/connectionstring.h"
-#include "demo/demodatabase.h"
 #include "app/demoprograms.h"
-#include "programs/dossier/dossierservice.h"
-#include "programs/formula/formulaprocedures.h"
 #include "app/helppages.h"
 #include "app/iconloader.h"
 #include "app/passwordcommand.h"
 #include "app/passwordhash.h"
-#include "programs/menu/rights.h"
 #include "app/signindialog.h"
-#include "programs/session/zeltimer.h"
 #include "components/dialogs.h"
 #include "components/imagelist.h"
 #include "db/command.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/transaction.h"
+#include "demo/demodatabase.h"
 #include "framework/panelcontext.h"
 #include "framework/sessionsettings.h"
 #include "framework/sessionvalues.h"
 #include "menu/wvzel.h"
+#include "programs/dossier/dossierarea.h"
+#include "programs/formula/formulaarea.h"
+#include "programs/menu/menuarea.h"
+#include "programs/session/sessionarea.h"
+#include "programs/session/users.h"
+#include "services/menubarcatalog.h"
 #include "services/programregistry.h"
+#include "services/programsetup.h"
 #include "services/services.h"
+#include "services/session.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -75,7 +75,7 @@ void closeEverything()
 
 Launcher::Launcher(Dialogs &dialogs)
     : m_dialogs(dialogs), m_out([](const QString &t) { writeTo(stdout, t); }),
-      m_err([](const QString &t) { writeTo(stderr, t); }), m_workstation(AppSession::localWorkstation())
+      m_err([](const QString &t) { writeTo(stderr, t); }), m_workstation(SessionProcedures::localWorkstation())
 {
 }
 
@@ -214,29 +214,28 @@ int Launcher::runSession(db::Connection &connection, int userCode, const Launche
     sessionValues.menuIcon = pictureFile(QStringLiteral("mnu.ico"));
     initHelpPages();
 
-    AppSession session(connection, m_dialogs, userCode, m_workstation);
-    AppMenuBars menuBars;
-    QtZeltimerFactory timers;
     ProgramRegistry programs;
     programs.setReporter([this](const QString &text) { m_dialogs.error(text); });
-    AppMenuPrograms menuPrograms(connection, m_dialogs, &icons, userCode);
-    menuPrograms.setDatabaseDescription(options.mode == LauncherOptions::Mode::Demo
-                                            ? QStringLiteral("demostración (%1)").arg(QDir::toNativeSeparators(demoPath()))
-                                            : connection.dbmsName());
-
+    MenuBarCatalog menuBars;
     Services services;
-    services.session = &session;
     services.menuBars = &menuBars;
-    services.timers = &timers;
     services.programs = &programs;
-    services.menu = &menuPrograms;
-    const auto formulaPrograms = plugFormulaPrograms(connection, m_dialogs, services, menuBars);
-    const auto dossierPrograms = installDossierPrograms(connection, m_dialogs, services, menuBars);
-
-    AppRights rights(connection, m_dialogs, userCode, &services);
+    const ProgramSetup setup{
+        .connection = connection,
+        .dialogs = m_dialogs,
+        .services = services,
+        .menuBars = menuBars,
+        .userCode = userCode,
+        .workstation = m_workstation,
+        .icons = &icons,
+        .databaseText = options.mode == LauncherOptions::Mode::Demo
+                            ? QStringLiteral("demostración (%1)").arg(QDir::toNativeSeparators(demoPath()))
+                            : connection.dbmsName()};
+    const std::unique_ptr<InstalledPrograms> installed[] = {installSessionPrograms(setup), installMenuPrograms(setup),
+                                                            installFormulaPrograms(setup), installDossierPrograms(setup)};
 
     PanelContext context{connection, services, m_dialogs, icons, sessionValues};
-    registerDemoPrograms(context, menuBars);
+    registerDemoPrograms(context);
 
     if (m_mainProgram)
         return m_mainProgram(context);
@@ -245,7 +244,7 @@ int Launcher::runSession(db::Connection &connection, int userCode, const Launche
     WVzel(context);
     // the main menu closes at once when this workstation has no branch
     int branchNow = 0;
-    session.pgetsucu(branchNow);
+    services.session->pgetsucu(branchNow);
     return branchNow > 0 ? Ok : DatabaseFailed;
 }
 

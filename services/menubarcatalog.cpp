@@ -1,62 +1,22 @@
 #include "services/menubarcatalog.h"
 
-namespace {
-
-// The key after a tab is only shown: the screens bind their function keys themselves, and a
-// second binding here would run the event twice.
-QString withKey(const QString &text, const QString &key)
+void MenuBarCatalog::load(const Loader &loader, int mode, MenuBarBuilder &window)
 {
-    return text + QLatin1Char('\t') + key;
+    if (loader)
+        loader(mode, window);
 }
 
-} // namespace
-
-void AppMenuBars::bzel(int mode, MenuBarBuilder &window)
+void MenuBarCatalog::bzel(int mode, MenuBarBuilder &window)
 {
-    Q_UNUSED(mode)
-    // The main menu and the permissions screen share this bar; only the main menu runs options.
-    const bool mainMenu = window.menuBarOwner().trimmed().compare(QLatin1String("Wvzel"), Qt::CaseInsensitive) == 0;
-
-    window.clearMenuBar();
-
-    window.addMenu(QStringLiteral("&Archivo"));
-    if (mainMenu)
-        window.addCommand(withKey(QStringLiteral("&Ejecutar Opción"), QStringLiteral("F12")), QStringLiteral("DobleClick"));
-    window.addCommand(withKey(QStringLiteral("A&ctualizar"), QStringLiteral("F5")), QStringLiteral("Refresh"));
-    window.addSeparator();
-    window.addCommand(withKey(QStringLiteral("&Cerrar"), QStringLiteral("Esc")), QStringLiteral("Close"));
-    window.addCommand(QStringLiteral("&Salir de ZEL"), QStringLiteral("Exit"));
-
-    window.addMenu(QStringLiteral("&Menú"));
-    window.addCommand(withKey(QStringLiteral("&Modificar Menú"), QStringLiteral("F8")), QStringLiteral("Modificar Menú"));
-    if (mainMenu) {
-        window.addCommand(withKey(QStringLiteral("&Todos los Permisos"), QStringLiteral("F11")), QStringLiteral("todos"));
-        window.addCommand(QStringLiteral("&Permisos por Opciones"), QStringLiteral("Id_ver_permisos"));
-    }
-    window.addSeparator();
-    window.addCommand(QStringLiteral("Agregar/Quitar &Favorito"), QStringLiteral("Id_addfav"));
-    window.addCommand(QStringLiteral("&Favoritos..."), QStringLiteral("Id_favoritos"));
-
-    window.addMenu(QStringLiteral("&Ver"));
-    window.addCommand(withKey(QStringLiteral("&Identificación del Programa"), QStringLiteral("F2")),
-                      QStringLiteral("Panel Id On/Off"));
-    window.addCommand(QStringLiteral("&Barra de Estado"), QStringLiteral("Status Bar"));
-
-    window.addMenu(QStringLiteral("A&yuda"));
-    window.addCommand(withKey(QStringLiteral("&Ayuda"), QStringLiteral("F1")), QStringLiteral("Help"));
-    window.addCommand(QStringLiteral("Í&ndice de la Ayuda"), QStringLiteral("Help Index"));
-    window.addSeparator();
-    window.addCommand(QStringLiteral("Acerca &de ZEL..."), QStringLiteral("About"));
+    load(m_mainMenu, mode, window);
 }
 
-void AppMenuBars::bexpproc(int mode, MenuBarBuilder &window)
+void MenuBarCatalog::bexpproc(int mode, MenuBarBuilder &window)
 {
-    if (m_formula)
-        m_formula(mode, window);
+    load(m_formula, mode, window);
 }
 
-void AppMenuBars::bexpcarp(int mode, MenuBarBuilder &window)
+void MenuBarCatalog::bexpcarp(int mode, MenuBarBuilder &window)
 {
-    if (m_dossier)
-        m_dossier(mode, window);
+    load(m_dossier, mode, window);
 }

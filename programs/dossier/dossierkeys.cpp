@@ -6,65 +6,66 @@ using fixedwidth::text;
 
 namespace dossierkeys {
 
-QString dossier(const QString &tipo, long long numero)
+QString dossier(const QString &type, long long number)
 {
-    return QStringLiteral("FO") + text(tipo, 4) + fixedwidth::number(numero, 9);
+    return QStringLiteral("FO") + text(type, 4) + fixedwidth::number(number, 9);
 }
 
-QString salesVoucher(const QString &tipo, long long numero)
+QString salesVoucher(const QString &type, long long number)
 {
-    return QStringLiteral("CV") + text(tipo, 7) + fixedwidth::number(numero, 7);
+    return QStringLiteral("CV") + text(type, 7) + fixedwidth::number(number, 7);
 }
 
-QString salesLine(const QString &tipo, long long numero, long long linea)
+QString salesLine(const QString &type, long long number, long long line)
 {
-    return QStringLiteral("LV") + text(tipo, 7) + fixedwidth::number(numero, 7) + fixedwidth::number(linea, 3);
+    return QStringLiteral("LV") + text(type, 7) + fixedwidth::number(number, 7) + fixedwidth::number(line, 3);
 }
 
-QString purchaseVoucher(const QString &tipo, long long numero, long long cuenta)
+QString purchaseVoucher(const QString &type, long long number, long long account)
 {
-    return QStringLiteral("CC") + text(tipo, 7) + fixedwidth::number(numero, 7) + fixedwidth::number(cuenta, 6);
+    return QStringLiteral("CC") + text(type, 7) + fixedwidth::number(number, 7) + fixedwidth::number(account, 6);
 }
 
-QString purchaseLine(const QString &tipo, long long numero, long long cuenta, long long linea)
+QString purchaseLine(const QString &type, long long number, long long account, long long line)
 {
-    return QStringLiteral("LC") + text(tipo, 7) + fixedwidth::number(numero, 7) + fixedwidth::number(cuenta, 7) + fixedwidth::number(linea, 3);
+    return QStringLiteral("LC") + text(type, 7) + fixedwidth::number(number, 7) + fixedwidth::number(account, 7) +
+           fixedwidth::number(line, 3);
 }
 
-QString stockVoucher(const QString &tipo, long long numero)
+QString stockVoucher(const QString &type, long long number)
 {
-    return QStringLiteral("CT") + text(tipo, 4) + fixedwidth::number(numero, 6);
+    return QStringLiteral("CT") + text(type, 4) + fixedwidth::number(number, 6);
 }
 
-QString paymentVoucher(const QString &tipo, long long numero)
+QString paymentVoucher(const QString &type, long long number)
 {
-    return QStringLiteral("CJ") + text(tipo, 4) + fixedwidth::number(numero, 6);
+    return QStringLiteral("CJ") + text(type, 4) + fixedwidth::number(number, 6);
 }
 
-QString dated(const QString &tipo, long long numero, const QDate &fecha)
+QString dated(const QString &type, long long number, const QDate &date)
 {
-    const QString date = fecha.isValid() ? fecha.toString(QStringLiteral("ddMMyyyy")) : QString(8, QLatin1Char(' '));
-    return QStringLiteral("CA") + text(tipo, 4) + fixedwidth::number(numero, 9) + date;
+    const QString day = date.isValid() ? date.toString(QStringLiteral("ddMMyyyy")) : QString(8, QLatin1Char(' '));
+    return QStringLiteral("CA") + text(type, 4) + fixedwidth::number(number, 9) + day;
 }
 
-QString twoNumbers(const QString &tipo, long long numero, long long segundo)
+QString twoNumbers(const QString &type, long long number, long long second)
 {
-    return QStringLiteral("CG") + text(tipo, 4) + fixedwidth::number(numero, 9) + fixedwidth::number(segundo, 6);
+    return QStringLiteral("CG") + text(type, 4) + fixedwidth::number(number, 9) + fixedwidth::number(second, 6);
 }
 
-QString number(long long numero)
+QString number(long long number)
 {
-    return QStringLiteral("CR") + fixedwidth::number(numero, 6);
+    return QStringLiteral("CR") + fixedwidth::number(number, 6);
 }
 
-QString document(const QString &cod, const QString &ref, long long numero)
+QString document(const QString &code, const QString &reference, long long number)
 {
-    return QStringLiteral("DP") + text(cod, 4) + text(ref, 12) + fixedwidth::number(numero, 6);
+    return QStringLiteral("DP") + text(code, 4) + text(reference, 12) + fixedwidth::number(number, 6);
 }
 
-QString lot(long long producto, const QString &lote)
+QString lot(long long product, const QString &lot)
 {
-    return QStringLiteral("LO") + fixedwidth::number(producto, 15) + text(lote, 15);
+    return QStringLiteral("LO") + fixedwidth::number(product, 15) + text(lot, 15);
 }
 
 } // namespace dossierkeys

@@ -2,17 +2,12 @@
 
 #include "programs/dossier/dossiertrees.h"
 #include "services/dossierprograms.h"
-#include "services/dossierprograms.h"
 
 #include <QVariantList>
 #include <functional>
-#include <memory>
 
-class AppMenuBars;
 class Dialogs;
 class DossierViewer;
-class MenuBarBuilder;
-struct Services;
 namespace db {
 class Connection;
 }
@@ -70,11 +65,3 @@ private:
     DossierTrees m_trees;
     Presenter m_present;
 };
-
-// The explorer's menu bar: Spanish captions over the screen's command names.
-void bexpcarpMenuBar(int mode, MenuBarBuilder &window);
-
-// Plugs the dossier programs into the application: the services' member and the explorer's
-// menu-bar loader. The caller keeps what it returns for as long as the screens run.
-std::unique_ptr<DossierService> installDossierPrograms(db::Connection &connection, Dialogs &dialogs,
-                                                       Services &services, AppMenuBars &menuBars);

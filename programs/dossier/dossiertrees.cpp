@@ -14,234 +14,328 @@ namespace {
 using db::ColumnDef;
 using db::ParamDef;
 
-const QString kModule = QStringLiteral("PTREECAR");
+const QString Module = QStringLiteral("PTREECAR");
+// Rows transferred per fetch by the reads of every row.
+constexpr int RowsPerFetch = 50;
 
-db::StatementDef first(const char *id, const char *sql, std::vector<ParamDef> params, std::vector<ColumnDef> columns)
-{
-    return {QString::fromLatin1(id), kModule, db::ReadMode::FirstRowOnly, 1, QString::fromUtf8(sql),
-            std::move(params), std::move(columns)};
-}
-
-db::StatementDef all(const char *id, const char *sql, std::vector<ParamDef> params, std::vector<ColumnDef> columns)
-{
-    return {QString::fromLatin1(id), kModule, db::ReadMode::AllRows, 50, QString::fromUtf8(sql), std::move(params),
-            std::move(columns)};
-}
-
-const ColumnDef T(int n) { return ColumnDef::text(n); }
-const ColumnDef L = ColumnDef::longInt();
-const ColumnDef S = ColumnDef::shortInt();
-const ColumnDef D = ColumnDef::doubleNum();
-const ColumnDef F = ColumnDef::date();
-const ParamDef PT(int n) { return ParamDef::text(n); }
-const ParamDef PL = ParamDef::longInt();
-const ParamDef PD = ParamDef::date();
+// The columns of each read, as db::Row numbers them (from 1). Reads of the same layout over the
+// tables of different systems share one enum.
+enum DossierColumn { DossierDescription = 1, DossierDate, DossierTypeDescription };           // carpet
+enum LinkColumn { LinkSystem = 1, LinkVoucherType, LinkVoucherNumber, LinkAccount, LinkDate }; // links
+enum OwnerColumn { OwnerType = 1, OwnerNumber, OwnerDescription };                             // dossiersOfVoucher
+enum DocumentColumn {                                                                          // documentsOfVoucher
+    DocumentCode = 1, DocumentReference, DocumentNumber, DocumentAmount, DocumentState, DocumentBank };
+enum PartyHeaderColumn { PartyDate = 1, PartyName, PartyCurrency, PartyTotal };                // venCab, comCab
+enum StockHeaderColumn { StockDate = 1, StockNote };                                           // stkCab
+enum PaymentHeaderColumn { PaymentDate = 1, PaymentConcept, PaymentAmount };                   // cyfCab
+enum EntryHeaderColumn { EntryDate = 1, EntryDescription };                                    // asiCab
+enum LineColumn { LineNumber = 1, LineProduct, LineDescription, LineQuantity, LineLot };       // venLin, comLin, stkLin
+enum DueColumn { DueInstalment = 1, DueDate, DueAmount, DueBalance };                          // venVto, comVto
+enum DeliveryColumn { DeliveryNote = 1, DeliveryDate };                                        // venEnt, comEnt
+enum PaymentLineColumn {                                                                       // cyfLin
+    PaymentLineNumber = 1, PaymentLineCode, PaymentLineReference, PaymentLineDocument, PaymentLineAmount };
+enum EntryLineColumn { EntryLineNumber = 1, EntryLineAccount, EntryLineDescription, EntryLineDebit, EntryLineCredit }; // asiLin
+enum MovementColumn {                                                                          // docMov
+    MovementSequence = 1, MovementDate, MovementDescription, MovementSystem, MovementVoucherType,
+    MovementVoucherNumber, MovementAccount };
 
 const db::StatementDef &carpet()
 {
-    static const db::StatementDef d = first(
-        "PTREE.CARPET",
-        "SELECT T1.[CarpDes], T1.[CarpFec], T2.[CarpTipoDe] FROM [CARPET] T1 WITH (NOLOCK) "
-        "LEFT JOIN [CARPTI] T2 WITH (NOLOCK) ON T2.[CarpTipo] = T1.[CarpTip] "
-        "WHERE T1.[CarpTip] = ? AND T1.[CarpNro] = ? ORDER BY T1.[CarpTip], T1.[CarpNro]",
-        {PT(4), PL}, {T(40), F, T(30)});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.CARPET"),
+        .module = Module,
+        .mode = db::ReadMode::FirstRowOnly,
+        .sql = QStringLiteral("SELECT T1.[CarpDes], T1.[CarpFec], T2.[CarpTipoDe] FROM [CARPET] T1 WITH (NOLOCK) "
+                              "LEFT JOIN [CARPTI] T2 WITH (NOLOCK) ON T2.[CarpTipo] = T1.[CarpTip] "
+                              "WHERE T1.[CarpTip] = ? AND T1.[CarpNro] = ? ORDER BY T1.[CarpTip], T1.[CarpNro]"),
+        .params = {ParamDef::text(4), ParamDef::longInt()},
+        .columns = {ColumnDef::text(40), ColumnDef::date(), ColumnDef::text(30)}};
     return d;
 }
 
 const db::StatementDef &links()
 {
-    static const db::StatementDef d = all(
-        "PTREE.CARCOM",
-        "SELECT [CaCoSis], [CaCoCTi], [CaCoCNr], [CaCoCta], [CaCoFec] FROM [CARCOM] WITH (NOLOCK) "
-        "WHERE [CaCoTip] = ? AND [CaCoNro] = ? ORDER BY [CaCoOrd]",
-        {PT(4), PL}, {T(3), T(7), L, L, F});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.CARCOM"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [CaCoSis], [CaCoCTi], [CaCoCNr], [CaCoCta], [CaCoFec] FROM [CARCOM] WITH (NOLOCK) "
+                              "WHERE [CaCoTip] = ? AND [CaCoNro] = ? ORDER BY [CaCoOrd]"),
+        .params = {ParamDef::text(4), ParamDef::longInt()},
+        .columns = {ColumnDef::text(3), ColumnDef::text(7), ColumnDef::longInt(), ColumnDef::longInt(),
+                    ColumnDef::date()}};
     return d;
 }
 
 const db::StatementDef &dossiersOfVoucher()
 {
-    static const db::StatementDef d = all(
-        "PTREE.CARCOM.COMP",
-        "SELECT T1.[CaCoTip], T1.[CaCoNro], T2.[CarpDes] FROM [CARCOM] T1 WITH (NOLOCK) "
-        "LEFT JOIN [CARPET] T2 WITH (NOLOCK) ON T2.[CarpTip] = T1.[CaCoTip] AND T2.[CarpNro] = T1.[CaCoNro] "
-        "WHERE T1.[CaCoSis] = ? AND T1.[CaCoCTi] = ? AND T1.[CaCoCNr] = ? ORDER BY T1.[CaCoTip], T1.[CaCoNro]",
-        {PT(3), PT(7), PL}, {T(4), L, T(40)});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.CARCOM.COMP"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT T1.[CaCoTip], T1.[CaCoNro], T2.[CarpDes] FROM [CARCOM] T1 WITH (NOLOCK) "
+                              "LEFT JOIN [CARPET] T2 WITH (NOLOCK) ON T2.[CarpTip] = T1.[CaCoTip] AND T2.[CarpNro] = T1.[CaCoNro] "
+                              "WHERE T1.[CaCoSis] = ? AND T1.[CaCoCTi] = ? AND T1.[CaCoCNr] = ? ORDER BY T1.[CaCoTip], T1.[CaCoNro]"),
+        .params = {ParamDef::text(3), ParamDef::text(7), ParamDef::longInt()},
+        .columns = {ColumnDef::text(4), ColumnDef::longInt(), ColumnDef::text(40)}};
     return d;
 }
 
 const db::StatementDef &documentsOfVoucher()
 {
-    static const db::StatementDef d = all(
-        "PTREE.DOCVAL.COMP",
-        "SELECT [DoVaCod], [DoVaRef], [DoVaNro], [DoVaImp], [DoVaEst], [DoVaBco] FROM [DOCVAL] WITH (NOLOCK) "
-        "WHERE [DoVaSis] = ? AND [DoVaCTi] = ? AND [DoVaCNr] = ? ORDER BY [DoVaCod], [DoVaRef], [DoVaNro]",
-        {PT(3), PT(7), PL}, {T(4), T(12), L, D, T(12), T(20)});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.DOCVAL.COMP"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [DoVaCod], [DoVaRef], [DoVaNro], [DoVaImp], [DoVaEst], [DoVaBco] FROM [DOCVAL] WITH (NOLOCK) "
+                              "WHERE [DoVaSis] = ? AND [DoVaCTi] = ? AND [DoVaCNr] = ? ORDER BY [DoVaCod], [DoVaRef], [DoVaNro]"),
+        .params = {ParamDef::text(3), ParamDef::text(7), ParamDef::longInt()},
+        .columns = {ColumnDef::text(4), ColumnDef::text(12), ColumnDef::longInt(), ColumnDef::doubleNum(),
+                    ColumnDef::text(12), ColumnDef::text(20)}};
     return d;
 }
 
 const db::StatementDef &venCab()
 {
-    static const db::StatementDef d = first(
-        "PTREE.VENCAB",
-        "SELECT [VeCaFec], [VeCaNom], [VeCaMon], [VeCaTot] FROM [VENCAB] WITH (NOLOCK) "
-        "WHERE [VeCaTip] = ? AND [VeCaNro] = ? ORDER BY [VeCaTip], [VeCaNro]",
-        {PT(7), PL}, {F, T(40), T(3), D});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.VENCAB"),
+        .module = Module,
+        .mode = db::ReadMode::FirstRowOnly,
+        .sql = QStringLiteral("SELECT [VeCaFec], [VeCaNom], [VeCaMon], [VeCaTot] FROM [VENCAB] WITH (NOLOCK) "
+                              "WHERE [VeCaTip] = ? AND [VeCaNro] = ? ORDER BY [VeCaTip], [VeCaNro]"),
+        .params = {ParamDef::text(7), ParamDef::longInt()},
+        .columns = {ColumnDef::date(), ColumnDef::text(40), ColumnDef::text(3), ColumnDef::doubleNum()}};
     return d;
 }
 
 const db::StatementDef &comCab()
 {
-    static const db::StatementDef d = first(
-        "PTREE.COMCAB",
-        "SELECT [CoCaFec], [CoCaNom], [CoCaMon], [CoCaTot] FROM [COMCAB] WITH (NOLOCK) "
-        "WHERE [CoCaTip] = ? AND [CoCaNro] = ? AND [CoCaCta] = ? ORDER BY [CoCaTip], [CoCaNro]",
-        {PT(7), PL, PL}, {F, T(40), T(3), D});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.COMCAB"),
+        .module = Module,
+        .mode = db::ReadMode::FirstRowOnly,
+        .sql = QStringLiteral("SELECT [CoCaFec], [CoCaNom], [CoCaMon], [CoCaTot] FROM [COMCAB] WITH (NOLOCK) "
+                              "WHERE [CoCaTip] = ? AND [CoCaNro] = ? AND [CoCaCta] = ? ORDER BY [CoCaTip], [CoCaNro]"),
+        .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
+        .columns = {ColumnDef::date(), ColumnDef::text(40), ColumnDef::text(3), ColumnDef::doubleNum()}};
     return d;
 }
 
 const db::StatementDef &stkCab()
 {
-    static const db::StatementDef d = first(
-        "PTREE.STKCAB",
-        "SELECT [StCaFec], [StCaObs] FROM [STKCAB] WITH (NOLOCK) WHERE [StCaTip] = ? AND [StCaNro] = ? "
-        "ORDER BY [StCaTip], [StCaNro]",
-        {PT(4), PL}, {F, T(60)});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.STKCAB"),
+        .module = Module,
+        .mode = db::ReadMode::FirstRowOnly,
+        .sql = QStringLiteral("SELECT [StCaFec], [StCaObs] FROM [STKCAB] WITH (NOLOCK) WHERE [StCaTip] = ? AND [StCaNro] = ? "
+                              "ORDER BY [StCaTip], [StCaNro]"),
+        .params = {ParamDef::text(4), ParamDef::longInt()},
+        .columns = {ColumnDef::date(), ColumnDef::text(60)}};
     return d;
 }
 
 const db::StatementDef &cyfCab()
 {
-    static const db::StatementDef d = first(
-        "PTREE.CYFCAB",
-        "SELECT [CyCaFec], [CyCaCon], [CyCaImp] FROM [CYFCAB] WITH (NOLOCK) WHERE [CyCaTip] = ? AND [CyCaNro] = ? "
-        "ORDER BY [CyCaTip], [CyCaNro]",
-        {PT(4), PL}, {F, T(40), D});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.CYFCAB"),
+        .module = Module,
+        .mode = db::ReadMode::FirstRowOnly,
+        .sql = QStringLiteral("SELECT [CyCaFec], [CyCaCon], [CyCaImp] FROM [CYFCAB] WITH (NOLOCK) WHERE [CyCaTip] = ? AND [CyCaNro] = ? "
+                              "ORDER BY [CyCaTip], [CyCaNro]"),
+        .params = {ParamDef::text(4), ParamDef::longInt()},
+        .columns = {ColumnDef::date(), ColumnDef::text(40), ColumnDef::doubleNum()}};
     return d;
 }
 
 const db::StatementDef &asiCab()
 {
-    static const db::StatementDef d = first(
-        "PTREE.ASIENT",
-        "SELECT [AsieFec], [AsieDes] FROM [ASIENT] WITH (NOLOCK) WHERE [AsieTip] = ? AND [AsieNro] = ? "
-        "AND [AsieFec] = ? ORDER BY [AsieTip], [AsieNro]",
-        {PT(4), PL, PD}, {F, T(40)});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.ASIENT"),
+        .module = Module,
+        .mode = db::ReadMode::FirstRowOnly,
+        .sql = QStringLiteral("SELECT [AsieFec], [AsieDes] FROM [ASIENT] WITH (NOLOCK) WHERE [AsieTip] = ? AND [AsieNro] = ? "
+                              "AND [AsieFec] = ? ORDER BY [AsieTip], [AsieNro]"),
+        .params = {ParamDef::text(4), ParamDef::longInt(), ParamDef::date()},
+        .columns = {ColumnDef::date(), ColumnDef::text(40)}};
     return d;
 }
 
 const db::StatementDef &venLin()
 {
-    static const db::StatementDef d = all(
-        "PTREE.VENLIN",
-        "SELECT [VeLiLin], [VeLiPro], [VeLiDes], [VeLiCan], [VeLiLot] FROM [VENLIN] WITH (NOLOCK) "
-        "WHERE [VeLiTip] = ? AND [VeLiNro] = ? ORDER BY [VeLiLin]",
-        {PT(7), PL}, {S, D, T(40), D, T(15)});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.VENLIN"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [VeLiLin], [VeLiPro], [VeLiDes], [VeLiCan], [VeLiLot] FROM [VENLIN] WITH (NOLOCK) "
+                              "WHERE [VeLiTip] = ? AND [VeLiNro] = ? ORDER BY [VeLiLin]"),
+        .params = {ParamDef::text(7), ParamDef::longInt()},
+        .columns = {ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::text(40), ColumnDef::doubleNum(),
+                    ColumnDef::text(15)}};
     return d;
 }
 
 const db::StatementDef &venVto()
 {
-    static const db::StatementDef d = all(
-        "PTREE.VENVTO",
-        "SELECT [VeVeCuo], [VeVeFec], [VeVeImp], [VeVeSal] FROM [VENVTO] WITH (NOLOCK) "
-        "WHERE [VeVeTip] = ? AND [VeVeNro] = ? ORDER BY [VeVeCuo]",
-        {PT(7), PL}, {S, F, D, D});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.VENVTO"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [VeVeCuo], [VeVeFec], [VeVeImp], [VeVeSal] FROM [VENVTO] WITH (NOLOCK) "
+                              "WHERE [VeVeTip] = ? AND [VeVeNro] = ? ORDER BY [VeVeCuo]"),
+        .params = {ParamDef::text(7), ParamDef::longInt()},
+        .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::doubleNum(), ColumnDef::doubleNum()}};
     return d;
 }
 
 const db::StatementDef &venEnt()
 {
-    static const db::StatementDef d = all(
-        "PTREE.VENENT",
-        "SELECT [VeEnRem], [VeEnFec] FROM [VENENT] WITH (NOLOCK) WHERE [VeEnTip] = ? AND [VeEnNro] = ? "
-        "ORDER BY [VeEnOrd]",
-        {PT(7), PL}, {L, F});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.VENENT"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [VeEnRem], [VeEnFec] FROM [VENENT] WITH (NOLOCK) WHERE [VeEnTip] = ? AND [VeEnNro] = ? "
+                              "ORDER BY [VeEnOrd]"),
+        .params = {ParamDef::text(7), ParamDef::longInt()},
+        .columns = {ColumnDef::longInt(), ColumnDef::date()}};
     return d;
 }
 
 const db::StatementDef &comLin()
 {
-    static const db::StatementDef d = all(
-        "PTREE.COMLIN",
-        "SELECT [CoLiLin], [CoLiPro], [CoLiDes], [CoLiCan], [CoLiLot] FROM [COMLIN] WITH (NOLOCK) "
-        "WHERE [CoLiTip] = ? AND [CoLiNro] = ? AND [CoLiCta] = ? ORDER BY [CoLiLin]",
-        {PT(7), PL, PL}, {S, D, T(40), D, T(15)});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.COMLIN"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [CoLiLin], [CoLiPro], [CoLiDes], [CoLiCan], [CoLiLot] FROM [COMLIN] WITH (NOLOCK) "
+                              "WHERE [CoLiTip] = ? AND [CoLiNro] = ? AND [CoLiCta] = ? ORDER BY [CoLiLin]"),
+        .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
+        .columns = {ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::text(40), ColumnDef::doubleNum(),
+                    ColumnDef::text(15)}};
     return d;
 }
 
 const db::StatementDef &comVto()
 {
-    static const db::StatementDef d = all(
-        "PTREE.COMVTO",
-        "SELECT [CoVeCuo], [CoVeFec], [CoVeImp], [CoVeSal] FROM [COMVTO] WITH (NOLOCK) "
-        "WHERE [CoVeTip] = ? AND [CoVeNro] = ? AND [CoVeCta] = ? ORDER BY [CoVeCuo]",
-        {PT(7), PL, PL}, {S, F, D, D});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.COMVTO"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [CoVeCuo], [CoVeFec], [CoVeImp], [CoVeSal] FROM [COMVTO] WITH (NOLOCK) "
+                              "WHERE [CoVeTip] = ? AND [CoVeNro] = ? AND [CoVeCta] = ? ORDER BY [CoVeCuo]"),
+        .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
+        .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::doubleNum(), ColumnDef::doubleNum()}};
     return d;
 }
 
 const db::StatementDef &comEnt()
 {
-    static const db::StatementDef d = all(
-        "PTREE.COMENT",
-        "SELECT [CoEnRem], [CoEnFec] FROM [COMENT] WITH (NOLOCK) WHERE [CoEnTip] = ? AND [CoEnNro] = ? "
-        "AND [CoEnCta] = ? ORDER BY [CoEnOrd]",
-        {PT(7), PL, PL}, {L, F});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.COMENT"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [CoEnRem], [CoEnFec] FROM [COMENT] WITH (NOLOCK) WHERE [CoEnTip] = ? AND [CoEnNro] = ? "
+                              "AND [CoEnCta] = ? ORDER BY [CoEnOrd]"),
+        .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
+        .columns = {ColumnDef::longInt(), ColumnDef::date()}};
     return d;
 }
 
 const db::StatementDef &stkLin()
 {
-    static const db::StatementDef d = all(
-        "PTREE.STKLIN",
-        "SELECT [StLiLin], [StLiPro], [StLiDes], [StLiCan], [StLiLot] FROM [STKLIN] WITH (NOLOCK) "
-        "WHERE [StLiTip] = ? AND [StLiNro] = ? ORDER BY [StLiLin]",
-        {PT(4), PL}, {S, D, T(40), D, T(15)});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.STKLIN"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [StLiLin], [StLiPro], [StLiDes], [StLiCan], [StLiLot] FROM [STKLIN] WITH (NOLOCK) "
+                              "WHERE [StLiTip] = ? AND [StLiNro] = ? ORDER BY [StLiLin]"),
+        .params = {ParamDef::text(4), ParamDef::longInt()},
+        .columns = {ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::text(40), ColumnDef::doubleNum(),
+                    ColumnDef::text(15)}};
     return d;
 }
 
 const db::StatementDef &cyfLin()
 {
-    static const db::StatementDef d = all(
-        "PTREE.CYFLIN",
-        "SELECT [CyLiLin], [CyLiCod], [CyLiRef], [CyLiDNr], [CyLiImp] FROM [CYFLIN] WITH (NOLOCK) "
-        "WHERE [CyLiTip] = ? AND [CyLiNro] = ? ORDER BY [CyLiLin]",
-        {PT(4), PL}, {S, T(4), T(12), L, D});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.CYFLIN"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [CyLiLin], [CyLiCod], [CyLiRef], [CyLiDNr], [CyLiImp] FROM [CYFLIN] WITH (NOLOCK) "
+                              "WHERE [CyLiTip] = ? AND [CyLiNro] = ? ORDER BY [CyLiLin]"),
+        .params = {ParamDef::text(4), ParamDef::longInt()},
+        .columns = {ColumnDef::shortInt(), ColumnDef::text(4), ColumnDef::text(12), ColumnDef::longInt(),
+                    ColumnDef::doubleNum()}};
     return d;
 }
 
 const db::StatementDef &asiLin()
 {
-    static const db::StatementDef d = all(
-        "PTREE.ASILIN",
-        "SELECT [AsLiLin], [AsLiCta], [AsLiDes], [AsLiDeb], [AsLiHab] FROM [ASILIN] WITH (NOLOCK) "
-        "WHERE [AsLiTip] = ? AND [AsLiNro] = ? AND [AsLiFec] = ? ORDER BY [AsLiLin]",
-        {PT(4), PL, PD}, {S, L, T(40), D, D});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.ASILIN"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [AsLiLin], [AsLiCta], [AsLiDes], [AsLiDeb], [AsLiHab] FROM [ASILIN] WITH (NOLOCK) "
+                              "WHERE [AsLiTip] = ? AND [AsLiNro] = ? AND [AsLiFec] = ? ORDER BY [AsLiLin]"),
+        .params = {ParamDef::text(4), ParamDef::longInt(), ParamDef::date()},
+        .columns = {ColumnDef::shortInt(), ColumnDef::longInt(), ColumnDef::text(40), ColumnDef::doubleNum(),
+                    ColumnDef::doubleNum()}};
     return d;
 }
 
 const db::StatementDef &docMov()
 {
-    static const db::StatementDef d = all(
-        "PTREE.DOCMOV",
-        "SELECT [DoMoSec], [DoMoFec], [DoMoDes], [DoMoSis], [DoMoCTi], [DoMoCNr], [DoMoCta] FROM [DOCMOV] "
-        "WITH (NOLOCK) WHERE [DoMoCod] = ? AND [DoMoRef] = ? AND [DoMoNro] = ? ORDER BY [DoMoSec]",
-        {PT(4), PT(12), PL}, {S, F, T(40), T(3), T(7), L, L});
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.DOCMOV"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [DoMoSec], [DoMoFec], [DoMoDes], [DoMoSis], [DoMoCTi], [DoMoCNr], [DoMoCta] FROM [DOCMOV] "
+                              "WITH (NOLOCK) WHERE [DoMoCod] = ? AND [DoMoRef] = ? AND [DoMoNro] = ? ORDER BY [DoMoSec]"),
+        .params = {ParamDef::text(4), ParamDef::text(12), ParamDef::longInt()},
+        .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::text(40), ColumnDef::text(3),
+                    ColumnDef::text(7), ColumnDef::longInt(), ColumnDef::longInt()}};
     return d;
 }
 
-QString money(double v) { return SessionSettings::formatNumber(v, 2); }
-QString qty(double v) { return SessionSettings::formatNumber(v, v == double(qint64(v)) ? 0 : 3); }
-QString date(const QDate &d) { return SessionSettings::formatDate(d); }
+QString moneyText(double v) { return SessionSettings::formatNumber(v, 2); }
+QString quantityText(double v) { return SessionSettings::formatNumber(v, v == double(qint64(v)) ? 0 : 3); }
+QString dateText(const QDate &d) { return SessionSettings::formatDate(d); }
 
-QString documentName(const QString &cod)
+QString documentName(const QString &code)
 {
     static const QHash<QString, QString> names{{"CHEQ", QStringLiteral("Cheque")},
                                                {"TRAN", QStringLiteral("Transferencia")},
                                                {"PAGA", QStringLiteral("Pagaré")}};
-    return names.value(cod.trimmed(), cod.trimmed());
+    return names.value(code.trimmed(), code.trimmed());
 }
 
-bool isStock(const QString &sis) { return sis.left(2) == QLatin1String("ST"); }
+bool isStock(const QString &system) { return system.left(2) == QLatin1String("ST"); }
+
+QString lineText(const db::Row &r)
+{
+    return QStringLiteral("Línea %1: %2 x %3")
+        .arg(r.integer(LineNumber))
+        .arg(r.text(LineDescription).trimmed(), quantityText(r.number(LineQuantity)));
+}
+
+QString dueText(const db::Row &r)
+{
+    return QStringLiteral("Vencimiento %1: %2 - %3 (saldo %4)")
+        .arg(r.integer(DueInstalment))
+        .arg(dateText(r.date(DueDate)), moneyText(r.number(DueAmount)), moneyText(r.number(DueBalance)));
+}
 
 } // namespace
 
@@ -254,12 +348,12 @@ public:
         m_rows.append({text, icon, bold, key, parent});
         return int(m_rows.size());
     }
-    void into(array &arbol, int &filas) const
+    void into(array &table, int &rowCount) const
     {
-        arbol = newTreeRowTable(int(std::max<qsizetype>(1, m_rows.size())));
+        table = newTreeRowTable(int(std::max<qsizetype>(1, m_rows.size())));
         for (int i = 0; i < m_rows.size(); ++i)
-            putTreeRow(arbol, i + 1, m_rows.at(i));
-        filas = int(m_rows.size());
+            putTreeRow(table, i + 1, m_rows.at(i));
+        rowCount = int(m_rows.size());
     }
 
 private:
@@ -268,57 +362,59 @@ private:
 
 DossierTrees::DossierTrees(db::Connection &connection) : m_db(connection) {}
 
-QString DossierTrees::voucherKey(const QString &sis, const QString &tipo, long long numero, long long cuenta,
-                                 const QDate &fecha) const
+QString DossierTrees::voucherKey(const QString &system, const QString &type, long long number, long long account,
+                                 const QDate &date) const
 {
-    const QString s = sis.trimmed();
+    const QString s = system.trimmed();
     if (s == QLatin1String("VEN"))
-        return dossierkeys::salesVoucher(tipo, numero);
+        return dossierkeys::salesVoucher(type, number);
     if (s == QLatin1String("COM"))
-        return dossierkeys::purchaseVoucher(tipo, numero, cuenta);
+        return dossierkeys::purchaseVoucher(type, number, account);
     if (isStock(s))
-        return dossierkeys::stockVoucher(tipo, numero);
+        return dossierkeys::stockVoucher(type, number);
     if (s == QLatin1String("CYF"))
-        return dossierkeys::paymentVoucher(tipo, numero);
+        return dossierkeys::paymentVoucher(type, number);
     if (s == QLatin1String("CON"))
-        return dossierkeys::dated(tipo, numero, fecha);
+        return dossierkeys::dated(type, number, date);
     return {};
 }
 
-QString DossierTrees::voucherText(const QString &sis, const QString &tipo, long long numero, long long cuenta,
-                                  const QDate &fecha)
+QString DossierTrees::voucherText(const QString &system, const QString &type, long long number, long long account,
+                                  const QDate &date)
 {
-    const QString s = sis.trimmed();
-    const QString head = tipo.trimmed() + QLatin1Char(' ') + QString::number(numero);
+    const QString s = system.trimmed();
+    const QString head = type.trimmed() + QLatin1Char(' ') + QString::number(number);
     QString text = head;
     auto party = [&](const db::StatementDef &def, const QVariantList &params) {
         db::StatementHandle h;
         db::read(m_db, h, def, params, [&](const db::Row &r) {
-            text = head + QStringLiteral(" del ") + date(r.date(1)) + QStringLiteral(" - ") + r.text(2).trimmed() +
-                   QStringLiteral(" - ") + r.text(3).trimmed() + QLatin1Char(' ') + money(r.number(4));
+            text = head + QStringLiteral(" del ") + dateText(r.date(PartyDate)) + QStringLiteral(" - ") +
+                   r.text(PartyName).trimmed() + QStringLiteral(" - ") + r.text(PartyCurrency).trimmed() +
+                   QLatin1Char(' ') + moneyText(r.number(PartyTotal));
         });
     };
     if (s == QLatin1String("VEN")) {
-        party(venCab(), {tipo, int(numero)});
+        party(venCab(), {type, int(number)});
     } else if (s == QLatin1String("COM")) {
-        party(comCab(), {tipo, int(numero), int(cuenta)});
+        party(comCab(), {type, int(number), int(account)});
     } else if (isStock(s)) {
         db::StatementHandle h;
-        db::read(m_db, h, stkCab(), {tipo, int(numero)}, [&](const db::Row &r) {
-            text = head + QStringLiteral(" del ") + date(r.date(1)) + QStringLiteral(" - ") + r.text(2).trimmed();
+        db::read(m_db, h, stkCab(), {type, int(number)}, [&](const db::Row &r) {
+            text = head + QStringLiteral(" del ") + dateText(r.date(StockDate)) + QStringLiteral(" - ") +
+                   r.text(StockNote).trimmed();
         });
     } else if (s == QLatin1String("CYF")) {
         db::StatementHandle h;
-        db::read(m_db, h, cyfCab(), {tipo, int(numero)}, [&](const db::Row &r) {
-            text = head + QStringLiteral(" del ") + date(r.date(1)) + QStringLiteral(" - ") + r.text(2).trimmed() +
-                   QStringLiteral(" - ") + money(r.number(3));
+        db::read(m_db, h, cyfCab(), {type, int(number)}, [&](const db::Row &r) {
+            text = head + QStringLiteral(" del ") + dateText(r.date(PaymentDate)) + QStringLiteral(" - ") +
+                   r.text(PaymentConcept).trimmed() + QStringLiteral(" - ") + moneyText(r.number(PaymentAmount));
         });
     } else if (s == QLatin1String("CON")) {
         db::StatementHandle h;
         text = QStringLiteral("Asiento ") + head;
-        db::read(m_db, h, asiCab(), {tipo, int(numero), fecha}, [&](const db::Row &r) {
-            text = QStringLiteral("Asiento ") + head + QStringLiteral(" del ") + date(r.date(1)) +
-                   QStringLiteral(" - ") + r.text(2).trimmed();
+        db::read(m_db, h, asiCab(), {type, int(number), date}, [&](const db::Row &r) {
+            text = QStringLiteral("Asiento ") + head + QStringLiteral(" del ") + dateText(r.date(EntryDate)) +
+                   QStringLiteral(" - ") + r.text(EntryDescription).trimmed();
         });
     }
     return text;
@@ -326,244 +422,259 @@ QString DossierTrees::voucherText(const QString &sis, const QString &tipo, long 
 
 namespace {
 
-QString voucherIcon(const QString &sis, const QString &tipo)
+QString voucherIcon(const QString &system, const QString &type)
 {
-    const QString s = sis.trimmed();
+    const QString s = system.trimmed();
     if (s == QLatin1String("CYF"))
         return QStringLiteral("pago");
     if (s == QLatin1String("CON"))
         return QStringLiteral("report");
-    if (s.left(2) == QLatin1String("ST") || tipo.startsWith(QLatin1String("REM")))
+    if (s.left(2) == QLatin1String("ST") || type.startsWith(QLatin1String("REM")))
         return QStringLiteral("remito");
     static const QStringList payments{"PAGO", "SEÑA", "CCDO", "RECI", "OPAG"};
-    if (payments.contains(tipo.left(4)))
+    if (payments.contains(type.left(4)))
         return QStringLiteral("pago");
     return QStringLiteral("factura");
 }
 
 } // namespace
 
-void DossierTrees::carpeta(const QString &tipo, long long numero, bool raiz, array &arbol, int &filas)
+void DossierTrees::dossier(const QString &type, long long number, bool withRoot, array &table, int &rowCount)
 {
     Rows rows;
     int parent = 0;
-    if (raiz) {
-        QString text = QStringLiteral("Carpeta ") + tipo.trimmed() + QLatin1Char(' ') + QString::number(numero) +
+    if (withRoot) {
+        QString text = QStringLiteral("Carpeta ") + type.trimmed() + QLatin1Char(' ') + QString::number(number) +
                        QStringLiteral(" (no registrada)");
         db::StatementHandle h;
-        db::read(m_db, h, carpet(), {tipo, int(numero)}, [&](const db::Row &r) {
-            const QString kind = r.text(3).trimmed().isEmpty() ? tipo.trimmed() : r.text(3).trimmed();
-            text = QStringLiteral("Carpeta ") + kind + QLatin1Char(' ') + QString::number(numero) +
-                   QStringLiteral(" - ") + r.text(1).trimmed() + QStringLiteral(" (") + date(r.date(2)) +
-                   QLatin1Char(')');
+        db::read(m_db, h, carpet(), {type, int(number)}, [&](const db::Row &r) {
+            const QString kind = r.text(DossierTypeDescription).trimmed().isEmpty()
+                                     ? type.trimmed()
+                                     : r.text(DossierTypeDescription).trimmed();
+            text = QStringLiteral("Carpeta ") + kind + QLatin1Char(' ') + QString::number(number) +
+                   QStringLiteral(" - ") + r.text(DossierDescription).trimmed() + QStringLiteral(" (") +
+                   dateText(r.date(DossierDate)) + QLatin1Char(')');
         });
-        parent = rows.add(text, QStringLiteral("carpeta"), true, dossierkeys::dossier(tipo, numero), 0);
+        parent = rows.add(text, QStringLiteral("carpeta"), true, dossierkeys::dossier(type, number), 0);
     }
-    struct Link { QString sis, tipo; long long nro, cta; QDate fecha; };
+    struct Link
+    {
+        QString system, type;
+        long long number, account;
+        QDate date;
+    };
     QList<Link> found;
     db::StatementHandle h;
-    db::read(m_db, h, links(), {tipo, int(numero)}, [&](const db::Row &r) {
-        found.append({r.text(1), r.text(2), r.integer(3), r.integer(4), r.date(5)});
+    db::read(m_db, h, links(), {type, int(number)}, [&](const db::Row &r) {
+        found.append({r.text(LinkSystem), r.text(LinkVoucherType), r.integer(LinkVoucherNumber), r.integer(LinkAccount),
+                      r.date(LinkDate)});
     });
     for (const Link &l : found) {
-        const QString key = voucherKey(l.sis, l.tipo, l.nro, l.cta, l.fecha);
+        const QString key = voucherKey(l.system, l.type, l.number, l.account, l.date);
         if (key.isEmpty())
             continue;
-        rows.add(voucherText(l.sis, l.tipo, l.nro, l.cta, l.fecha), voucherIcon(l.sis, l.tipo), false, key, parent);
+        rows.add(voucherText(l.system, l.type, l.number, l.account, l.date), voucherIcon(l.system, l.type), false, key,
+                 parent);
     }
-    rows.into(arbol, filas);
+    rows.into(table, rowCount);
 }
 
-void DossierTrees::dossiersOf(const QString &sis, const QString &tipo, long long numero, int parent, Rows &rows)
+void DossierTrees::dossiersOf(const QString &system, const QString &type, long long number, int parent, Rows &rows)
 {
     db::StatementHandle h;
-    db::read(m_db, h, dossiersOfVoucher(), {sis, tipo, int(numero)}, [&](const db::Row &r) {
-        rows.add(QStringLiteral("Carpeta ") + r.text(1).trimmed() + QLatin1Char(' ') + QString::number(r.integer(2)) +
-                     QStringLiteral(" - ") + r.text(3).trimmed(),
-                 QStringLiteral("carpeta"), false, dossierkeys::dossier(r.text(1), r.integer(2)), parent);
-    });
-}
-
-void DossierTrees::documentsOf(const QString &sis, const QString &tipo, long long numero, int parent, Rows &rows)
-{
-    db::StatementHandle h;
-    db::read(m_db, h, documentsOfVoucher(), {sis, tipo, int(numero)}, [&](const db::Row &r) {
-        QString text = documentName(r.text(1)) + QLatin1Char(' ') + r.text(2).trimmed();
-        if (!r.text(6).trimmed().isEmpty())
-            text += QStringLiteral(" - ") + r.text(6).trimmed();
-        text += QStringLiteral(" - ") + money(r.number(4)) + QStringLiteral(" (") + r.text(5).trimmed() +
-                QLatin1Char(')');
-        rows.add(text, QStringLiteral("doc"), false, dossierkeys::document(r.text(1), r.text(2), r.integer(3)),
+    db::read(m_db, h, dossiersOfVoucher(), {system, type, int(number)}, [&](const db::Row &r) {
+        rows.add(QStringLiteral("Carpeta ") + r.text(OwnerType).trimmed() + QLatin1Char(' ') +
+                     QString::number(r.integer(OwnerNumber)) + QStringLiteral(" - ") +
+                     r.text(OwnerDescription).trimmed(),
+                 QStringLiteral("carpeta"), false, dossierkeys::dossier(r.text(OwnerType), r.integer(OwnerNumber)),
                  parent);
     });
 }
 
-void DossierTrees::venta(const QString &tipo, long long numero, bool raiz, const Flags &flags, array &arbol,
-                         int &filas)
+void DossierTrees::documentsOf(const QString &system, const QString &type, long long number, int parent, Rows &rows)
+{
+    db::StatementHandle h;
+    db::read(m_db, h, documentsOfVoucher(), {system, type, int(number)}, [&](const db::Row &r) {
+        QString text = documentName(r.text(DocumentCode)) + QLatin1Char(' ') + r.text(DocumentReference).trimmed();
+        if (!r.text(DocumentBank).trimmed().isEmpty())
+            text += QStringLiteral(" - ") + r.text(DocumentBank).trimmed();
+        text += QStringLiteral(" - ") + moneyText(r.number(DocumentAmount)) + QStringLiteral(" (") +
+                r.text(DocumentState).trimmed() + QLatin1Char(')');
+        rows.add(text, QStringLiteral("doc"), false,
+                 dossierkeys::document(r.text(DocumentCode), r.text(DocumentReference), r.integer(DocumentNumber)),
+                 parent);
+    });
+}
+
+void DossierTrees::sale(const QString &type, long long number, bool withRoot, const Parts &parts, array &table,
+                        int &rowCount)
 {
     Rows rows;
     int parent = 0;
-    if (raiz)
-        parent = rows.add(voucherText("VEN", tipo, numero, 0, {}), voucherIcon("VEN", tipo), true,
-                          dossierkeys::salesVoucher(tipo, numero), 0);
-    if (flags.lin) {
+    if (withRoot)
+        parent = rows.add(voucherText("VEN", type, number, 0, {}), voucherIcon("VEN", type), true,
+                          dossierkeys::salesVoucher(type, number), 0);
+    if (parts.lines) {
         db::StatementHandle h;
-        db::read(m_db, h, venLin(), {tipo, int(numero)}, [&](const db::Row &r) {
-            const int line = rows.add(QStringLiteral("Línea %1: %2 x %3").arg(r.integer(1)).arg(r.text(3).trimmed(),
-                                                                                            qty(r.number(4))),
-                                      QStringLiteral("work"), false,
-                                      dossierkeys::salesLine(tipo, numero, r.integer(1)), parent);
-            if (!r.text(5).trimmed().isEmpty())
-                rows.add(QStringLiteral("Lote ") + r.text(5).trimmed(), QStringLiteral("lote"), false,
-                         dossierkeys::lot(qint64(r.number(2)), r.text(5)), line);
+        db::read(m_db, h, venLin(), {type, int(number)}, [&](const db::Row &r) {
+            const int line = rows.add(lineText(r), QStringLiteral("work"), false,
+                                      dossierkeys::salesLine(type, number, r.integer(LineNumber)), parent);
+            if (!r.text(LineLot).trimmed().isEmpty())
+                rows.add(QStringLiteral("Lote ") + r.text(LineLot).trimmed(), QStringLiteral("lote"), false,
+                         dossierkeys::lot(qint64(r.number(LineProduct)), r.text(LineLot)), line);
         });
     }
-    if (flags.ven) {
+    if (parts.dueDates) {
         db::StatementHandle h;
-        db::read(m_db, h, venVto(), {tipo, int(numero)}, [&](const db::Row &r) {
-            rows.add(QStringLiteral("Vencimiento %1: %2 - %3 (saldo %4)")
-                         .arg(r.integer(1))
-                         .arg(date(r.date(2)), money(r.number(3)), money(r.number(4))),
-                     QStringLiteral("reloj"), false, dossierkeys::twoNumbers(QStringLiteral("VTO"), numero, r.integer(1)),
+        db::read(m_db, h, venVto(), {type, int(number)}, [&](const db::Row &r) {
+            rows.add(dueText(r), QStringLiteral("reloj"), false,
+                     dossierkeys::twoNumbers(QStringLiteral("VTO"), number, r.integer(DueInstalment)), parent);
+        });
+    }
+    if (parts.deliveries) {
+        QList<long long> seen;
+        db::StatementHandle h;
+        db::read(m_db, h, venEnt(), {type, int(number)}, [&](const db::Row &r) {
+            const long long note = r.integer(DeliveryNote);
+            if (note <= 0 || seen.contains(note))
+                return;
+            seen.append(note);
+            rows.add(QStringLiteral("Entrega del %1: REMITO %2").arg(dateText(r.date(DeliveryDate))).arg(note),
+                     QStringLiteral("remito"), false, dossierkeys::salesVoucher(QStringLiteral("REMITO"), note), parent);
+        });
+    }
+    if (parts.documents) {
+        documentsOf(QStringLiteral("VEN"), type, number, parent, rows);
+        dossiersOf(QStringLiteral("VEN"), type, number, parent, rows);
+    }
+    rows.into(table, rowCount);
+}
+
+void DossierTrees::purchase(const QString &type, long long number, long long account, bool withRoot,
+                            const Parts &parts, array &table, int &rowCount)
+{
+    Rows rows;
+    int parent = 0;
+    if (withRoot)
+        parent = rows.add(voucherText("COM", type, number, account, {}), voucherIcon("COM", type), true,
+                          dossierkeys::purchaseVoucher(type, number, account), 0);
+    if (parts.lines) {
+        db::StatementHandle h;
+        db::read(m_db, h, comLin(), {type, int(number), int(account)}, [&](const db::Row &r) {
+            const int line = rows.add(lineText(r), QStringLiteral("work"), false,
+                                      dossierkeys::purchaseLine(type, number, account, r.integer(LineNumber)), parent);
+            if (!r.text(LineLot).trimmed().isEmpty())
+                rows.add(QStringLiteral("Lote ") + r.text(LineLot).trimmed(), QStringLiteral("lote"), false,
+                         dossierkeys::lot(qint64(r.number(LineProduct)), r.text(LineLot)), line);
+        });
+    }
+    if (parts.dueDates) {
+        db::StatementHandle h;
+        db::read(m_db, h, comVto(), {type, int(number), int(account)}, [&](const db::Row &r) {
+            rows.add(dueText(r), QStringLiteral("reloj"), false,
+                     dossierkeys::twoNumbers(QStringLiteral("VTO"), number, r.integer(DueInstalment)), parent);
+        });
+    }
+    if (parts.deliveries) {
+        QList<long long> seen;
+        db::StatementHandle h;
+        db::read(m_db, h, comEnt(), {type, int(number), int(account)}, [&](const db::Row &r) {
+            const long long note = r.integer(DeliveryNote);
+            if (note <= 0 || seen.contains(note))
+                return;
+            seen.append(note);
+            rows.add(QStringLiteral("Recepción %1 del %2").arg(note).arg(dateText(r.date(DeliveryDate))),
+                     QStringLiteral("remito"), false, dossierkeys::number(note), parent);
+        });
+    }
+    if (parts.documents) {
+        documentsOf(QStringLiteral("COM"), type, number, parent, rows);
+        dossiersOf(QStringLiteral("COM"), type, number, parent, rows);
+    }
+    rows.into(table, rowCount);
+}
+
+void DossierTrees::stock(const QString &type, long long number, bool withRoot, const Parts &parts, array &table,
+                         int &rowCount)
+{
+    Rows rows;
+    int parent = 0;
+    if (withRoot)
+        parent = rows.add(voucherText("STK", type, number, 0, {}), voucherIcon("STK", type), true,
+                          dossierkeys::stockVoucher(type, number), 0);
+    if (parts.lines) {
+        db::StatementHandle h;
+        db::read(m_db, h, stkLin(), {type, int(number)}, [&](const db::Row &r) {
+            QString text = lineText(r);
+            if (!r.text(LineLot).trimmed().isEmpty())
+                text += QStringLiteral(" - lote ") + r.text(LineLot).trimmed();
+            rows.add(text, QStringLiteral("lote"), false,
+                     dossierkeys::lot(qint64(r.number(LineProduct)), r.text(LineLot)), parent);
+        });
+    }
+    if (parts.documents)
+        dossiersOf(QStringLiteral("STK"), type, number, parent, rows);
+    rows.into(table, rowCount);
+}
+
+void DossierTrees::payment(const QString &type, long long number, bool withRoot, const Parts &parts, array &table,
+                           int &rowCount)
+{
+    Rows rows;
+    int parent = 0;
+    if (withRoot)
+        parent = rows.add(voucherText("CYF", type, number, 0, {}), QStringLiteral("pago"), true,
+                          dossierkeys::paymentVoucher(type, number), 0);
+    if (parts.lines) {
+        db::StatementHandle h;
+        db::read(m_db, h, cyfLin(), {type, int(number)}, [&](const db::Row &r) {
+            rows.add(QStringLiteral("%1 %2 - %3")
+                         .arg(documentName(r.text(PaymentLineCode)), r.text(PaymentLineReference).trimmed(),
+                              moneyText(r.number(PaymentLineAmount))),
+                     QStringLiteral("doc"), false,
+                     dossierkeys::document(r.text(PaymentLineCode), r.text(PaymentLineReference),
+                                           r.integer(PaymentLineDocument)),
                      parent);
         });
     }
-    if (flags.ent) {
-        QList<long long> seen;
-        db::StatementHandle h;
-        db::read(m_db, h, venEnt(), {tipo, int(numero)}, [&](const db::Row &r) {
-            const long long rem = r.integer(1);
-            if (rem <= 0 || seen.contains(rem))
-                return;
-            seen.append(rem);
-            rows.add(QStringLiteral("Entrega del %1: REMITO %2").arg(date(r.date(2))).arg(rem),
-                     QStringLiteral("remito"), false, dossierkeys::salesVoucher(QStringLiteral("REMITO"), rem), parent);
-        });
-    }
-    if (flags.das) {
-        documentsOf(QStringLiteral("VEN"), tipo, numero, parent, rows);
-        dossiersOf(QStringLiteral("VEN"), tipo, numero, parent, rows);
-    }
-    rows.into(arbol, filas);
+    rows.into(table, rowCount);
 }
 
-void DossierTrees::compra(const QString &tipo, long long numero, long long cuenta, bool raiz, const Flags &flags,
-                          array &arbol, int &filas)
+void DossierTrees::journalEntry(const QString &type, long long number, const QDate &date, const Parts &parts,
+                                array &table, int &rowCount)
 {
     Rows rows;
-    int parent = 0;
-    if (raiz)
-        parent = rows.add(voucherText("COM", tipo, numero, cuenta, {}), voucherIcon("COM", tipo), true,
-                          dossierkeys::purchaseVoucher(tipo, numero, cuenta), 0);
-    if (flags.lin) {
+    if (parts.lines) {
         db::StatementHandle h;
-        db::read(m_db, h, comLin(), {tipo, int(numero), int(cuenta)}, [&](const db::Row &r) {
-            const int line = rows.add(QStringLiteral("Línea %1: %2 x %3").arg(r.integer(1)).arg(r.text(3).trimmed(),
-                                                                                            qty(r.number(4))),
-                                      QStringLiteral("work"), false,
-                                      dossierkeys::purchaseLine(tipo, numero, cuenta, r.integer(1)), parent);
-            if (!r.text(5).trimmed().isEmpty())
-                rows.add(QStringLiteral("Lote ") + r.text(5).trimmed(), QStringLiteral("lote"), false,
-                         dossierkeys::lot(qint64(r.number(2)), r.text(5)), line);
+        db::read(m_db, h, asiLin(), {type, int(number), date}, [&](const db::Row &r) {
+            const double debit = r.number(EntryLineDebit);
+            const QString side = debit != 0 ? QStringLiteral("Debe ") + moneyText(debit)
+                                            : QStringLiteral("Haber ") + moneyText(r.number(EntryLineCredit));
+            rows.add(QStringLiteral("Cuenta %1 %2 - %3")
+                         .arg(r.integer(EntryLineAccount))
+                         .arg(r.text(EntryLineDescription).trimmed(), side),
+                     QStringLiteral("report"), false, dossierkeys::twoNumbers(type, number, r.integer(EntryLineNumber)),
+                     0);
         });
     }
-    if (flags.ven) {
-        db::StatementHandle h;
-        db::read(m_db, h, comVto(), {tipo, int(numero), int(cuenta)}, [&](const db::Row &r) {
-            rows.add(QStringLiteral("Vencimiento %1: %2 - %3 (saldo %4)")
-                         .arg(r.integer(1))
-                         .arg(date(r.date(2)), money(r.number(3)), money(r.number(4))),
-                     QStringLiteral("reloj"), false, dossierkeys::twoNumbers(QStringLiteral("VTO"), numero, r.integer(1)),
-                     parent);
-        });
-    }
-    if (flags.ent) {
-        QList<long long> seen;
-        db::StatementHandle h;
-        db::read(m_db, h, comEnt(), {tipo, int(numero), int(cuenta)}, [&](const db::Row &r) {
-            const long long rem = r.integer(1);
-            if (rem <= 0 || seen.contains(rem))
-                return;
-            seen.append(rem);
-            rows.add(QStringLiteral("Recepción %1 del %2").arg(rem).arg(date(r.date(2))), QStringLiteral("remito"),
-                     false, dossierkeys::number(rem), parent);
-        });
-    }
-    if (flags.das) {
-        documentsOf(QStringLiteral("COM"), tipo, numero, parent, rows);
-        dossiersOf(QStringLiteral("COM"), tipo, numero, parent, rows);
-    }
-    rows.into(arbol, filas);
+    rows.into(table, rowCount);
 }
 
-void DossierTrees::stock(const QString &tipo, long long numero, bool raiz, const Flags &flags, array &arbol, int &filas)
-{
-    Rows rows;
-    int parent = 0;
-    if (raiz)
-        parent = rows.add(voucherText("STK", tipo, numero, 0, {}), voucherIcon("STK", tipo), true,
-                          dossierkeys::stockVoucher(tipo, numero), 0);
-    if (flags.lin) {
-        db::StatementHandle h;
-        db::read(m_db, h, stkLin(), {tipo, int(numero)}, [&](const db::Row &r) {
-            QString text = QStringLiteral("Línea %1: %2 x %3").arg(r.integer(1)).arg(r.text(3).trimmed(), qty(r.number(4)));
-            if (!r.text(5).trimmed().isEmpty())
-                text += QStringLiteral(" - lote ") + r.text(5).trimmed();
-            rows.add(text, QStringLiteral("lote"), false, dossierkeys::lot(qint64(r.number(2)), r.text(5)), parent);
-        });
-    }
-    if (flags.das)
-        dossiersOf(QStringLiteral("STK"), tipo, numero, parent, rows);
-    rows.into(arbol, filas);
-}
-
-void DossierTrees::pago(const QString &tipo, long long numero, bool raiz, const Flags &flags, array &arbol, int &filas)
-{
-    Rows rows;
-    int parent = 0;
-    if (raiz)
-        parent = rows.add(voucherText("CYF", tipo, numero, 0, {}), QStringLiteral("pago"), true,
-                          dossierkeys::paymentVoucher(tipo, numero), 0);
-    if (flags.lin) {
-        db::StatementHandle h;
-        db::read(m_db, h, cyfLin(), {tipo, int(numero)}, [&](const db::Row &r) {
-            rows.add(QStringLiteral("%1 %2 - %3").arg(documentName(r.text(2)), r.text(3).trimmed(), money(r.number(5))),
-                     QStringLiteral("doc"), false, dossierkeys::document(r.text(2), r.text(3), r.integer(4)), parent);
-        });
-    }
-    rows.into(arbol, filas);
-}
-
-void DossierTrees::asiento(const QString &tipo, long long numero, const QDate &fecha, const Flags &flags, array &arbol,
-                           int &filas)
-{
-    Rows rows;
-    if (flags.lin) {
-        db::StatementHandle h;
-        db::read(m_db, h, asiLin(), {tipo, int(numero), fecha}, [&](const db::Row &r) {
-            const double debe = r.number(4);
-            const QString side = debe != 0 ? QStringLiteral("Debe ") + money(debe)
-                                           : QStringLiteral("Haber ") + money(r.number(5));
-            rows.add(QStringLiteral("Cuenta %1 %2 - %3").arg(r.integer(2)).arg(r.text(3).trimmed(), side),
-                     QStringLiteral("report"), false, dossierkeys::twoNumbers(tipo, numero, r.integer(1)), 0);
-        });
-    }
-    rows.into(arbol, filas);
-}
-
-void DossierTrees::movimientos(const QString &cod, const QString &ref, long long numero, array &arbol, int &filas)
+void DossierTrees::documentMovements(const QString &code, const QString &reference, long long number, array &table,
+                                     int &rowCount)
 {
     Rows rows;
     db::StatementHandle h;
-    db::read(m_db, h, docMov(), {cod, ref, int(numero)}, [&](const db::Row &r) {
-        const QString sis = r.text(4);
-        const QString key = voucherKey(sis, r.text(5), r.integer(6), r.integer(7), {});
+    db::read(m_db, h, docMov(), {code, reference, int(number)}, [&](const db::Row &r) {
+        const QString system = r.text(MovementSystem);
+        const QString type = r.text(MovementVoucherType);
+        const QString key = voucherKey(system, type, r.integer(MovementVoucherNumber), r.integer(MovementAccount), {});
         if (key.isEmpty())
             return;
         rows.add(QStringLiteral("%1 %2: %3 %4")
-                     .arg(date(r.date(2)), r.text(3).trimmed(), r.text(5).trimmed())
-                     .arg(r.integer(6)),
-                 voucherIcon(sis, r.text(5)), false, key, 0);
+                     .arg(dateText(r.date(MovementDate)), r.text(MovementDescription).trimmed(), type.trimmed())
+                     .arg(r.integer(MovementVoucherNumber)),
+                 voucherIcon(system, type), false, key, 0);
     });
-    rows.into(arbol, filas);
+    rows.into(table, rowCount);
 }

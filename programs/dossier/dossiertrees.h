@@ -9,44 +9,46 @@ class Connection;
 }
 
 // The dossier explorer's tree-building procedures over the demo schema. Each fills a tree row
-// table: with `raiz` the explored object is row 1 and what it holds hangs from it; without, only
+// table: with `withRoot` the explored object is row 1 and what it holds hangs from it; without, only
 // what it holds, at the top. Rows of expandable types carry nothing below them (they are loaded
 // when opened); lines may carry their lots.
 class DossierTrees
 {
 public:
-    // Which parts of a voucher go into its tree ("S" includes, anything else leaves out).
-    struct Flags
+    // Which parts of a voucher go into its tree.
+    struct Parts
     {
-        bool das = true; // documents and the dossiers the voucher belongs to
-        bool lin = true; // lines (with their lots)
-        bool ent = true; // deliveries
-        bool ven = true; // due dates
+        bool documents = true;  // documents and the dossiers the voucher belongs to
+        bool lines = true;      // lines (with their lots)
+        bool deliveries = true;
+        bool dueDates = true;
     };
 
     explicit DossierTrees(db::Connection &connection);
 
-    void carpeta(const QString &tipo, long long numero, bool raiz, array &arbol, int &filas);
-    void venta(const QString &tipo, long long numero, bool raiz, const Flags &flags, array &arbol, int &filas);
-    void compra(const QString &tipo, long long numero, long long cuenta, bool raiz, const Flags &flags, array &arbol,
-                int &filas);
-    void stock(const QString &tipo, long long numero, bool raiz, const Flags &flags, array &arbol, int &filas);
-    void pago(const QString &tipo, long long numero, bool raiz, const Flags &flags, array &arbol, int &filas);
-    void asiento(const QString &tipo, long long numero, const QDate &fecha, const Flags &flags, array &arbol,
-                 int &filas);
-    void movimientos(const QString &cod, const QString &ref, long long numero, array &arbol, int &filas);
+    void dossier(const QString &type, long long number, bool withRoot, array &table, int &rowCount);
+    void sale(const QString &type, long long number, bool withRoot, const Parts &parts, array &table, int &rowCount);
+    void purchase(const QString &type, long long number, long long account, bool withRoot, const Parts &parts,
+                  array &table, int &rowCount);
+    void stock(const QString &type, long long number, bool withRoot, const Parts &parts, array &table, int &rowCount);
+    void payment(const QString &type, long long number, bool withRoot, const Parts &parts, array &table,
+                 int &rowCount);
+    void journalEntry(const QString &type, long long number, const QDate &date, const Parts &parts, array &table,
+                      int &rowCount);
+    void documentMovements(const QString &code, const QString &reference, long long number, array &table,
+                           int &rowCount);
 
     // Node text of a voucher of one of the systems ("VEN", "COM", a code beginning with "ST",
     // "CYF", "CON"), and its key; an empty key for a system it does not know.
-    QString voucherKey(const QString &sis, const QString &tipo, long long numero, long long cuenta,
-                       const QDate &fecha) const;
-    QString voucherText(const QString &sis, const QString &tipo, long long numero, long long cuenta,
-                        const QDate &fecha);
+    QString voucherKey(const QString &system, const QString &type, long long number, long long account,
+                       const QDate &date) const;
+    QString voucherText(const QString &system, const QString &type, long long number, long long account,
+                        const QDate &date);
 
 private:
     class Rows;
-    void dossiersOf(const QString &sis, const QString &tipo, long long numero, int parent, Rows &rows);
-    void documentsOf(const QString &sis, const QString &tipo, long long numero, int parent, Rows &rows);
+    void dossiersOf(const QString &system, const QString &type, long long number, int parent, Rows &rows);
+    void documentsOf(const QString &system, const QString &type, long long number, int parent, Rows &rows);
 
     db::Connection &m_db;
 };

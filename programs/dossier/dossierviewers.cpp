@@ -9,37 +9,25 @@ using db::ParamDef;
 using F = DossierViewerSpec::Format;
 using Field = DossierViewerSpec::Field;
 
-const QString kModule = QStringLiteral("WVERDOSS");
+const QString Module = QStringLiteral("WVERDOSS");
+// Rows transferred per fetch by the tables' reads.
+constexpr int RowsPerFetch = 20;
 
-db::StatementDef one(const char *id, const char *sql, std::vector<ParamDef> params, std::vector<ColumnDef> columns)
-{
-    return {QString::fromLatin1(id), kModule, db::ReadMode::FirstRowOnly, 1, QString::fromUtf8(sql),
-            std::move(params), std::move(columns)};
-}
-
-db::StatementDef many(const char *id, const char *sql, std::vector<ParamDef> params, std::vector<ColumnDef> columns)
-{
-    return {QString::fromLatin1(id), kModule, db::ReadMode::AllRows, 20, QString::fromUtf8(sql), std::move(params),
-            std::move(columns)};
-}
-
-const ColumnDef T(int n) { return ColumnDef::text(n); }
-const ColumnDef L = ColumnDef::longInt();
-const ColumnDef S = ColumnDef::shortInt();
-const ColumnDef D = ColumnDef::doubleNum();
-const ColumnDef Dt = ColumnDef::date();
-const ParamDef P7 = ParamDef::text(7);
-const ParamDef P4 = ParamDef::text(4);
-const ParamDef PL = ParamDef::longInt();
+// A viewer shows its statements' columns in select-list order, one per field of its list, so the
+// field lists below name the columns.
 
 // ---- headers
 
 db::StatementDef venHeader()
 {
-    return one("WVER.VENCAB",
-               "SELECT [VeCaTip], [VeCaNro], [VeCaFec], [VeCaCli], [VeCaNom], [VeCaMon], [VeCaTot], [VeCaObs] "
-               "FROM [VENCAB] WITH (NOLOCK) WHERE [VeCaTip] = ? AND [VeCaNro] = ? ORDER BY [VeCaTip], [VeCaNro]",
-               {P7, PL}, {T(7), L, Dt, L, T(40), T(3), D, T(60)});
+    return {.id = QStringLiteral("WVER.VENCAB"),
+            .module = Module,
+            .mode = db::ReadMode::FirstRowOnly,
+            .sql = QStringLiteral("SELECT [VeCaTip], [VeCaNro], [VeCaFec], [VeCaCli], [VeCaNom], [VeCaMon], [VeCaTot], [VeCaObs] "
+                                  "FROM [VENCAB] WITH (NOLOCK) WHERE [VeCaTip] = ? AND [VeCaNro] = ? ORDER BY [VeCaTip], [VeCaNro]"),
+            .params = {ParamDef::text(7), ParamDef::longInt()},
+            .columns = {ColumnDef::text(7), ColumnDef::longInt(), ColumnDef::date(), ColumnDef::longInt(),
+                        ColumnDef::text(40), ColumnDef::text(3), ColumnDef::doubleNum(), ColumnDef::text(60)}};
 }
 const QList<Field> venFields{{"Comprobante", F::Text}, {"Número", F::Integer}, {"Fecha", F::Date},
                              {"Cliente", F::Integer},    {"Nombre", F::Text},   {"Moneda", F::Text},
@@ -47,11 +35,15 @@ const QList<Field> venFields{{"Comprobante", F::Text}, {"Número", F::Integer}, 
 
 db::StatementDef comHeader()
 {
-    return one("WVER.COMCAB",
-               "SELECT [CoCaTip], [CoCaNro], [CoCaCta], [CoCaFec], [CoCaNom], [CoCaMon], [CoCaTot], [CoCaObs] "
-               "FROM [COMCAB] WITH (NOLOCK) WHERE [CoCaTip] = ? AND [CoCaNro] = ? AND [CoCaCta] = ? "
-               "ORDER BY [CoCaTip], [CoCaNro], [CoCaCta]",
-               {P7, PL, PL}, {T(7), L, L, Dt, T(40), T(3), D, T(60)});
+    return {.id = QStringLiteral("WVER.COMCAB"),
+            .module = Module,
+            .mode = db::ReadMode::FirstRowOnly,
+            .sql = QStringLiteral("SELECT [CoCaTip], [CoCaNro], [CoCaCta], [CoCaFec], [CoCaNom], [CoCaMon], [CoCaTot], [CoCaObs] "
+                                  "FROM [COMCAB] WITH (NOLOCK) WHERE [CoCaTip] = ? AND [CoCaNro] = ? AND [CoCaCta] = ? "
+                                  "ORDER BY [CoCaTip], [CoCaNro], [CoCaCta]"),
+            .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
+            .columns = {ColumnDef::text(7), ColumnDef::longInt(), ColumnDef::longInt(), ColumnDef::date(),
+                        ColumnDef::text(40), ColumnDef::text(3), ColumnDef::doubleNum(), ColumnDef::text(60)}};
 }
 const QList<Field> comFields{{"Comprobante", F::Text}, {"Número", F::Integer}, {"Cuenta", F::Integer},
                              {"Fecha", F::Date},         {"Proveedor", F::Text}, {"Moneda", F::Text},
@@ -59,10 +51,14 @@ const QList<Field> comFields{{"Comprobante", F::Text}, {"Número", F::Integer}, 
 
 db::StatementDef stkHeader()
 {
-    return one("WVER.STKCAB",
-               "SELECT [StCaTip], [StCaNro], [StCaSis], [StCaFec], [StCaDeO], [StCaDeD], [StCaObs] FROM [STKCAB] "
-               "WITH (NOLOCK) WHERE [StCaTip] = ? AND [StCaNro] = ? ORDER BY [StCaTip], [StCaNro]",
-               {P4, PL}, {T(4), L, T(3), Dt, T(20), T(20), T(60)});
+    return {.id = QStringLiteral("WVER.STKCAB"),
+            .module = Module,
+            .mode = db::ReadMode::FirstRowOnly,
+            .sql = QStringLiteral("SELECT [StCaTip], [StCaNro], [StCaSis], [StCaFec], [StCaDeO], [StCaDeD], [StCaObs] FROM [STKCAB] "
+                                  "WITH (NOLOCK) WHERE [StCaTip] = ? AND [StCaNro] = ? ORDER BY [StCaTip], [StCaNro]"),
+            .params = {ParamDef::text(4), ParamDef::longInt()},
+            .columns = {ColumnDef::text(4), ColumnDef::longInt(), ColumnDef::text(3), ColumnDef::date(),
+                        ColumnDef::text(20), ColumnDef::text(20), ColumnDef::text(60)}};
 }
 const QList<Field> stkFields{{"Comprobante", F::Text}, {"Número", F::Integer}, {"Sistema", F::Text},
                              {"Fecha", F::Date},         {"Origen", F::Text},   {"Destino", F::Text},
@@ -72,18 +68,28 @@ const QList<Field> stkFields{{"Comprobante", F::Text}, {"Número", F::Integer}, 
 
 db::StatementDef venLines()
 {
-    return many("WVER.VENLIN",
-                "SELECT [VeLiLin], [VeLiPro], [VeLiDes], [VeLiCan], [VeLiPre], [VeLiCan] * [VeLiPre] AS [VeLiImp], "
-                "[VeLiLot] FROM [VENLIN] WITH (NOLOCK) WHERE [VeLiTip] = ? AND [VeLiNro] = ? ORDER BY [VeLiLin]",
-                {P7, PL}, {S, D, T(40), D, D, D, T(15)});
+    return {.id = QStringLiteral("WVER.VENLIN"),
+            .module = Module,
+            .mode = db::ReadMode::AllRows,
+            .rowsPerFetch = RowsPerFetch,
+            .sql = QStringLiteral("SELECT [VeLiLin], [VeLiPro], [VeLiDes], [VeLiCan], [VeLiPre], [VeLiCan] * [VeLiPre] AS [VeLiImp], "
+                                  "[VeLiLot] FROM [VENLIN] WITH (NOLOCK) WHERE [VeLiTip] = ? AND [VeLiNro] = ? ORDER BY [VeLiLin]"),
+            .params = {ParamDef::text(7), ParamDef::longInt()},
+            .columns = {ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::text(40), ColumnDef::doubleNum(),
+                        ColumnDef::doubleNum(), ColumnDef::doubleNum(), ColumnDef::text(15)}};
 }
 db::StatementDef comLines()
 {
-    return many("WVER.COMLIN",
-                "SELECT [CoLiLin], [CoLiPro], [CoLiDes], [CoLiCan], [CoLiPre], [CoLiCan] * [CoLiPre] AS [CoLiImp], "
-                "[CoLiLot] FROM [COMLIN] WITH (NOLOCK) WHERE [CoLiTip] = ? AND [CoLiNro] = ? AND [CoLiCta] = ? "
-                "ORDER BY [CoLiLin]",
-                {P7, PL, PL}, {S, D, T(40), D, D, D, T(15)});
+    return {.id = QStringLiteral("WVER.COMLIN"),
+            .module = Module,
+            .mode = db::ReadMode::AllRows,
+            .rowsPerFetch = RowsPerFetch,
+            .sql = QStringLiteral("SELECT [CoLiLin], [CoLiPro], [CoLiDes], [CoLiCan], [CoLiPre], [CoLiCan] * [CoLiPre] AS [CoLiImp], "
+                                  "[CoLiLot] FROM [COMLIN] WITH (NOLOCK) WHERE [CoLiTip] = ? AND [CoLiNro] = ? AND [CoLiCta] = ? "
+                                  "ORDER BY [CoLiLin]"),
+            .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
+            .columns = {ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::text(40), ColumnDef::doubleNum(),
+                        ColumnDef::doubleNum(), ColumnDef::doubleNum(), ColumnDef::text(15)}};
 }
 const QList<Field> lineColumns{{"Línea", F::Integer},    {"Producto", F::Integer}, {"Descripción", F::Text},
                                {"Cantidad", F::Quantity}, {"Precio", F::Money},    {"Importe", F::Money},
@@ -91,34 +97,52 @@ const QList<Field> lineColumns{{"Línea", F::Integer},    {"Producto", F::Intege
 
 db::StatementDef venDue()
 {
-    return many("WVER.VENVTO",
-                "SELECT [VeVeCuo], [VeVeFec], [VeVeImp], [VeVeSal] FROM [VENVTO] WITH (NOLOCK) "
-                "WHERE [VeVeTip] = ? AND [VeVeNro] = ? ORDER BY [VeVeCuo]",
-                {P7, PL}, {S, Dt, D, D});
+    return {.id = QStringLiteral("WVER.VENVTO"),
+            .module = Module,
+            .mode = db::ReadMode::AllRows,
+            .rowsPerFetch = RowsPerFetch,
+            .sql = QStringLiteral("SELECT [VeVeCuo], [VeVeFec], [VeVeImp], [VeVeSal] FROM [VENVTO] WITH (NOLOCK) "
+                                  "WHERE [VeVeTip] = ? AND [VeVeNro] = ? ORDER BY [VeVeCuo]"),
+            .params = {ParamDef::text(7), ParamDef::longInt()},
+            .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::doubleNum(), ColumnDef::doubleNum()}};
 }
 db::StatementDef comDue()
 {
-    return many("WVER.COMVTO",
-                "SELECT [CoVeCuo], [CoVeFec], [CoVeImp], [CoVeSal] FROM [COMVTO] WITH (NOLOCK) "
-                "WHERE [CoVeTip] = ? AND [CoVeNro] = ? AND [CoVeCta] = ? ORDER BY [CoVeCuo]",
-                {P7, PL, PL}, {S, Dt, D, D});
+    return {.id = QStringLiteral("WVER.COMVTO"),
+            .module = Module,
+            .mode = db::ReadMode::AllRows,
+            .rowsPerFetch = RowsPerFetch,
+            .sql = QStringLiteral("SELECT [CoVeCuo], [CoVeFec], [CoVeImp], [CoVeSal] FROM [COMVTO] WITH (NOLOCK) "
+                                  "WHERE [CoVeTip] = ? AND [CoVeNro] = ? AND [CoVeCta] = ? ORDER BY [CoVeCuo]"),
+            .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
+            .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::doubleNum(), ColumnDef::doubleNum()}};
 }
 const QList<Field> dueColumns{{"Cuota", F::Integer}, {"Vencimiento", F::Date}, {"Importe", F::Money},
                               {"Saldo", F::Money}};
 
 db::StatementDef venDeliveries()
 {
-    return many("WVER.VENENT",
-                "SELECT [VeEnOrd], [VeEnFec], [VeEnLin], [VeEnCan], [VeEnRem] FROM [VENENT] WITH (NOLOCK) "
-                "WHERE [VeEnTip] = ? AND [VeEnNro] = ? ORDER BY [VeEnOrd]",
-                {P7, PL}, {S, Dt, S, D, L});
+    return {.id = QStringLiteral("WVER.VENENT"),
+            .module = Module,
+            .mode = db::ReadMode::AllRows,
+            .rowsPerFetch = RowsPerFetch,
+            .sql = QStringLiteral("SELECT [VeEnOrd], [VeEnFec], [VeEnLin], [VeEnCan], [VeEnRem] FROM [VENENT] WITH (NOLOCK) "
+                                  "WHERE [VeEnTip] = ? AND [VeEnNro] = ? ORDER BY [VeEnOrd]"),
+            .params = {ParamDef::text(7), ParamDef::longInt()},
+            .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::shortInt(), ColumnDef::doubleNum(),
+                        ColumnDef::longInt()}};
 }
 db::StatementDef comDeliveries()
 {
-    return many("WVER.COMENT",
-                "SELECT [CoEnOrd], [CoEnFec], [CoEnLin], [CoEnCan], [CoEnRem] FROM [COMENT] WITH (NOLOCK) "
-                "WHERE [CoEnTip] = ? AND [CoEnNro] = ? AND [CoEnCta] = ? ORDER BY [CoEnOrd]",
-                {P7, PL, PL}, {S, Dt, S, D, L});
+    return {.id = QStringLiteral("WVER.COMENT"),
+            .module = Module,
+            .mode = db::ReadMode::AllRows,
+            .rowsPerFetch = RowsPerFetch,
+            .sql = QStringLiteral("SELECT [CoEnOrd], [CoEnFec], [CoEnLin], [CoEnCan], [CoEnRem] FROM [COMENT] WITH (NOLOCK) "
+                                  "WHERE [CoEnTip] = ? AND [CoEnNro] = ? AND [CoEnCta] = ? ORDER BY [CoEnOrd]"),
+            .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
+            .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::shortInt(), ColumnDef::doubleNum(),
+                        ColumnDef::longInt()}};
 }
 const QList<Field> deliveryColumns{{"Entrega", F::Integer}, {"Fecha", F::Date}, {"Línea", F::Integer},
                                    {"Cantidad", F::Quantity}, {"Comprobante", F::Integer}};
@@ -143,17 +167,26 @@ QHash<int, DossierViewerSpec> build()
     s.insert(int(P::wrvercab), make("Comprobante de stock", stkHeader(), stkFields, 2, noStock));
     s.insert(int(P::wverjpag),
              make("Comprobante de pago",
-                  one("WVER.CYFCAB",
-                      "SELECT [CyCaTip], [CyCaNro], [CyCaFec], [CyCaCon], [CyCaImp], [CyCaCaj] FROM [CYFCAB] "
-                      "WITH (NOLOCK) WHERE [CyCaTip] = ? AND [CyCaNro] = ? ORDER BY [CyCaTip], [CyCaNro]",
-                      {P4, PL}, {T(4), L, Dt, T(40), D, T(15)}),
+                  db::StatementDef{.id = QStringLiteral("WVER.CYFCAB"),
+                                   .module = Module,
+                                   .mode = db::ReadMode::FirstRowOnly,
+                                   .sql = QStringLiteral("SELECT [CyCaTip], [CyCaNro], [CyCaFec], [CyCaCon], [CyCaImp], [CyCaCaj] FROM [CYFCAB] "
+                                                         "WITH (NOLOCK) WHERE [CyCaTip] = ? AND [CyCaNro] = ? ORDER BY [CyCaTip], [CyCaNro]"),
+                                   .params = {ParamDef::text(4), ParamDef::longInt()},
+                                   .columns = {ColumnDef::text(4), ColumnDef::longInt(), ColumnDef::date(),
+                                               ColumnDef::text(40), ColumnDef::doubleNum(), ColumnDef::text(15)}},
                   {{"Comprobante", F::Text}, {"Número", F::Integer}, {"Fecha", F::Date}, {"Concepto", F::Text},
                    {"Importe", F::Money}, {"Caja", F::Text}},
                   2, QStringLiteral("No se encontró el comprobante de pago."),
-                  many("WVER.CYFLIN",
-                       "SELECT [CyLiLin], [CyLiCod], [CyLiRef], [CyLiDNr], [CyLiImp] FROM [CYFLIN] WITH (NOLOCK) "
-                       "WHERE [CyLiTip] = ? AND [CyLiNro] = ? ORDER BY [CyLiLin]",
-                       {P4, PL}, {S, T(4), T(12), L, D}),
+                  db::StatementDef{.id = QStringLiteral("WVER.CYFLIN"),
+                                   .module = Module,
+                                   .mode = db::ReadMode::AllRows,
+                                   .rowsPerFetch = RowsPerFetch,
+                                   .sql = QStringLiteral("SELECT [CyLiLin], [CyLiCod], [CyLiRef], [CyLiDNr], [CyLiImp] FROM [CYFLIN] WITH (NOLOCK) "
+                                                         "WHERE [CyLiTip] = ? AND [CyLiNro] = ? ORDER BY [CyLiLin]"),
+                                   .params = {ParamDef::text(4), ParamDef::longInt()},
+                                   .columns = {ColumnDef::shortInt(), ColumnDef::text(4), ColumnDef::text(12),
+                                               ColumnDef::longInt(), ColumnDef::doubleNum()}},
                   {{"Línea", F::Integer}, {"Documento", F::Text}, {"Referencia", F::Text}, {"Número", F::Integer},
                    {"Importe", F::Money}},
                   2, QStringLiteral("El comprobante no tiene documentos.")));
@@ -163,10 +196,15 @@ QHash<int, DossierViewerSpec> build()
                                     comLines(), lineColumns, 3, QStringLiteral("El comprobante no tiene líneas.")));
     s.insert(int(P::wverlitr),
              make("Líneas del comprobante de stock", stkHeader(), stkFields, 2, noStock,
-                  many("WVER.STKLIN",
-                       "SELECT [StLiLin], [StLiPro], [StLiDes], [StLiCan], [StLiLot] FROM [STKLIN] WITH (NOLOCK) "
-                       "WHERE [StLiTip] = ? AND [StLiNro] = ? ORDER BY [StLiLin]",
-                       {P4, PL}, {S, D, T(40), D, T(15)}),
+                  db::StatementDef{.id = QStringLiteral("WVER.STKLIN"),
+                                   .module = Module,
+                                   .mode = db::ReadMode::AllRows,
+                                   .rowsPerFetch = RowsPerFetch,
+                                   .sql = QStringLiteral("SELECT [StLiLin], [StLiPro], [StLiDes], [StLiCan], [StLiLot] FROM [STKLIN] WITH (NOLOCK) "
+                                                         "WHERE [StLiTip] = ? AND [StLiNro] = ? ORDER BY [StLiLin]"),
+                                   .params = {ParamDef::text(4), ParamDef::longInt()},
+                                   .columns = {ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::text(40),
+                                               ColumnDef::doubleNum(), ColumnDef::text(15)}},
                   {{"Línea", F::Integer}, {"Producto", F::Integer}, {"Descripción", F::Text},
                    {"Cantidad", F::Quantity}, {"Lote", F::Text}},
                   2, QStringLiteral("El comprobante no tiene líneas.")));
@@ -188,29 +226,46 @@ QHash<int, DossierViewerSpec> build()
              make("Documentos del comprobante", {}, {{"Comprobante", F::Text}, {"Número", F::Text},
                                                      {"Cuenta o deudor", F::Text}},
                   0, {},
-                  many("WVER.DOCVAL.COMP",
-                       "SELECT [DoVaCod], [DoVaRef], [DoVaNro], [DoVaFec], [DoVaVto], [DoVaBco], [DoVaImp], "
-                       "[DoVaEst] FROM [DOCVAL] WITH (NOLOCK) WHERE [DoVaCTi] = ? AND [DoVaCNr] = ? "
-                       "ORDER BY [DoVaCod], [DoVaRef], [DoVaNro]",
-                       {P7, PL}, {T(4), T(12), L, Dt, Dt, T(20), D, T(12)}),
+                  db::StatementDef{.id = QStringLiteral("WVER.DOCVAL.COMP"),
+                                   .module = Module,
+                                   .mode = db::ReadMode::AllRows,
+                                   .rowsPerFetch = RowsPerFetch,
+                                   .sql = QStringLiteral("SELECT [DoVaCod], [DoVaRef], [DoVaNro], [DoVaFec], [DoVaVto], [DoVaBco], [DoVaImp], "
+                                                         "[DoVaEst] FROM [DOCVAL] WITH (NOLOCK) WHERE [DoVaCTi] = ? AND [DoVaCNr] = ? "
+                                                         "ORDER BY [DoVaCod], [DoVaRef], [DoVaNro]"),
+                                   .params = {ParamDef::text(7), ParamDef::longInt()},
+                                   .columns = {ColumnDef::text(4), ColumnDef::text(12), ColumnDef::longInt(),
+                                               ColumnDef::date(), ColumnDef::date(), ColumnDef::text(20),
+                                               ColumnDef::doubleNum(), ColumnDef::text(12)}},
                   {{"Documento", F::Text}, {"Referencia", F::Text}, {"Número", F::Integer}, {"Fecha", F::Date},
                    {"Vencimiento", F::Date}, {"Banco", F::Text}, {"Importe", F::Money}, {"Estado", F::Text}},
                   2, QStringLiteral("El comprobante no tiene documentos.")));
     s.insert(int(P::wverdocu),
              make("Documento",
-                  one("WVER.DOCVAL",
-                      "SELECT [DoVaCod], [DoVaRef], [DoVaNro], [DoVaFec], [DoVaVto], [DoVaBco], [DoVaImp], [DoVaDeu], "
-                      "[DoVaEst], [DoVaSis], [DoVaCTi], [DoVaCNr] FROM [DOCVAL] WITH (NOLOCK) WHERE [DoVaCod] = ? "
-                      "AND [DoVaRef] = ? AND [DoVaNro] = ? ORDER BY [DoVaCod], [DoVaRef], [DoVaNro]",
-                      {P4, ParamDef::text(12), PL}, {T(4), T(12), L, Dt, Dt, T(20), D, L, T(12), T(3), T(7), L}),
+                  db::StatementDef{.id = QStringLiteral("WVER.DOCVAL"),
+                                   .module = Module,
+                                   .mode = db::ReadMode::FirstRowOnly,
+                                   .sql = QStringLiteral("SELECT [DoVaCod], [DoVaRef], [DoVaNro], [DoVaFec], [DoVaVto], [DoVaBco], [DoVaImp], [DoVaDeu], "
+                                                         "[DoVaEst], [DoVaSis], [DoVaCTi], [DoVaCNr] FROM [DOCVAL] WITH (NOLOCK) WHERE [DoVaCod] = ? "
+                                                         "AND [DoVaRef] = ? AND [DoVaNro] = ? ORDER BY [DoVaCod], [DoVaRef], [DoVaNro]"),
+                                   .params = {ParamDef::text(4), ParamDef::text(12), ParamDef::longInt()},
+                                   .columns = {ColumnDef::text(4), ColumnDef::text(12), ColumnDef::longInt(),
+                                               ColumnDef::date(), ColumnDef::date(), ColumnDef::text(20),
+                                               ColumnDef::doubleNum(), ColumnDef::longInt(), ColumnDef::text(12),
+                                               ColumnDef::text(3), ColumnDef::text(7), ColumnDef::longInt()}},
                   {{"Documento", F::Text}, {"Referencia", F::Text}, {"Número", F::Integer}, {"Fecha", F::Date},
                    {"Vencimiento", F::Date}, {"Banco", F::Text}, {"Importe", F::Money}, {"Deudor", F::Integer},
                    {"Estado", F::Text}, {"Sistema", F::Text}, {"Comprobante", F::Text}, {"Número de comprobante", F::Integer}},
                   3, QStringLiteral("No se encontró el documento."),
-                  many("WVER.DOCMOV",
-                       "SELECT [DoMoSec], [DoMoFec], [DoMoDes], [DoMoSis], [DoMoCTi], [DoMoCNr] FROM [DOCMOV] "
-                       "WITH (NOLOCK) WHERE [DoMoCod] = ? AND [DoMoRef] = ? AND [DoMoNro] = ? ORDER BY [DoMoSec]",
-                       {P4, ParamDef::text(12), PL}, {S, Dt, T(40), T(3), T(7), L}),
+                  db::StatementDef{.id = QStringLiteral("WVER.DOCMOV"),
+                                   .module = Module,
+                                   .mode = db::ReadMode::AllRows,
+                                   .rowsPerFetch = RowsPerFetch,
+                                   .sql = QStringLiteral("SELECT [DoMoSec], [DoMoFec], [DoMoDes], [DoMoSis], [DoMoCTi], [DoMoCNr] FROM [DOCMOV] "
+                                                         "WITH (NOLOCK) WHERE [DoMoCod] = ? AND [DoMoRef] = ? AND [DoMoNro] = ? ORDER BY [DoMoSec]"),
+                                   .params = {ParamDef::text(4), ParamDef::text(12), ParamDef::longInt()},
+                                   .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::text(40),
+                                               ColumnDef::text(3), ColumnDef::text(7), ColumnDef::longInt()}},
                   {{"Paso", F::Integer}, {"Fecha", F::Date}, {"Movimiento", F::Text}, {"Sistema", F::Text},
                    {"Comprobante", F::Text}, {"Número", F::Integer}},
                   3, QStringLiteral("El documento no tiene movimientos.")));
@@ -223,32 +278,54 @@ QHash<int, DossierViewerSpec> build()
     const QString noLot = QStringLiteral("La línea no tiene lote registrado.");
     s.insert(int(P::pvmasinf),
              make("Información de la línea de venta",
-                  one("WVER.VENLIN.UNA",
-                      "SELECT [VeLiTip], [VeLiNro], [VeLiLin], [VeLiPro], [VeLiDes], [VeLiCan], [VeLiPre], [VeLiLot], "
-                      "[VeLiInf] FROM [VENLIN] WITH (NOLOCK) WHERE [VeLiTip] = ? AND [VeLiNro] = ? AND [VeLiLin] = ? "
-                      "ORDER BY [VeLiTip], [VeLiNro], [VeLiLin]",
-                      {P7, PL, ParamDef::shortInt(3)}, {T(7), L, S, D, T(40), D, D, T(15), T(60)}),
+                  db::StatementDef{.id = QStringLiteral("WVER.VENLIN.UNA"),
+                                   .module = Module,
+                                   .mode = db::ReadMode::FirstRowOnly,
+                                   .sql = QStringLiteral("SELECT [VeLiTip], [VeLiNro], [VeLiLin], [VeLiPro], [VeLiDes], [VeLiCan], [VeLiPre], [VeLiLot], "
+                                                         "[VeLiInf] FROM [VENLIN] WITH (NOLOCK) WHERE [VeLiTip] = ? AND [VeLiNro] = ? AND [VeLiLin] = ? "
+                                                         "ORDER BY [VeLiTip], [VeLiNro], [VeLiLin]"),
+                                   .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::shortInt(3)},
+                                   .columns = {ColumnDef::text(7), ColumnDef::longInt(), ColumnDef::shortInt(),
+                                               ColumnDef::doubleNum(), ColumnDef::text(40), ColumnDef::doubleNum(),
+                                               ColumnDef::doubleNum(), ColumnDef::text(15), ColumnDef::text(60)}},
                   lineInfo, 3, noLine,
-                  many("WVER.VENLIN.LOTE",
-                       "SELECT T2.[LoteCod], T2.[LoteFec], T2.[LoteVto], T2.[LoteObs] FROM [VENLIN] T1 WITH (NOLOCK) "
-                       "JOIN [LOTES] T2 WITH (NOLOCK) ON T2.[LoteProd] = T1.[VeLiPro] AND T2.[LoteCod] = T1.[VeLiLot] "
-                       "WHERE T1.[VeLiTip] = ? AND T1.[VeLiNro] = ? AND T1.[VeLiLin] = ? ORDER BY T2.[LoteCod]",
-                       {P7, PL, ParamDef::shortInt(3)}, {T(15), Dt, Dt, T(40)}),
+                  db::StatementDef{.id = QStringLiteral("WVER.VENLIN.LOTE"),
+                                   .module = Module,
+                                   .mode = db::ReadMode::AllRows,
+                                   .rowsPerFetch = RowsPerFetch,
+                                   .sql = QStringLiteral("SELECT T2.[LoteCod], T2.[LoteFec], T2.[LoteVto], T2.[LoteObs] FROM [VENLIN] T1 WITH (NOLOCK) "
+                                                         "JOIN [LOTES] T2 WITH (NOLOCK) ON T2.[LoteProd] = T1.[VeLiPro] AND T2.[LoteCod] = T1.[VeLiLot] "
+                                                         "WHERE T1.[VeLiTip] = ? AND T1.[VeLiNro] = ? AND T1.[VeLiLin] = ? ORDER BY T2.[LoteCod]"),
+                                   .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::shortInt(3)},
+                                   .columns = {ColumnDef::text(15), ColumnDef::date(), ColumnDef::date(),
+                                               ColumnDef::text(40)}},
                   lotColumns, 3, noLot));
     s.insert(int(P::pcmasinf),
              make("Información de la línea de compra",
-                  one("WVER.COMLIN.UNA",
-                      "SELECT [CoLiTip], [CoLiNro], [CoLiLin], [CoLiPro], [CoLiDes], [CoLiCan], [CoLiPre], [CoLiLot], "
-                      "[CoLiInf] FROM [COMLIN] WITH (NOLOCK) WHERE [CoLiTip] = ? AND [CoLiNro] = ? AND [CoLiCta] = ? "
-                      "AND [CoLiLin] = ? ORDER BY [CoLiTip], [CoLiNro], [CoLiLin]",
-                      {P7, PL, PL, ParamDef::shortInt(3)}, {T(7), L, S, D, T(40), D, D, T(15), T(60)}),
+                  db::StatementDef{.id = QStringLiteral("WVER.COMLIN.UNA"),
+                                   .module = Module,
+                                   .mode = db::ReadMode::FirstRowOnly,
+                                   .sql = QStringLiteral("SELECT [CoLiTip], [CoLiNro], [CoLiLin], [CoLiPro], [CoLiDes], [CoLiCan], [CoLiPre], [CoLiLot], "
+                                                         "[CoLiInf] FROM [COMLIN] WITH (NOLOCK) WHERE [CoLiTip] = ? AND [CoLiNro] = ? AND [CoLiCta] = ? "
+                                                         "AND [CoLiLin] = ? ORDER BY [CoLiTip], [CoLiNro], [CoLiLin]"),
+                                   .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt(),
+                                              ParamDef::shortInt(3)},
+                                   .columns = {ColumnDef::text(7), ColumnDef::longInt(), ColumnDef::shortInt(),
+                                               ColumnDef::doubleNum(), ColumnDef::text(40), ColumnDef::doubleNum(),
+                                               ColumnDef::doubleNum(), ColumnDef::text(15), ColumnDef::text(60)}},
                   lineInfo, 4, noLine,
-                  many("WVER.COMLIN.LOTE",
-                       "SELECT T2.[LoteCod], T2.[LoteFec], T2.[LoteVto], T2.[LoteObs] FROM [COMLIN] T1 WITH (NOLOCK) "
-                       "JOIN [LOTES] T2 WITH (NOLOCK) ON T2.[LoteProd] = T1.[CoLiPro] AND T2.[LoteCod] = T1.[CoLiLot] "
-                       "WHERE T1.[CoLiTip] = ? AND T1.[CoLiNro] = ? AND T1.[CoLiCta] = ? AND T1.[CoLiLin] = ? "
-                       "ORDER BY T2.[LoteCod]",
-                       {P7, PL, PL, ParamDef::shortInt(3)}, {T(15), Dt, Dt, T(40)}),
+                  db::StatementDef{.id = QStringLiteral("WVER.COMLIN.LOTE"),
+                                   .module = Module,
+                                   .mode = db::ReadMode::AllRows,
+                                   .rowsPerFetch = RowsPerFetch,
+                                   .sql = QStringLiteral("SELECT T2.[LoteCod], T2.[LoteFec], T2.[LoteVto], T2.[LoteObs] FROM [COMLIN] T1 WITH (NOLOCK) "
+                                                         "JOIN [LOTES] T2 WITH (NOLOCK) ON T2.[LoteProd] = T1.[CoLiPro] AND T2.[LoteCod] = T1.[CoLiLot] "
+                                                         "WHERE T1.[CoLiTip] = ? AND T1.[CoLiNro] = ? AND T1.[CoLiCta] = ? AND T1.[CoLiLin] = ? "
+                                                         "ORDER BY T2.[LoteCod]"),
+                                   .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt(),
+                                              ParamDef::shortInt(3)},
+                                   .columns = {ColumnDef::text(15), ColumnDef::date(), ColumnDef::date(),
+                                               ColumnDef::text(40)}},
                   lotColumns, 4, noLot));
     return s;
 }

@@ -13,6 +13,7 @@ const char LatestAtSql[] =
     "SELECT [PrPrInicio] FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] <= ? "
     "UNION SELECT [PrPrInicio] FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] <= ? "
     "ORDER BY 1 DESC";
+enum ComponentColumn { ComponentProduct, ComponentName };
 const char ComponentsSql[] =
     "SELECT T1.[PrPrMatP], T2.[Des_prod] FROM [PRMP] T1 LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] "
     "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
@@ -62,9 +63,9 @@ QList<FormulaSource::Component> FormulaDbSource::components(double product, cons
     QList<Component> parts;
     for (const QVariantList &row : prepared(m_components, m_db, ComponentsSql).rows({product, start})) {
         Component part;
-        part.product = row.value(0).toDouble();
-        part.known = !row.value(1).isNull();
-        part.name = row.value(1).toString();
+        part.product = row.value(ComponentProduct).toDouble();
+        part.known = !row.value(ComponentName).isNull();
+        part.name = row.value(ComponentName).toString();
         parts.append(part);
     }
     return parts;

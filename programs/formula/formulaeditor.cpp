@@ -23,6 +23,17 @@ namespace {
 
 const double MaxCode = 999999999999999.0;
 
+// The process data of the formula the editor starts from.
+enum HeaderColumn { HeaderReference, HeaderDays, HeaderHours, HeaderMinutes, HeaderObservations };
+const QString HeaderSql = QStringLiteral("SELECT [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] "
+                                         "FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?");
+
+// Its raw materials, as fillLine() takes them.
+enum PartColumn { PartProduct, PartQuantity, PartReference, PartCriterion, PartSurcharge };
+const QString PartsSql = QStringLiteral("SELECT T1.[PrPrMatP], T1.[PrPrMPCant], T1.[PrPrMPRef], T1.[PrPrMPCrit], "
+                                        "T1.[PrPrMPReca] FROM [PRMP] T1 WHERE T1.[PrPrProd] = ? AND "
+                                        "T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[PrPrMatP]");
+
 QString code(double product)
 {
     return QString::number(product, 'f', 0);
@@ -209,20 +220,17 @@ void FormulaEditor::load()
     if (!source.isValid())
         return;
 
-    db::Command header(m_db, QStringLiteral("SELECT [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] "
-                                            "FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"));
+    db::Command header(m_db, HeaderSql);
     const QList<QVariantList> rows = header.rows({m_product, source});
     if (!rows.isEmpty()) {
         const QVariantList &r = rows.first();
-        m_reference->setText(QString::number(r.value(0).toLongLong()));
-        m_days->setText(QString::number(r.value(1).toLongLong()));
-        m_hours->setText(QString::number(r.value(2).toLongLong()));
-        m_minutes->setText(QString::number(r.value(3).toLongLong()));
-        m_observations->setText(r.value(4).toString().trimmed());
+        m_reference->setText(QString::number(r.value(HeaderReference).toLongLong()));
+        m_days->setText(QString::number(r.value(HeaderDays).toLongLong()));
+        m_hours->setText(QString::number(r.value(HeaderHours).toLongLong()));
+        m_minutes->setText(QString::number(r.value(HeaderMinutes).toLongLong()));
+        m_observations->setText(r.value(HeaderObservations).toString().trimmed());
     }
-    db::Command parts(m_db, QStringLiteral("SELECT T1.[PrPrMatP], T1.[PrPrMPCant], T1.[PrPrMPRef], T1.[PrPrMPCrit], "
-                                           "T1.[PrPrMPReca] FROM [PRMP] T1 WHERE T1.[PrPrProd] = ? AND "
-                                           "T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[PrPrMatP]"));
+    db::Command parts(m_db, PartsSql);
     for (const QVariantList &r : parts.rows({m_product, source}))
         fillLine(addLine(), r);
 }
@@ -230,11 +238,11 @@ void FormulaEditor::load()
 void FormulaEditor::fillLine(int row, const QVariantList &values)
 {
     m_filling = true;
-    m_materials->item(row, Product)->setText(code(values.value(0).toDouble()));
-    m_materials->item(row, Quantity)->setText(number(values.value(1).toDouble()));
-    m_materials->item(row, Reference)->setText(number(values.value(2).toDouble()));
-    m_materials->item(row, Criterion)->setText(values.value(3).toString().trimmed());
-    m_materials->item(row, Surcharge)->setText(number(values.value(4).toDouble()));
+    m_materials->item(row, Product)->setText(code(values.value(PartProduct).toDouble()));
+    m_materials->item(row, Quantity)->setText(number(values.value(PartQuantity).toDouble()));
+    m_materials->item(row, Reference)->setText(number(values.value(PartReference).toDouble()));
+    m_materials->item(row, Criterion)->setText(values.value(PartCriterion).toString().trimmed());
+    m_materials->item(row, Surcharge)->setText(number(values.value(PartSurcharge).toDouble()));
     m_filling = false;
     showName(row);
 }

@@ -17,6 +17,10 @@
 
 namespace {
 
+enum HoursColumn { HoursActivity, HoursReference, HoursQuantity, HoursIncrement };
+const QString HoursSql = QStringLiteral("SELECT [ActiCod], [PrPrHabRef], [PrPrHabCan], [PrPrHabPct] FROM [ZHORAS] "
+                                        "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ? ORDER BY [ActiCod]");
+
 bool parseNumber(const QString &text, double *value)
 {
     const QString t = text.trimmed();
@@ -80,11 +84,12 @@ FormulaHoursEditor::FormulaHoursEditor(db::Connection &connection, Dialogs &dial
     layout->addWidget(buttons);
     resize(560, 360);
 
-    db::Command rows(m_db, QStringLiteral("SELECT [ActiCod], [PrPrHabRef], [PrPrHabCan], [PrPrHabPct] FROM [ZHORAS] "
-                                          "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ? ORDER BY [ActiCod]"));
+    db::Command rows(m_db, HoursSql);
     for (const QVariantList &r : rows.rows({product, start}))
-        addLine(QString::number(r.value(0).toLongLong()), QString::number(r.value(1).toDouble(), 'g', 15),
-                QString::number(r.value(2).toDouble(), 'g', 15), QString::number(r.value(3).toDouble(), 'g', 15));
+        addLine(QString::number(r.value(HoursActivity).toLongLong()),
+                QString::number(r.value(HoursReference).toDouble(), 'g', 15),
+                QString::number(r.value(HoursQuantity).toDouble(), 'g', 15),
+                QString::number(r.value(HoursIncrement).toDouble(), 'g', 15));
 }
 
 int FormulaHoursEditor::exec()

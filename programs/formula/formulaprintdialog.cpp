@@ -20,6 +20,22 @@
 
 namespace {
 
+enum HeaderColumn { HeaderReference, HeaderDays, HeaderHours, HeaderMinutes, HeaderObservations };
+const QString HeaderSql = QStringLiteral("SELECT [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] FROM [PRPROM] "
+                                         "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?");
+
+enum PartColumn { PartProduct, PartName, PartReference, PartQuantity, PartCriterion, PartSurcharge };
+const QString PartsSql = QStringLiteral("SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPRef], T1.[PrPrMPCant], T1.[PrPrMPCrit], "
+                                        "T1.[PrPrMPReca] FROM [PRMP] T1 LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] "
+                                        "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
+                                        "ORDER BY T1.[PrPrMatP]");
+
+enum HoursColumn { HoursName, HoursActivity, HoursReference, HoursQuantity, HoursIncrement };
+const QString HoursSql = QStringLiteral("SELECT T2.[ActiDes], T1.[ActiCod], T1.[PrPrHabRef], T1.[PrPrHabCan], T1.[PrPrHabPct] "
+                                        "FROM [ZHORAS] T1 LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] "
+                                        "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
+                                        "ORDER BY T1.[ActiCod]");
+
 QString esc(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -72,41 +88,37 @@ QString FormulaPrintDialog::buildHtml(FormulaSource &source)
                      SessionSettings::formatDate(m_start));
 
     const QVariantList params{m_product, m_start};
-    db::Command header(m_db, QStringLiteral("SELECT [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] FROM [PRPROM] "
-                                            "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"));
+    db::Command header(m_db, HeaderSql);
     const QList<QVariantList> head = header.rows(params);
     if (!head.isEmpty()) {
         const QVariantList &r = head.first();
-        html += QStringLiteral("<p>%1</p>").arg(esc(processText({long(r.value(0).toLongLong()), int(r.value(1).toLongLong()),
-                                                                int(r.value(2).toLongLong()), int(r.value(3).toLongLong()),
-                                                                r.value(4).toString()}, QStringLiteral(" - "))));
+        const ProcessData data{long(r.value(HeaderReference).toLongLong()), int(r.value(HeaderDays).toLongLong()),
+                               int(r.value(HeaderHours).toLongLong()), int(r.value(HeaderMinutes).toLongLong()),
+                               r.value(HeaderObservations).toString()};
+        html += QStringLiteral("<p>%1</p>").arg(esc(processText(data, QStringLiteral(" - "))));
     }
 
     html += QStringLiteral("<h3>Materias primas</h3><table border=1 cellspacing=0 cellpadding=3>"
                            "<tr><th>Producto</th><th>Descripción</th><th>Ref.</th><th>Cant.</th><th>Criterio</th><th>Recargo</th></tr>");
-    db::Command parts(m_db, QStringLiteral("SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPRef], T1.[PrPrMPCant], T1.[PrPrMPCrit], "
-                                           "T1.[PrPrMPReca] FROM [PRMP] T1 LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] "
-                                           "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
-                                           "ORDER BY T1.[PrPrMatP]"));
+    db::Command parts(m_db, PartsSql);
     for (const QVariantList &r : parts.rows(params))
         html += QStringLiteral("<tr><td align=right>%1</td><td>%2</td><td align=right>%3</td><td align=right>%4</td>"
                                "<td>%5</td><td align=right>%6</td></tr>")
-                    .arg(QString::number(r.value(0).toDouble(), 'f', 0), esc(r.value(1).toString().trimmed()),
-                         formulaformat::ninePlaces(r.value(2).toDouble()), formulaformat::ninePlaces(r.value(3).toDouble()),
-                         esc(r.value(4).toString()), formulaformat::percent(r.value(5).toDouble()));
+                    .arg(QString::number(r.value(PartProduct).toDouble(), 'f', 0), esc(r.value(PartName).toString().trimmed()),
+                         formulaformat::ninePlaces(r.value(PartReference).toDouble()),
+                         formulaformat::ninePlaces(r.value(PartQuantity).toDouble()), esc(r.value(PartCriterion).toString()),
+                         formulaformat::percent(r.value(PartSurcharge).toDouble()));
     html += QStringLiteral("</table>");
 
     html += QStringLiteral("<h3>Horas de mano de obra</h3><table border=1 cellspacing=0 cellpadding=3>"
                            "<tr><th>Actividad</th><th>Ref.</th><th>Cant.</th><th>Increm.</th></tr>");
-    db::Command hours(m_db, QStringLiteral("SELECT T2.[ActiDes], T1.[ActiCod], T1.[PrPrHabRef], T1.[PrPrHabCan], T1.[PrPrHabPct] "
-                                           "FROM [ZHORAS] T1 LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] "
-                                           "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
-                                           "ORDER BY T1.[ActiCod]"));
+    db::Command hours(m_db, HoursSql);
     for (const QVariantList &r : hours.rows(params))
         html += QStringLiteral("<tr><td>%1 %2</td><td align=right>%3</td><td align=right>%4</td><td align=right>%5</td></tr>")
-                    .arg(QString::number(r.value(1).toLongLong()), esc(r.value(0).toString().trimmed()),
-                         formulaformat::ninePlaces(r.value(2).toDouble()), formulaformat::ninePlaces(r.value(3).toDouble()),
-                         formulaformat::percent(r.value(4).toDouble()));
+                    .arg(QString::number(r.value(HoursActivity).toLongLong()), esc(r.value(HoursName).toString().trimmed()),
+                         formulaformat::ninePlaces(r.value(HoursReference).toDouble()),
+                         formulaformat::ninePlaces(r.value(HoursQuantity).toDouble()),
+                         formulaformat::percent(r.value(HoursIncrement).toDouble()));
     html += QStringLiteral("</table>");
 
     FormulaExplosion explosion(source);

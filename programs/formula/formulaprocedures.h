@@ -4,11 +4,8 @@
 
 #include <memory>
 
-class AppMenuBars;
 class Dialogs;
-struct Services;
 class FormulaDbSource;
-class MenuBarBuilder;
 class QWidget;
 namespace db {
 class Connection;
@@ -47,13 +44,3 @@ private:
     int m_lookups = 0;
     int m_componentReads = 0;
 };
-
-std::unique_ptr<FormulaPrograms> makeFormulaPrograms(db::Connection &connection, Dialogs &dialogs);
-
-// Makes the formula programs, puts them into `services` and the explorer's menu bar into `menuBars`.
-// The programs live as long as the result is kept.
-std::unique_ptr<FormulaPrograms> plugFormulaPrograms(db::Connection &connection, Dialogs &dialogs, Services &services,
-                                                     AppMenuBars &menuBars);
-
-// The explorer's menu bar (bexpproc): Spanish captions over the explorer's command names.
-void formulaMenuBar(int mode, MenuBarBuilder &window);

@@ -14,6 +14,16 @@
 
 namespace {
 
+enum HoursColumn { HoursActivity, HoursName, HoursQuantity, HoursIncrement };
+const QString HoursSql = QStringLiteral("SELECT T1.[ActiCod], T2.[ActiDes], T1.[PrPrHabCan], T1.[PrPrHabPct] FROM [ZHORAS] T1 "
+                                        "LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] WHERE T1.[PrPrProd] = ? "
+                                        "AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[ActiCod]");
+
+enum PartColumn { PartProduct, PartName, PartQuantity, PartSurcharge };
+const QString PartsSql = QStringLiteral("SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPCant], T1.[PrPrMPReca] FROM [PRMP] T1 "
+                                        "LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] WHERE T1.[PrPrProd] = ? "
+                                        "AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[PrPrMatP]");
+
 QTableWidget *table(const QList<FormulaTotalsDialog::Total> &totals, const QStringList &headings, QWidget *parent)
 {
     auto *t = new QTableWidget(int(totals.size()), 3, parent);
@@ -75,21 +85,18 @@ void FormulaTotalsDialog::add(QList<Total> &totals, double code, const QString &
 void FormulaTotalsDialog::walk(double product, const QDate &start, double factor, QList<double> path)
 {
     const QVariantList formula{product, start};
-    db::Command hours(m_db, QStringLiteral("SELECT T1.[ActiCod], T2.[ActiDes], T1.[PrPrHabCan], T1.[PrPrHabPct] FROM [ZHORAS] T1 "
-                                           "LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] WHERE T1.[PrPrProd] = ? "
-                                           "AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[ActiCod]"));
+    db::Command hours(m_db, HoursSql);
     for (const QVariantList &r : hours.rows(formula))
-        add(m_hours, r.value(0).toDouble(), r.value(1).toString().trimmed(),
-            factor * r.value(2).toDouble() * (1.0 + r.value(3).toDouble() / 100.0));
+        add(m_hours, r.value(HoursActivity).toDouble(), r.value(HoursName).toString().trimmed(),
+            factor * r.value(HoursQuantity).toDouble() * (1.0 + r.value(HoursIncrement).toDouble() / 100.0));
 
-    db::Command parts(m_db, QStringLiteral("SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPCant], T1.[PrPrMPReca] FROM [PRMP] T1 "
-                                           "LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] WHERE T1.[PrPrProd] = ? "
-                                           "AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[PrPrMatP]"));
+    db::Command parts(m_db, PartsSql);
     for (const QVariantList &r : parts.rows(formula)) {
-        const double code = r.value(0).toDouble();
-        const QString name = r.value(1).isNull() ? FormulaExplosion::missingProductText(code) : r.value(1).toString().trimmed();
+        const double code = r.value(PartProduct).toDouble();
+        const QString name = r.value(PartName).isNull() ? FormulaExplosion::missingProductText(code)
+                                                        : r.value(PartName).toString().trimmed();
         // the surcharge is the extra quantity lost in the process
-        const double quantity = factor * r.value(2).toDouble() * (1.0 + r.value(3).toDouble() / 100.0);
+        const double quantity = factor * r.value(PartQuantity).toDouble() * (1.0 + r.value(PartSurcharge).toDouble() / 100.0);
         if (path.contains(code)) {
             if (!m_repeated.contains(name))
                 m_repeated << name;

@@ -1,6 +1,6 @@
 #include "programs/menu/aboutwindow.h"
 
-#include "programs/session/appsession.h"
+#include "programs/session/sessionprocedures.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -11,7 +11,7 @@ AboutWindow::AboutWindow(const QString &databaseText, QWidget *parent) : QDialog
 {
     setWindowTitle(QStringLiteral("Acerca de ZEL"));
     auto *layout = new QVBoxLayout(this);
-    QStringList lines = {QStringLiteral("ZEL Sistema Integral de Gestión"), AppSession::versionText(),
+    QStringList lines = {QStringLiteral("ZEL Sistema Integral de Gestión"), SessionProcedures::versionText(),
                          QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion()))};
     if (!databaseText.isEmpty())
         lines << QStringLiteral("Base de datos: %1").arg(databaseText);

@@ -15,8 +15,16 @@
 #include <QVBoxLayout>
 
 namespace {
+
 constexpr int MenuCodRole = Qt::UserRole;
 constexpr int MenuOptRole = Qt::UserRole + 1;
+
+enum FavouriteColumn { FavouriteMenuCod, FavouriteMenuOpt, FavouriteMenuOptNom, FavouriteMenuOptPrg };
+const QString FavouritesSql = QStringLiteral("SELECT T1.[MenuCod], T1.[MenuOpt], T2.[MenuOptNom], T2.[MenuOptPrg] "
+                                             "FROM ([RIGHTS] T1 INNER JOIN [OPCION] T2 ON T2.[MenuCod] = T1.[MenuCod] "
+                                             "AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[UsuaCod] = ? AND "
+                                             "T1.[MenuTag] > 0 ORDER BY T1.[MenuCod], T1.[MenuOpt]");
+
 } // namespace
 
 FavouritesWindow::FavouritesWindow(db::Connection &connection, Dialogs &dialogs, imagelist *icons, int userCode,
@@ -52,18 +60,13 @@ void FavouritesWindow::reload()
 {
     m_list->clear();
     try {
-        const auto rows = db::Command(m_db, QStringLiteral(
-                                                "SELECT T1.[MenuCod], T1.[MenuOpt], T2.[MenuOptNom], T2.[MenuOptPrg] "
-                                                "FROM ([RIGHTS] T1 INNER JOIN [OPCION] T2 ON T2.[MenuCod] = T1.[MenuCod] "
-                                                "AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[UsuaCod] = ? AND "
-                                                "T1.[MenuTag] > 0 ORDER BY T1.[MenuCod], T1.[MenuOpt]"))
-                              .rows({m_userCode});
+        const auto rows = db::Command(m_db, FavouritesSql).rows({m_userCode});
         for (const QVariantList &row : rows) {
-            auto *item = new QListWidgetItem(row.at(2).toString().trimmed(), m_list);
-            item->setData(MenuCodRole, row.at(0).toInt());
-            item->setData(MenuOptRole, row.at(1).toInt());
+            auto *item = new QListWidgetItem(row.at(FavouriteMenuOptNom).toString().trimmed(), m_list);
+            item->setData(MenuCodRole, row.at(FavouriteMenuCod).toInt());
+            item->setData(MenuOptRole, row.at(FavouriteMenuOpt).toInt());
             if (m_icons) {
-                const auto kind = menukeys::optionKind(row.at(3).toString());
+                const auto kind = menukeys::optionKind(row.at(FavouriteMenuOptPrg).toString());
                 item->setIcon(m_icons->getimage(menukeys::defaultIcon(kind)));
             }
         }

@@ -18,6 +18,16 @@ namespace {
 // Existing options keep their number: rights and favourites hang on it.
 constexpr int OriginalOptRole = Qt::UserRole;
 
+enum OptionColumn { OptionMenuOpt, OptionMenuOptPrg, OptionMenuOptNom, OptionMenuOptHlp, OptionMenuOptIco };
+const QString OptionsSql = QStringLiteral("SELECT [MenuOpt], [MenuOptPrg], [MenuOptNom], [MenuOptHlp], "
+                                          "[MenuOptIco] FROM [OPCION] WHERE [MenuCod] = ? ORDER BY "
+                                          "[MenuOpt]");
+
+// The options of the other menus, to find the sub-menus that would lead back here.
+enum OtherColumn { OtherMenuCod, OtherMenuOptPrg };
+const QString OtherOptionsSql = QStringLiteral("SELECT [MenuCod], [MenuOptPrg] FROM [OPCION] WHERE "
+                                               "[MenuCod] <> ?");
+
 bool sameRow(const MenuOptionRow &a, const MenuOptionRow &b)
 {
     return a.menuOpt == b.menuOpt && a.menuOptPrg.trimmed() == b.menuOptPrg.trimmed() &&
@@ -95,13 +105,11 @@ void MenuMaintenanceWindow::reload()
     m_loaded.clear();
     m_removedSome = false;
     try {
-        const auto rows = db::Command(m_db, QStringLiteral("SELECT [MenuOpt], [MenuOptPrg], [MenuOptNom], [MenuOptHlp], "
-                                                           "[MenuOptIco] FROM [OPCION] WHERE [MenuCod] = ? ORDER BY "
-                                                           "[MenuOpt]"))
-                              .rows({m_menuCod});
+        const auto rows = db::Command(m_db, OptionsSql).rows({m_menuCod});
         for (const QVariantList &r : rows) {
-            const MenuOptionRow row{r.at(0).toInt(), r.at(1).toString().trimmed(), r.at(2).toString().trimmed(),
-                                    r.at(3).toString().trimmed(), r.at(4).toString().trimmed()};
+            const MenuOptionRow row{r.at(OptionMenuOpt).toInt(), r.at(OptionMenuOptPrg).toString().trimmed(),
+                                    r.at(OptionMenuOptNom).toString().trimmed(), r.at(OptionMenuOptHlp).toString().trimmed(),
+                                    r.at(OptionMenuOptIco).toString().trimmed()};
             m_loaded << row;
             const int i = m_table->rowCount();
             m_table->insertRow(i);
@@ -189,13 +197,11 @@ bool MenuMaintenanceWindow::save()
     if (problem.isEmpty()) {
         try {
             MenuOptionCheck::MenuLinks others;
-            const auto stored = db::Command(m_db, QStringLiteral("SELECT [MenuCod], [MenuOptPrg] FROM [OPCION] WHERE "
-                                                                 "[MenuCod] <> ?"))
-                                    .rows({m_menuCod});
+            const auto stored = db::Command(m_db, OtherOptionsSql).rows({m_menuCod});
             for (const QVariantList &r : stored) {
-                const int child = MenuOptionCheck::childMenuAsRead(r.at(1).toString());
+                const int child = MenuOptionCheck::childMenuAsRead(r.at(OtherMenuOptPrg).toString());
                 if (child > 0)
-                    others[r.at(0).toInt()] << child;
+                    others[r.at(OtherMenuCod).toInt()] << child;
             }
             problem = check.loopProblem(now, others);
         } catch (const db::Error &e) {

@@ -12,6 +12,13 @@ namespace users {
 
 namespace {
 
+// The columns of each read, in select-list order.
+enum StateColumn { StateName, StateWithdrawn };
+const QString StateSql = QStringLiteral("SELECT [UsuaNom], [UsuaFecBaj] FROM [USUARI] WHERE [UsuaCod] = ?");
+
+enum NameColumn { NameCode, NameName };
+const QString NamesSql = QStringLiteral("SELECT [UsuaCod], [UsuaNom] FROM [USUARI] ORDER BY [UsuaCod]");
+
 bool isWithdrawn(const QVariant &date)
 {
     if (date.isNull() || !date.isValid())
@@ -28,10 +35,9 @@ bool isActive(db::Connection &connection, int userCode)
     if (userCode < 1 || userCode > 999)
         return false;
     try {
-        const auto rows = db::Command(connection, QStringLiteral("SELECT [UsuaNom], [UsuaFecBaj] FROM [USUARI] WHERE "
-                                                                 "[UsuaCod] = ?"))
-                              .rows({userCode});
-        return !rows.isEmpty() && !rows.first().at(0).toString().trimmed().isEmpty() && !isWithdrawn(rows.first().at(1));
+        const auto rows = db::Command(connection, StateSql).rows({userCode});
+        return !rows.isEmpty() && !rows.first().at(StateName).toString().trimmed().isEmpty() &&
+               !isWithdrawn(rows.first().at(StateWithdrawn));
     } catch (const db::Error &) {
         return false;
     }
@@ -46,11 +52,10 @@ int codeOf(db::Connection &connection, const QString &user)
     if (digits.match(who).hasMatch())
         return who.toInt();
     try {
-        const auto rows =
-            db::Command(connection, QStringLiteral("SELECT [UsuaCod], [UsuaNom] FROM [USUARI] ORDER BY [UsuaCod]")).rows();
+        const auto rows = db::Command(connection, NamesSql).rows();
         for (const QVariantList &row : rows)
-            if (row.at(1).toString().trimmed().compare(who, Qt::CaseInsensitive) == 0)
-                return row.at(0).toInt();
+            if (row.at(NameName).toString().trimmed().compare(who, Qt::CaseInsensitive) == 0)
+                return row.at(NameCode).toInt();
     } catch (const db::Error &) {
     }
     return 0;

@@ -1,7 +1,8 @@
 #include "tests/support/dossier/dossier_fixture.h"
 
-#include "services/menubarcatalog.h"
+#include "programs/dossier/dossierarea.h"
 #include "programs/dossier/dossierkeys.h"
+#include "services/menubarcatalog.h"
 #include "components/imagelist.h"
 #include "components/treemodel.h"
 #include "components/treeview.h"
@@ -28,8 +29,9 @@ protected:
         services.session = &session;
         services.menuBars = &menuBars;
         services.timers = &timers;
-        installed = installDossierPrograms(d.fx.connection(), d.dialogs, services, menuBars);
-        installed->setPresenter([this](DossierViewer &v) {
+        installed = installDossierPrograms(
+            {.connection = d.fx.connection(), .dialogs = d.dialogs, .services = services, .menuBars = menuBars});
+        installed->service().setPresenter([this](DossierViewer &v) {
             shown << v.windowTitle();
             rows << v.rowCount();
         });
@@ -75,10 +77,10 @@ protected:
 
     DossierDemo d;
     FakeSession session;
-    AppMenuBars menuBars;
+    MenuBarCatalog menuBars;
     FakeZeltimerFactory timers;
     Services services;
-    std::unique_ptr<DossierService> installed;
+    std::unique_ptr<DossierArea> installed;
     imagelist icons;
     SessionValues values;
     PanelContext context{d.fx.connection(), services, d.dialogs, icons, values};

@@ -2,7 +2,7 @@
 
 #include "services/menubarcatalog.h"
 #include "programs/formula/formulaeditor.h"
-#include "programs/formula/formulaprocedures.h"
+#include "programs/formula/formulaarea.h"
 #include "app/iconloader.h"
 #include "components/imagelist.h"
 #include "components/treecontrol.h"
@@ -44,7 +44,8 @@ struct Explorer
         session.company = QStringLiteral("Compañía Demostración ZEL S.A.");
         services.session = &session;
         services.menuBars = &menuBars;
-        programs = plugFormulaPrograms(fx.connection(), dialogs, services, menuBars);
+        programs = installFormulaPrograms(
+            {.connection = fx.connection(), .dialogs = dialogs, .services = services, .menuBars = menuBars});
         values.readEventsMarker = false;
     }
     ~Explorer()
@@ -95,12 +96,12 @@ struct Explorer
 
     SqliteFixture fx;
     FakeSession session;
-    AppMenuBars menuBars;
+    MenuBarCatalog menuBars;
     Services services;
     ScriptedDialogs dialogs;
     imagelist icons;
     SessionValues values;
-    std::unique_ptr<FormulaPrograms> programs;
+    std::unique_ptr<FormulaArea> programs;
     PanelContext context{fx.connection(), services, dialogs, icons, values};
     WExpProcPanel *panel = nullptr;
 };

@@ -91,7 +91,7 @@ TEST_P(SalesVoucherFlags, IncludeOnlyWhatTheFlagsAsk)
     EXPECT_EQ(lin, QString(c.lin));
 }
 
-const FlagCase kFlags[] = {
+const FlagCase FlagCases[] = {
     // Three lines with their lots, one due date, two deliveries, the dossier it belongs to.
     {"S", "S", "S", "S", {"LV", "LO", "LV", "LO", "LV", "LO", "CG", "CV", "CV", "FO"}},
     {"N", "S", "N", "N", {"LV", "LO", "LV", "LO", "LV", "LO"}},
@@ -103,7 +103,7 @@ const FlagCase kFlags[] = {
     {"s", "X", " ", "", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Flags, SalesVoucherFlags, ::testing::ValuesIn(kFlags));
+INSTANTIATE_TEST_SUITE_P(Flags, SalesVoucherFlags, ::testing::ValuesIn(FlagCases));
 
 TEST_F(DossierProcedures, EachProcedureFindsWhatTheDemoHolds)
 {

@@ -1,5 +1,9 @@
 #include "tests/support/dossier/dossier_fixture.h"
 
+#include "programs/dossier/dossierarea.h"
+#include "programs/dossier/dossiermenubar.h"
+#include "services/menubarcatalog.h"
+#include "services/services.h"
 #include "services/menubarbuilder.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +47,7 @@ TEST_P(DossierViewers, ShowWhatTheDatabaseHolds)
 
 QString s(const char *t) { return QString::fromUtf8(t); }
 
-const ViewerCase kViewers[] = {
+const ViewerCase Viewers[] = {
     {"sales_header", [](DossierService &p) { QString t = s("FACTA  "); double n = 15830; p.wvvercab(t, n); },
      "Comprobante de venta", "Nombre", "Distribuidora Brasilera Ltda.", -1, {}},
     {"purchase_header",
@@ -98,7 +102,7 @@ const ViewerCase kViewers[] = {
      {"L2403-3005", "02/03/24", "02/03/26", "Lote de proveedor"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Programs, DossierViewers, ::testing::ValuesIn(kViewers),
+INSTANTIATE_TEST_SUITE_P(Programs, DossierViewers, ::testing::ValuesIn(Viewers),
                          [](const ::testing::TestParamInfo<ViewerCase> &i) { return std::string(i.param.name); });
 
 TEST(DossierViewerMissing, AnObjectThatDoesNotExistIsReportedAndNoWindowOpens)
@@ -148,11 +152,29 @@ public:
 TEST(DossierMenuBar, OffersEveryCommandOfTheExplorer)
 {
     RecordingBar bar;
-    bexpcarpMenuBar(1, bar);
+    dossierMenuBar(1, bar);
     for (const char *c : {"Id_renovar", "Id_cabezal", "Id_lineas", "Id_vencimientos", "Id_entregas", "Id_documentos",
                           "Id_ver_documento", "Id_mas_info", "Panel Id On/Off", "Close", "Help"})
         EXPECT_TRUE(bar.commands.contains(c)) << c;
     EXPECT_EQ(bar.commands.size(), 11);
+}
+
+TEST(DossierArea, ServesTheExplorerAndItsBarWhileInstalled)
+{
+    DossierDemo d;
+    Services services;
+    MenuBarCatalog catalog;
+    RecordingBar bar;
+    {
+        const auto installed = installDossierPrograms(
+            {.connection = d.fx.connection(), .dialogs = d.dialogs, .services = services, .menuBars = catalog});
+        EXPECT_EQ(services.dossier, &installed->service());
+        catalog.bexpcarp(1, bar);
+        EXPECT_EQ(bar.commands.size(), 11);
+    }
+    EXPECT_EQ(services.dossier, nullptr);
+    catalog.bexpcarp(1, bar);
+    EXPECT_EQ(bar.commands.size(), 11); // nothing cleared it, nothing added
 }
 
 } // namespace

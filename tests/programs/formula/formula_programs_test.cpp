@@ -1,22 +1,24 @@
 // The real formula programs on the demo formula data, through the ODBC driver.
 
+#include "components/treerowtable.h"
+#include "db/command.h"
+#include "services/formulakey.h"
+#include "services/menubarbuilder.h"
+#include "services/menubarcatalog.h"
+#include "services/programregistry.h"
+#include "services/services.h"
+#include "programs/formula/formulaarea.h"
 #include "programs/formula/formulacopydialog.h"
 #include "programs/formula/formuladbsource.h"
 #include "programs/formula/formulaeditor.h"
 #include "programs/formula/formulahourseditor.h"
+#include "programs/formula/formulamenubar.h"
 #include "programs/formula/formulaprintdialog.h"
 #include "programs/formula/formulaprocedures.h"
 #include "programs/formula/formulatotalsdialog.h"
-#include "components/treerowtable.h"
-#include "db/command.h"
-#include "services/formulakey.h"
-#include "services/menubarcatalog.h"
-#include "programs/formula/optionprompts.h"
-#include "services/menubarbuilder.h"
-#include "services/programregistry.h"
-#include "services/services.h"
-#include "tests/support/screen/scripteddialogs.h"
+#include "programs/formula/productdateprompt.h"
 #include "tests/support/db/sqlitefixture.h"
+#include "tests/support/screen/scripteddialogs.h"
 #include "tests/support/screen/whenready.h"
 
 #include <QApplication>
@@ -426,11 +428,12 @@ TEST(FormulaMenuOptions, ProductionOptionsOpenTheFormulaOfTheChosenProduct)
     for (const Case &c : cases) {
         Demo demo;
         ProgramRegistry registry;
-        AppMenuBars bars;
+        MenuBarCatalog bars;
         Services services;
         services.programs = &registry;
-        const auto programs = plugFormulaPrograms(demo.fx.connection(), demo.dialogs, services, bars);
-        EXPECT_EQ(services.formula, programs.get());
+        const auto installed = installFormulaPrograms(
+            {.connection = demo.fx.connection(), .dialogs = demo.dialogs, .services = services, .menuBars = bars});
+        EXPECT_EQ(services.formula, &installed->procedures());
         QString opened;
         QObject scope; // what is still waiting when the case ends must not reach the next one
         // answer the prompt, then note and close whatever window it leads to
@@ -449,6 +452,29 @@ TEST(FormulaMenuOptions, ProductionOptionsOpenTheFormulaOfTheChosenProduct)
         EXPECT_EQ(opened, QString::fromLatin1(c.windowClass ? c.windowClass : "")) << c.option << " " << c.product;
         EXPECT_EQ(demo.dialogs.errors(), c.errors) << c.option << " " << c.product;
     }
+}
+
+TEST(FormulaArea, TakesItsProgramsOptionsAndBarAwayWhenItGoes)
+{
+    Demo demo;
+    ProgramRegistry registry;
+    MenuBarCatalog bars;
+    Services services;
+    services.programs = &registry;
+    RecordingBar bar;
+    {
+        const auto installed = installFormulaPrograms(
+            {.connection = demo.fx.connection(), .dialogs = demo.dialogs, .services = services, .menuBars = bars});
+        for (const QString &name : FormulaArea::optionNames())
+            EXPECT_TRUE(registry.contains(name)) << name.toStdString();
+        bars.bexpproc(1, bar);
+        EXPECT_FALSE(bar.commands.isEmpty());
+    }
+    EXPECT_EQ(services.formula, nullptr);
+    EXPECT_TRUE(registry.names().isEmpty());
+    bar.commands.clear();
+    bars.bexpproc(1, bar);
+    EXPECT_TRUE(bar.commands.isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "programs/menu/appmenuprograms.h"
+#include "programs/menu/menuprocedures.h"
 #include "programs/menu/favouriteswindow.h"
 #include "services/menukeys.h"
 #include "tests/support/db/demofixture.h"
@@ -37,7 +37,7 @@ protected:
                                     "AND NOT EXISTS (SELECT 1 FROM [RIGHTS] R WHERE R.[UsuaCod] = 5 AND "
                                     "R.[MenuCod] = 20 AND R.[MenuOpt] = [OPCION].[MenuOpt]);")};
     ScriptedDialogs dialogs;
-    AppMenuPrograms programs{fx.connection(), dialogs, nullptr, 5};
+    MenuProcedures programs{fx.connection(), dialogs, nullptr, 5};
 };
 
 TEST_F(Favourites, AddThenReadThenRemoveTouchesOnlyThatRight)

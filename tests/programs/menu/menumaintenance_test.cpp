@@ -1,4 +1,4 @@
-#include "programs/menu/appmenuprograms.h"
+#include "programs/menu/menuprocedures.h"
 #include "programs/menu/menumaintenancewindow.h"
 #include "tests/support/db/demofixture.h"
 #include "tests/support/screen/scripteddialogs.h"
@@ -159,7 +159,7 @@ TEST_F(MenuMaintenance, ClosingWithChangesAsksFirst)
 
 TEST_F(MenuMaintenance, OnlyTheSupervisorOpensIt)
 {
-    AppMenuPrograms other(fx.connection(), dialogs, nullptr, 2);
+    MenuProcedures other(fx.connection(), dialogs, nullptr, 2);
     int menu = 23;
     bool opened = false;
     other.setWindowHook([&](QWidget *w) {
@@ -170,7 +170,7 @@ TEST_F(MenuMaintenance, OnlyTheSupervisorOpensIt)
     EXPECT_FALSE(opened);
     EXPECT_EQ(dialogs.errors().size(), 1);
 
-    AppMenuPrograms supervisor(fx.connection(), dialogs, nullptr, 1);
+    MenuProcedures supervisor(fx.connection(), dialogs, nullptr, 1);
     QString title;
     supervisor.setWindowHook([&](QWidget *w) {
         opened = true;

@@ -1,7 +1,9 @@
 // The rights procedures over the demo database: only the supervisor changes rights, a grant never
 // doubles a row, and a failure leaves the table as it was.
 
-#include "programs/menu/rights.h"
+#include "programs/menu/menuarea.h"
+#include "programs/menu/rightsprocedures.h"
+#include "services/menubarcatalog.h"
 #include "services/services.h"
 #include "tests/support/db/demofixture.h"
 #include "tests/support/screen/scripteddialogs.h"
@@ -50,7 +52,7 @@ class RightsGrant : public Rights, public ::testing::WithParamInterface<GrantCas
 TEST_P(RightsGrant, GivesTheRightOnceOrRefusesWithAReason)
 {
     const GrantCase &c = GetParam();
-    AppRights rights(fx.connection(), dialogs, 1);
+    RightsProcedures rights(fx.connection(), dialogs, 1);
     const QString before = allRights();
     int menu = c.menu, opt = c.opt, user = c.user;
     rights.pnwright(menu, opt, user);
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Rights, GrantingTwiceLeavesOneRow)
 {
-    AppRights rights(fx.connection(), dialogs, 1);
+    RightsProcedures rights(fx.connection(), dialogs, 1);
     for (int i = 0; i < 2; ++i) {
         int menu = 6, opt = 1, user = 12;
         rights.pnwright(menu, opt, user);
@@ -98,7 +100,7 @@ TEST_F(Rights, GrantingTwiceLeavesOneRow)
 
 TEST_F(Rights, WithdrawingRemovesOnlyThatRightAndIsHarmlessWhenNotHeld)
 {
-    AppRights rights(fx.connection(), dialogs, 1);
+    RightsProcedures rights(fx.connection(), dialogs, 1);
     const QStringList before = rightsOf(3);
     int menu = 20, opt = 1, user = 3;
     rights.pdlright(menu, opt, user);
@@ -120,7 +122,7 @@ TEST_F(Rights, WithdrawingRemovesOnlyThatRightAndIsHarmlessWhenNotHeld)
 TEST_F(Rights, ARightToAnOptionGoneFromTheMenuCanStillBeWithdrawn)
 {
     fx.exec(QStringLiteral("DELETE FROM [OPCION] WHERE [MenuCod] = 23 AND [MenuOpt] = 2;"));
-    AppRights rights(fx.connection(), dialogs, 1);
+    RightsProcedures rights(fx.connection(), dialogs, 1);
     int menu = 23, opt = 2, user = 3;
     rights.pdlright(menu, opt, user);
     EXPECT_FALSE(rightsOf(3).contains(QStringLiteral("23,2,0")));
@@ -142,7 +144,7 @@ class RightsRefused : public Rights, public ::testing::WithParamInterface<Refusa
 TEST_P(RightsRefused, ForAnyoneButTheSupervisor)
 {
     const RefusalCase &c = GetParam();
-    AppRights rights(fx.connection(), dialogs, c.signedIn);
+    RightsProcedures rights(fx.connection(), dialogs, c.signedIn);
     const QString before = allRights();
     int menu = 7, opt = 1, user = c.signedIn > 0 ? c.signedIn : 2;
     if (c.grant)
@@ -154,7 +156,7 @@ TEST_P(RightsRefused, ForAnyoneButTheSupervisor)
         rights.pdlright(menu, opt, user);
     }
     EXPECT_EQ(allRights(), before);
-    EXPECT_EQ(dialogs.errors(), QStringList{AppRights::supervisorOnlyText()});
+    EXPECT_EQ(dialogs.errors(), QStringList{RightsProcedures::supervisorOnlyText()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, RightsRefused,
@@ -167,7 +169,7 @@ TEST_F(Rights, AFailedWriteIsReportedAndLeavesNothingHalfDone)
 {
     fx.exec(QStringLiteral("CREATE TRIGGER [NoInsert] BEFORE INSERT ON [RIGHTS] BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;"
                            "CREATE TRIGGER [NoDelete] BEFORE DELETE ON [RIGHTS] BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;"));
-    AppRights rights(fx.connection(), dialogs, 1);
+    RightsProcedures rights(fx.connection(), dialogs, 1);
     const QString before = allRights();
     int menu = 7, opt = 1, user = 2;
     rights.pnwright(menu, opt, user);
@@ -189,9 +191,16 @@ TEST_F(Rights, AFailedWriteIsReportedAndLeavesNothingHalfDone)
 TEST_F(Rights, ServeAsTheSessionsRightsProceduresWhileTheyLive)
 {
     Services services;
+    MenuBarCatalog menuBars;
     {
-        AppRights rights(fx.connection(), dialogs, 1, &services);
-        EXPECT_EQ(services.rights, &rights);
+        const auto installed = installMenuPrograms(
+            {.connection = fx.connection(), .dialogs = dialogs, .services = services, .menuBars = menuBars, .userCode = 1});
+        ASSERT_EQ(services.rights, &installed->rights());
+        // they serve the user who signed in, the supervisor here
+        int menu = 7, opt = 1, user = 2;
+        services.rights->pnwright(menu, opt, user);
+        EXPECT_TRUE(rightsOf(2).contains(QStringLiteral("7,1,0")));
+        EXPECT_TRUE(dialogs.errors().isEmpty());
     }
     EXPECT_EQ(services.rights, nullptr);
 }

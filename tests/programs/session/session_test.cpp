@@ -1,4 +1,7 @@
-#include "programs/session/appsession.h"
+#include "programs/session/sessionarea.h"
+#include "programs/session/sessionprocedures.h"
+#include "services/menubarcatalog.h"
+#include "services/services.h"
 #include "tests/support/db/demofixture.h"
 #include "tests/support/screen/scripteddialogs.h"
 
@@ -16,7 +19,7 @@ protected:
 
 TEST_F(SessionOverDatabase, PuspusuFillsAllSixForUserAndWorkstation)
 {
-    AppSession session(fx.connection(), dialogs, 3, QStringLiteral("VENTAS03"));
+    SessionProcedures session(fx.connection(), dialogs, 3, QStringLiteral("VENTAS03"));
     int UCod = 0, SCod = -1;
     QString UsuaNom, Puesto, Sucu, Tit;
     session.puspusu(UCod, UsuaNom, Puesto, SCod, Sucu, Tit);
@@ -49,7 +52,7 @@ TEST_P(SessionLostBranch, BranchReadsAsZero)
 {
     const LostBranchCase &c = GetParam();
     fx.exec(QString::fromUtf8(c.change));
-    AppSession session(fx.connection(), dialogs, 1, QString::fromUtf8(c.workstation));
+    SessionProcedures session(fx.connection(), dialogs, 1, QString::fromUtf8(c.workstation));
     int UCod = 0, SCod = -1;
     QString UsuaNom, Puesto, Sucu, Tit;
     session.puspusu(UCod, UsuaNom, Puesto, SCod, Sucu, Tit);
@@ -69,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SessionOverDatabase, PgetsucuReadsTheBranchNowNotAtStart)
 {
-    AppSession session(fx.connection(), dialogs, 1, QStringLiteral("CAJA01"));
+    SessionProcedures session(fx.connection(), dialogs, 1, QStringLiteral("CAJA01"));
     int SCod = 0;
     session.pgetsucu(SCod);
     EXPECT_EQ(SCod, 1);
@@ -80,7 +83,7 @@ TEST_F(SessionOverDatabase, PgetsucuReadsTheBranchNowNotAtStart)
 
 TEST_F(SessionOverDatabase, PauditWritesOneRowWithEveryField)
 {
-    AppSession session(fx.connection(), dialogs, 4, QStringLiteral("DEPOSITO"));
+    SessionProcedures session(fx.connection(), dialogs, 4, QStringLiteral("DEPOSITO"));
     int UCod = 4;
     QString Texto = QStringLiteral("Alta de Fórmulas              ");
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
@@ -106,7 +109,7 @@ TEST_F(SessionOverDatabase, PauditWritesOneRowWithEveryField)
 TEST_F(SessionOverDatabase, PauditFailureIsReportedNotThrown)
 {
     fx.exec(QStringLiteral("DROP TABLE [AUDITO];"));
-    AppSession session(fx.connection(), dialogs, 1, QStringLiteral("CAJA01"));
+    SessionProcedures session(fx.connection(), dialogs, 1, QStringLiteral("CAJA01"));
     int UCod = 1;
     QString Texto = QStringLiteral("Balance");
     session.paudit(UCod, Texto);
@@ -116,10 +119,34 @@ TEST_F(SessionOverDatabase, PauditFailureIsReportedNotThrown)
 
 TEST(SessionVersion, IsTheBuildVersion)
 {
-    EXPECT_TRUE(AppSession::versionText().startsWith(QStringLiteral("Versión ")));
-    EXPECT_NE(AppSession::versionText(), QStringLiteral("Versión 0"));
-    EXPECT_LE(AppSession::localWorkstation().size(), 10);
-    EXPECT_FALSE(AppSession::localWorkstation().isEmpty());
+    EXPECT_TRUE(SessionProcedures::versionText().startsWith(QStringLiteral("Versión ")));
+    EXPECT_NE(SessionProcedures::versionText(), QStringLiteral("Versión 0"));
+    EXPECT_LE(SessionProcedures::localWorkstation().size(), 10);
+    EXPECT_FALSE(SessionProcedures::localWorkstation().isEmpty());
+}
+
+TEST_F(SessionOverDatabase, InstalledAreaServesTheSignedInUserAndTheTimersUntilItGoes)
+{
+    Services services;
+    MenuBarCatalog menuBars;
+    {
+        const auto installed = installSessionPrograms({.connection = fx.connection(),
+                                                       .dialogs = dialogs,
+                                                       .services = services,
+                                                       .menuBars = menuBars,
+                                                       .userCode = 3,
+                                                       .workstation = QStringLiteral("VENTAS03")});
+        ASSERT_EQ(services.session, &installed->procedures());
+        ASSERT_NE(services.timers, nullptr);
+        EXPECT_NE(services.timers->create(), nullptr);
+        int UCod = 0, SCod = 0;
+        QString UsuaNom, Puesto, Sucu, Tit;
+        services.session->puspusu(UCod, UsuaNom, Puesto, SCod, Sucu, Tit);
+        EXPECT_EQ(UCod, 3);
+        EXPECT_EQ(Puesto, QStringLiteral("VENTAS03  "));
+    }
+    EXPECT_EQ(services.session, nullptr);
+    EXPECT_EQ(services.timers, nullptr);
 }
 
 } // namespace

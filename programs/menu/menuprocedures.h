@@ -14,10 +14,10 @@ class QWidget;
 
 // The main menu's programs over the database: favourites kept in RIGHTS.MenuTag, the favourites
 // window, the maintenance of a menu's options and the about window.
-class AppMenuPrograms : public MenuPrograms
+class MenuProcedures : public MenuPrograms
 {
 public:
-    AppMenuPrograms(db::Connection &connection, Dialogs &dialogs, imagelist *icons, int userCode);
+    MenuProcedures(db::Connection &connection, Dialogs &dialogs, imagelist *icons, int userCode);
 
     void ptraefav(int &usuaCod, FavoritosArray &favArr) override;
     void paddfavo(int &menuCod, int &menuOpt, int &usuaCod, int tag) override;

@@ -1,33 +1,23 @@
-#include "programs/menu/rights.h"
-#include "services/session.h"
+#include "programs/menu/rightsprocedures.h"
 
-#include "programs/session/users.h"
 #include "components/dialogs.h"
 #include "db/command.h"
 #include "db/error.h"
 #include "db/transaction.h"
-#include "services/services.h"
+#include "programs/session/users.h"
+#include "services/session.h"
 
-
-AppRights::AppRights(db::Connection &connection, Dialogs &dialogs, int signedInUser, Services *plugInto)
-    : m_db(connection), m_dialogs(dialogs), m_user(signedInUser), m_services(plugInto)
+RightsProcedures::RightsProcedures(db::Connection &connection, Dialogs &dialogs, int signedInUser)
+    : m_db(connection), m_dialogs(dialogs), m_user(signedInUser)
 {
-    if (m_services)
-        m_services->rights = this;
 }
 
-AppRights::~AppRights()
-{
-    if (m_services && m_services->rights == this)
-        m_services->rights = nullptr;
-}
-
-QString AppRights::supervisorOnlyText()
+QString RightsProcedures::supervisorOnlyText()
 {
     return QStringLiteral("Solo el supervisor puede otorgar o quitar permisos.");
 }
 
-bool AppRights::allowed()
+bool RightsProcedures::allowed()
 {
     if (m_user == SupervisorCode)
         return true;
@@ -35,7 +25,7 @@ bool AppRights::allowed()
     return false;
 }
 
-void AppRights::pnwright(int &menuCod, int &menuOpt, int &usuaCod)
+void RightsProcedures::pnwright(int &menuCod, int &menuOpt, int &usuaCod)
 {
     if (!allowed())
         return;
@@ -69,7 +59,7 @@ void AppRights::pnwright(int &menuCod, int &menuOpt, int &usuaCod)
     }
 }
 
-void AppRights::pdlright(int &menuCod, int &menuOpt, int &usuaCod)
+void RightsProcedures::pdlright(int &menuCod, int &menuOpt, int &usuaCod)
 {
     if (!allowed())
         return;

@@ -1,4 +1,4 @@
-#include "programs/session/appsession.h"
+#include "programs/session/sessionprocedures.h"
 
 #include "components/dialogs.h"
 #include "db/command.h"
@@ -10,6 +10,11 @@
 #include <QSysInfo>
 
 namespace {
+
+// The columns of each read, as db::Row numbers them (from 1).
+enum UserColumn { UserCode = 1, UserName };
+enum BranchColumn { BranchCode = 1, BranchName };
+enum CompanyColumn { CompanyCode = 1, CompanyName };
 
 const db::StatementDef userRead{
     .id = QStringLiteral("ZEL.usuario"),
@@ -44,12 +49,12 @@ QString padded(const QString &text, int width)
 
 } // namespace
 
-AppSession::AppSession(db::Connection &connection, Dialogs &dialogs, int userCode, QString workstation)
+SessionProcedures::SessionProcedures(db::Connection &connection, Dialogs &dialogs, int userCode, QString workstation)
     : m_db(connection), m_dialogs(dialogs), m_userCode(userCode), m_workstation(std::move(workstation))
 {
 }
 
-QString AppSession::localWorkstation()
+QString SessionProcedures::localWorkstation()
 {
     QString host = QSysInfo::machineHostName().trimmed();
     // the domain part is not the workstation's name
@@ -57,7 +62,7 @@ QString AppSession::localWorkstation()
     return host.isEmpty() ? QStringLiteral("PUESTO") : host.left(10);
 }
 
-QString AppSession::versionText()
+QString SessionProcedures::versionText()
 {
 #ifdef ZEL_VERSION
     return QStringLiteral("Versión " ZEL_VERSION);
@@ -66,46 +71,46 @@ QString AppSession::versionText()
 #endif
 }
 
-int AppSession::branch(QString *name)
+int SessionProcedures::branch(QString *name)
 {
     db::StatementHandle handle;
     int code = 0;
     QString branchName;
     db::read(m_db, handle, branchRead, {m_workstation}, [&](const db::Row &row) {
-        code = row.integer(1);
-        branchName = row.text(2);
+        code = row.integer(BranchCode);
+        branchName = row.text(BranchName);
     });
     if (name)
         *name = padded(code > 0 ? branchName : QString(), 15);
     return code > 0 ? code : 0;
 }
 
-void AppSession::puspusu(int &UCod, QString &UsuaNom, QString &Puesto, int &SCod, QString &Sucu, QString &Tit)
+void SessionProcedures::puspusu(int &UCod, QString &UsuaNom, QString &Puesto, int &SCod, QString &Sucu, QString &Tit)
 {
     UCod = m_userCode;
     QString name;
     db::StatementHandle handle;
-    db::read(m_db, handle, userRead, {m_userCode}, [&](const db::Row &row) { name = row.text(2); });
+    db::read(m_db, handle, userRead, {m_userCode}, [&](const db::Row &row) { name = row.text(UserName); });
     UsuaNom = padded(name, 10);
     Puesto = padded(m_workstation, 10);
     SCod = branch(&Sucu);
     pgetnemp(Tit);
 }
 
-void AppSession::pgetsucu(int &SCod)
+void SessionProcedures::pgetsucu(int &SCod)
 {
     SCod = branch(nullptr);
 }
 
-void AppSession::pgetnemp(QString &Tit)
+void SessionProcedures::pgetnemp(QString &Tit)
 {
     QString name;
     db::StatementHandle handle;
-    db::read(m_db, handle, companyRead, {}, [&](const db::Row &row) { name = row.text(2); });
+    db::read(m_db, handle, companyRead, {}, [&](const db::Row &row) { name = row.text(CompanyName); });
     Tit = padded(name, 40);
 }
 
-void AppSession::paudit(int &UCod, QString &Texto)
+void SessionProcedures::paudit(int &UCod, QString &Texto)
 {
     const int branchNow = branch(nullptr);
     try {
@@ -121,7 +126,7 @@ void AppSession::paudit(int &UCod, QString &Texto)
     }
 }
 
-QString AppSession::xgetversion()
+QString SessionProcedures::xgetversion()
 {
     return versionText();
 }

@@ -1,4 +1,9 @@
+#include "programs/menu/mainmenubar.h"
+#include "programs/menu/menuarea.h"
 #include "services/menubarcatalog.h"
+#include "services/services.h"
+#include "tests/support/db/demofixture.h"
+#include "tests/support/screen/scripteddialogs.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -51,9 +56,8 @@ class BzelCommands : public ::testing::TestWithParam<BarCase>
 TEST_P(BzelCommands, OffersTheScreensCommandNames)
 {
     const BarCase &c = GetParam();
-    AppMenuBars bars;
     RecordingBar bar(c.owner);
-    bars.bzel(1, bar);
+    mainMenuBar(1, bar);
     for (const QString &command : c.present)
         EXPECT_EQ(bar.commands.count(command), 1) << command.toStdString();
     for (const QString &command : c.absent)
@@ -77,9 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Bzel, EveryCaptionIsSpanishAndShowsItsKey)
 {
-    AppMenuBars bars;
     RecordingBar bar(QStringLiteral("Wvzel"));
-    bars.bzel(1, bar);
+    mainMenuBar(1, bar);
     const std::vector<std::pair<QString, QString>> keyed = {
         {"DobleClick", "F12"}, {"Refresh", "F5"}, {"Close", "Esc"}, {"Modificar Menú", "F8"},
         {"todos", "F11"},      {"Panel Id On/Off", "F2"}, {"Help", "F1"}};
@@ -93,18 +96,17 @@ TEST(Bzel, EveryCaptionIsSpanishAndShowsItsKey)
 
 TEST(Bzel, RebuildingStartsFromAnEmptyBar)
 {
-    AppMenuBars bars;
     RecordingBar bar(QStringLiteral("Wvzel"));
-    bars.bzel(1, bar);
+    mainMenuBar(1, bar);
     const qsizetype once = bar.commands.size();
-    bars.bzel(1, bar);
+    mainMenuBar(1, bar);
     EXPECT_EQ(bar.clears, 2);
     EXPECT_EQ(bar.commands.size(), once);
 }
 
 TEST(ExplorerBars, AreHandedToTheirAreasLoader)
 {
-    AppMenuBars bars;
+    MenuBarCatalog bars;
     RecordingBar bar(QStringLiteral("WExpProc"));
     bars.bexpproc(1, bar); // no loader yet: nothing happens
     EXPECT_TRUE(bar.commands.isEmpty());
@@ -118,6 +120,36 @@ TEST(ExplorerBars, AreHandedToTheirAreasLoader)
     bars.bexpcarp(1, bar);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(bar.commands, QStringList{"ID_AGREGAR"});
+    bars.setFormulaLoader({});
+    bars.bexpproc(1, bar);
+    EXPECT_EQ(calls, 1);
+}
+
+// The catalog builds no bar of its own: the main menu's comes with the menu area and goes with it.
+TEST(MenuArea, ServesItsProgramsAndTheMainMenuBarWhileInstalled)
+{
+    SqliteFixture fx{coreAndMenuScripts()};
+    ScriptedDialogs dialogs;
+    Services services;
+    MenuBarCatalog catalog;
+    RecordingBar bar(QStringLiteral("Wvzel"));
+    catalog.bzel(1, bar);
+    EXPECT_EQ(bar.clears, 0);
+    {
+        const auto installed = installMenuPrograms(
+            {.connection = fx.connection(), .dialogs = dialogs, .services = services, .menuBars = catalog, .userCode = 1});
+        EXPECT_EQ(services.menu, &installed->procedures());
+        EXPECT_EQ(services.rights, &installed->rights());
+        catalog.bzel(1, bar);
+        RecordingBar direct(QStringLiteral("Wvzel"));
+        mainMenuBar(1, direct);
+        EXPECT_EQ(bar.commands, direct.commands);
+    }
+    EXPECT_EQ(services.menu, nullptr);
+    EXPECT_EQ(services.rights, nullptr);
+    const int clears = bar.clears;
+    catalog.bzel(1, bar);
+    EXPECT_EQ(bar.clears, clears);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "programs/menu/appmenuprograms.h"
+#include "programs/menu/menuprocedures.h"
 
 #include "programs/menu/aboutwindow.h"
 #include "programs/menu/favouriteswindow.h"
@@ -13,35 +13,41 @@
 #include <QDialog>
 #include <QTimer>
 
-AppMenuPrograms::AppMenuPrograms(db::Connection &connection, Dialogs &dialogs, imagelist *icons, int userCode)
+namespace {
+
+enum FavouriteColumn { FavouriteMenuCod, FavouriteMenuOpt, FavouriteMenuOptPrg, FavouriteMenuOptNom };
+const QString FavouritesSql = QStringLiteral("SELECT T1.[MenuCod], T1.[MenuOpt], T2.[MenuOptPrg], T2.[MenuOptNom] "
+                                             "FROM ([RIGHTS] T1 INNER JOIN [OPCION] T2 ON T2.[MenuCod] = T1.[MenuCod] "
+                                             "AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[UsuaCod] = ? AND "
+                                             "T1.[MenuTag] > 0 ORDER BY T1.[MenuCod], T1.[MenuOpt]");
+
+} // namespace
+
+MenuProcedures::MenuProcedures(db::Connection &connection, Dialogs &dialogs, imagelist *icons, int userCode)
     : m_db(connection), m_dialogs(dialogs), m_icons(icons), m_userCode(userCode)
 {
 }
 
-void AppMenuPrograms::ptraefav(int &usuaCod, FavoritosArray &favArr)
+void MenuProcedures::ptraefav(int &usuaCod, FavoritosArray &favArr)
 {
     for (QString &entry : favArr)
         entry.clear();
     try {
-        const auto rows = db::Command(m_db, QStringLiteral(
-                                                "SELECT T1.[MenuCod], T1.[MenuOpt], T2.[MenuOptPrg], T2.[MenuOptNom] "
-                                                "FROM ([RIGHTS] T1 INNER JOIN [OPCION] T2 ON T2.[MenuCod] = T1.[MenuCod] "
-                                                "AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[UsuaCod] = ? AND "
-                                                "T1.[MenuTag] > 0 ORDER BY T1.[MenuCod], T1.[MenuOpt]"))
-                              .rows({usuaCod});
+        const auto rows = db::Command(m_db, FavouritesSql).rows({usuaCod});
         qsizetype i = 0;
         for (const QVariantList &row : rows) {
             if (i >= qsizetype(favArr.size()))
                 break;
-            favArr[size_t(i++)] = menukeys::favouriteEntry(row.at(0).toInt(), row.at(1).toInt(), row.at(2).toString(),
-                                                           row.at(3).toString());
+            favArr[size_t(i++)] =
+                menukeys::favouriteEntry(row.at(FavouriteMenuCod).toInt(), row.at(FavouriteMenuOpt).toInt(),
+                                         row.at(FavouriteMenuOptPrg).toString(), row.at(FavouriteMenuOptNom).toString());
         }
     } catch (const db::Error &e) {
         m_dialogs.error(QStringLiteral("No se pudieron leer los favoritos: %1").arg(e.message()));
     }
 }
 
-void AppMenuPrograms::paddfavo(int &menuCod, int &menuOpt, int &usuaCod, int tag)
+void MenuProcedures::paddfavo(int &menuCod, int &menuOpt, int &usuaCod, int tag)
 {
     try {
         db::Transaction work(m_db);
@@ -58,7 +64,7 @@ void AppMenuPrograms::paddfavo(int &menuCod, int &menuOpt, int &usuaCod, int tag
     }
 }
 
-int AppMenuPrograms::runModal(QWidget &window)
+int MenuProcedures::runModal(QWidget &window)
 {
     auto *dialog = qobject_cast<QDialog *>(&window);
     if (m_hook)
@@ -66,13 +72,13 @@ int AppMenuPrograms::runModal(QWidget &window)
     return dialog ? dialog->exec() : 0;
 }
 
-void AppMenuPrograms::wfavorit()
+void MenuProcedures::wfavorit()
 {
     FavouritesWindow window(m_db, m_dialogs, m_icons, m_userCode, m_parent ? m_parent : QApplication::activeWindow());
     runModal(window);
 }
 
-void AppMenuPrograms::tmenus3(int &menuCod)
+void MenuProcedures::tmenus3(int &menuCod)
 {
     if (m_userCode != 1) {
         m_dialogs.error(QStringLiteral("Solo el supervisor puede modificar los menúes."));
@@ -82,7 +88,7 @@ void AppMenuPrograms::tmenus3(int &menuCod)
     runModal(window);
 }
 
-void AppMenuPrograms::about()
+void MenuProcedures::about()
 {
     AboutWindow window(m_databaseText, m_parent ? m_parent : QApplication::activeWindow());
     runModal(window);

@@ -11,10 +11,10 @@ class Dialogs;
 
 // The session procedures over the database: the signed-in user, this computer as the workstation,
 // the workstation's branch and the company, and the audit of every option run.
-class AppSession : public Session
+class SessionProcedures : public Session
 {
 public:
-    AppSession(db::Connection &connection, Dialogs &dialogs, int userCode, QString workstation);
+    SessionProcedures(db::Connection &connection, Dialogs &dialogs, int userCode, QString workstation);
 
     void puspusu(int &UCod, QString &UsuaNom, QString &Puesto, int &SCod, QString &Sucu, QString &Tit) override;
     void pgetsucu(int &SCod) override;

@@ -8,19 +8,13 @@ namespace db {
 class Connection;
 }
 class Dialogs;
-struct Services;
 
 // The rights procedures over the database. They serve only the supervisor (user code 1) who signed
 // in: anybody else is refused with an error, whoever calls them.
-class AppRights : public RightsPrograms
+class RightsProcedures : public RightsPrograms
 {
 public:
-    // With `plugInto`, serves as its rights procedures for as long as this object lives.
-    AppRights(db::Connection &connection, Dialogs &dialogs, int signedInUser, Services *plugInto = nullptr);
-    ~AppRights() override;
-
-    AppRights(const AppRights &) = delete;
-    AppRights &operator=(const AppRights &) = delete;
+    RightsProcedures(db::Connection &connection, Dialogs &dialogs, int signedInUser);
 
     // Gives an active user the right to an existing option; a right already held stays one row.
     void pnwright(int &menuCod, int &menuOpt, int &usuaCod) override;
@@ -35,5 +29,4 @@ private:
     db::Connection &m_db;
     Dialogs &m_dialogs;
     int m_user;
-    Services *m_services;
 };

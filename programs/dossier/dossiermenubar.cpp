@@ -1,0 +1,24 @@
+#include "programs/dossier/dossiermenubar.h"
+
+#include "services/menubarbuilder.h"
+
+void dossierMenuBar(int, MenuBarBuilder &window)
+{
+    window.clearMenuBar();
+    window.addMenu(QStringLiteral("&Archivo"));
+    window.addCommand(QStringLiteral("&Renovar"), QStringLiteral("Id_renovar"), QStringLiteral("Ctrl+R"));
+    window.addSeparator();
+    window.addCommand(QStringLiteral("&Cerrar"), QStringLiteral("Close"));
+    window.addMenu(QStringLiteral("&Ver"));
+    window.addCommand(QStringLiteral("&Cabezal del comprobante"), QStringLiteral("Id_cabezal"), QStringLiteral("Ctrl+K"));
+    window.addCommand(QStringLiteral("&Líneas del comprobante"), QStringLiteral("Id_lineas"), QStringLiteral("Ctrl+L"));
+    window.addCommand(QStringLiteral("&Vencimientos"), QStringLiteral("Id_vencimientos"));
+    window.addCommand(QStringLiteral("&Entregas"), QStringLiteral("Id_entregas"));
+    window.addSeparator();
+    window.addCommand(QStringLiteral("&Documentos del comprobante"), QStringLiteral("Id_documentos"));
+    window.addCommand(QStringLiteral("Ver &documento"), QStringLiteral("Id_ver_documento"), QStringLiteral("Ctrl+D"));
+    window.addCommand(QStringLiteral("&Más información de la línea"), QStringLiteral("Id_mas_info"));
+    window.addMenu(QStringLiteral("A&yuda"));
+    window.addCommand(QStringLiteral("&Ayuda"), QStringLiteral("Help"));
+    window.addCommand(QStringLiteral("Identificación del &programa"), QStringLiteral("Panel Id On/Off"));
+}
