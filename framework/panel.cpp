@@ -70,6 +70,8 @@ Panel::Panel(PanelContext &context, PanelSpec spec, QWidget *parent)
     : QDialog(parent)
     , m_ctx(context)
     , m_spec(std::move(spec))
+    , m_events(m_spec.programName)
+    , m_commands(boundStandardCommands())
 {
     setObjectName(m_spec.programName);
     livePanels().append(this);
@@ -81,6 +83,11 @@ Panel::Panel(PanelContext &context, PanelSpec spec, QWidget *parent)
         m_workContext = nextContextNumber();
     if (m_spec.publishesOwnContext)
         m_ctx.session.workContext = m_workContext;
+
+    m_events.setFormRefresh([this] { formRefresh(); });
+    m_events.setUnknownEventHandler([this](const QString &report) {
+        showError(QStringLiteral("Error de programación: %1").arg(report));
+    });
 
     SessionSettings::apply();
     // Failures of the database layer reach the user through the error box, whichever screen read.
@@ -186,79 +193,58 @@ QList<Panel *> Panel::openPanels()
 
 // ---------------------------------------------------------------- events
 
-void Panel::registerEvent(const QString &name, EventBody body)
-{
-    m_events.insert(name.trimmed().toLower(), EventEntry{name, std::move(body)});
-}
-
-bool Panel::hasEvent(const QString &name) const
-{
-    return m_events.contains(name.trimmed().toLower());
-}
-
 void Panel::registerCommand(const QString &command, const QString &eventName)
 {
-    m_commands.insert(command.trimmed().toLower(), eventName.isEmpty() ? command : eventName);
+    const QString event = eventName.isEmpty() ? command : eventName;
+    m_commands.addOwn(command, [this, event] { runEvent(event); });
 }
 
-void Panel::runBody(const QString &name)
+const QList<Panel::StandardCommand> &Panel::standardCommandList()
 {
-    const auto it = m_events.constFind(name.trimmed().toLower());
-    if (it == m_events.constEnd() || !it->body)
-        return;
-    // A copy: the body may register events and so change the table under us.
-    const EventBody body = it->body;
-    body();
+    static const QList<StandardCommand> list = {
+        {QStringLiteral("Help"), [](Panel &p) { p.showHelp(); }},
+        {QStringLiteral("Close"),
+         [](Panel &p) {
+             p.m_userCancel = true;
+             p.closePanel();
+         }},
+        {QStringLiteral("Confirm"), [](Panel &p) { p.enterKey(); }},
+        {QStringLiteral("Exit"), [](Panel &p) { p.shutdown(); }},
+        {QStringLiteral("Help Index"), [](Panel &p) { p.showHelpIndex(); }},
+        {QStringLiteral("First"), [](Panel &p) { p.m_grid->first(); }},
+        {QStringLiteral("Previous"), [](Panel &p) { p.m_grid->previous(); }},
+        {QStringLiteral("Next"), [](Panel &p) { p.m_grid->next(); }},
+        {QStringLiteral("Last"), [](Panel &p) { p.m_grid->last(); }},
+        // The screens only read: there is no record of theirs to delete.
+        {QStringLiteral("Delete Record"), [](Panel &) {}},
+        {QStringLiteral("Refresh"), [](Panel &p) { p.refreshPanel(); }},
+        {QStringLiteral("Select"), [](Panel &p) { p.m_grid->setFocus(Qt::OtherFocusReason); }},
+        {QStringLiteral("Copy"), [](Panel &p) { p.applyToFocused("copy"); }},
+        {QStringLiteral("Cut"), [](Panel &p) { p.applyToFocused("cut"); }},
+        {QStringLiteral("Paste"), [](Panel &p) { p.applyToFocused("paste"); }},
+        {QStringLiteral("Delete"), [](Panel &p) { p.applyToFocused("del"); }},
+        {QStringLiteral("Select All"), [](Panel &p) { p.applyToFocused("selectAll"); }},
+        {QStringLiteral("Status Bar"), [](Panel &p) { p.setStatusBarVisible(!p.statusBarVisible()); }},
+        // The screens have no toolbar.
+        {QStringLiteral("Toolbar"), [](Panel &) {}},
+    };
+    return list;
 }
 
-bool Panel::runEvent(const QString &name)
+QList<CommandTable::Command> Panel::boundStandardCommands()
 {
-    if (!hasEvent(name))
-        return false;
-    const QString saved = m_currentEvent;
-    const bool savedInEvent = m_inEvent;
-    m_currentEvent = name;
-    m_inEvent = true;
-    runBody(name);
-    // A nested top-level event leaves the refresh to the outer one, so a pending reload happens once.
-    m_inEvent = savedInEvent;
-    formRefresh();
-    m_currentEvent = saved;
-    return true;
-}
-
-bool Panel::runSubEvent(const QString &name)
-{
-    if (!hasEvent(name))
-        return false;
-    const QString saved = m_currentEvent;
-    runBody(name);
-    m_currentEvent = saved;
-    return true;
+    QList<CommandTable::Command> commands;
+    for (const StandardCommand &command : standardCommandList())
+        commands.append({command.name, [this, run = command.run] { run(*this); }});
+    return commands;
 }
 
 QStringList Panel::standardCommands()
 {
-    return {QStringLiteral("Help"),   QStringLiteral("Close"),         QStringLiteral("Confirm"),
-            QStringLiteral("Exit"),   QStringLiteral("Help Index"),    QStringLiteral("First"),
-            QStringLiteral("Previous"), QStringLiteral("Next"),        QStringLiteral("Last"),
-            QStringLiteral("Delete Record"), QStringLiteral("Refresh"), QStringLiteral("Select"),
-            QStringLiteral("Copy"),   QStringLiteral("Cut"),           QStringLiteral("Paste"),
-            QStringLiteral("Delete"), QStringLiteral("Select All"),    QStringLiteral("Status Bar"),
-            QStringLiteral("Toolbar")};
-}
-
-bool Panel::dispatchCommand(const QString &command)
-{
-    const QString key = command.trimmed().toLower();
-    if (key.isEmpty())
-        return false;
-    const auto own = m_commands.constFind(key);
-    if (own != m_commands.constEnd()) {
-        runEvent(own.value());
-        return true;
-    }
-    return runStandardCommand(key);
+    QStringList names;
+    for (const StandardCommand &command : standardCommandList())
+        names << command.name;
+    return names;
 }
 
 void Panel::applyToFocused(const char *method)
@@ -281,80 +267,23 @@ void Panel::applyToFocused(const char *method)
     QMetaObject::invokeMethod(w, method);
 }
 
-bool Panel::runStandardCommand(const QString &name)
-{
-    if (name == QLatin1String("help"))
-        showHelp();
-    else if (name == QLatin1String("close"))
-    {
-        m_userCancel = true;
-        closePanel();
-    }
-    else if (name == QLatin1String("confirm"))
-        enterKey();
-    else if (name == QLatin1String("exit"))
-        shutdown();
-    else if (name == QLatin1String("help index"))
-        showHelpIndex();
-    else if (name == QLatin1String("first"))
-        m_grid->first();
-    else if (name == QLatin1String("previous"))
-        m_grid->previous();
-    else if (name == QLatin1String("next"))
-        m_grid->next();
-    else if (name == QLatin1String("last"))
-        m_grid->last();
-    else if (name == QLatin1String("delete record"))
-        ; // the screens only read: there is no record of theirs to delete
-    else if (name == QLatin1String("refresh"))
-        refreshPanel();
-    else if (name == QLatin1String("select"))
-        m_grid->setFocus(Qt::OtherFocusReason);
-    else if (name == QLatin1String("copy"))
-        applyToFocused("copy");
-    else if (name == QLatin1String("cut"))
-        applyToFocused("cut");
-    else if (name == QLatin1String("paste"))
-        applyToFocused("paste");
-    else if (name == QLatin1String("delete"))
-        applyToFocused("del");
-    else if (name == QLatin1String("select all"))
-        applyToFocused("selectAll");
-    else if (name == QLatin1String("status bar"))
-        setStatusBarVisible(!statusBarVisible());
-    else if (name == QLatin1String("toolbar"))
-        ; // the screens have no toolbar
-    else
-        return false;
-    return true;
-}
-
 void Panel::refreshPanel()
 {
-    m_pendingRefresh = 1;
+    m_events.setPendingRefresh(1);
     formRefresh();
 }
 
 void Panel::formRefresh()
 {
-    static const QSet<QString> quiet = {QStringLiteral("exit"), QStringLiteral("start"), QStringLiteral("load")};
-    if (m_inEvent || quiet.contains(m_currentEvent.toLower()))
+    if (m_events.refreshHeld())
         return;
-    const QString saved = m_currentEvent;
-    bool reloaded = false;
-    if (m_pendingRefresh != 0) {
-        const bool keep = m_pendingRefresh == 2;
-        m_pendingRefresh = 0;
+    const int mode = m_events.takePendingRefresh();
+    if (mode != 0) {
         reloadHeaderFields();
-        reloadGrid(keep);
-        reloaded = true;
+        reloadGrid(mode == 2);
     }
     m_storedRow = m_grid->position();
-    m_currentEvent = saved;
-    const QString cur = m_currentEvent.toLower();
-    if (reloaded
-        || (!cur.isEmpty() && cur != QLatin1String("exit") && cur != QLatin1String("load")
-            && cur != QLatin1String("refresh")))
+    if (mode != 0 || m_events.eventWantsRepaint())
         update();
 }
 
@@ -370,16 +299,15 @@ bool Panel::loadRow()
     // Each load gets one row; the request after it is the end of the data.
     if (m_loadRequests++ > 0)
         return false;
-    const QString saved = m_currentEvent;
-    m_currentEvent = QStringLiteral("Load");
     bool added = false;
-    if (m_grid->rowCount() >= m_grid->rowLimit()) {
-        showError(RowLimitText);
-    } else {
-        m_grid->appendRow(QDate::currentDate());
-        added = true;
-    }
-    m_currentEvent = saved;
+    m_events.runStep(QStringLiteral("Load"), [this, &added] {
+        if (m_grid->rowCount() >= m_grid->rowLimit()) {
+            showError(RowLimitText);
+        } else {
+            m_grid->appendRow(QDate::currentDate());
+            added = true;
+        }
+    });
     return added;
 }
 
@@ -393,10 +321,7 @@ void Panel::reloadGrid(bool keepPosition)
     applyMessageRule();
     if (keepPosition)
         m_grid->setPosition(position);
-    const QString saved = m_currentEvent;
-    m_currentEvent = QStringLiteral("Refresh");
-    runBody(QStringLiteral("Refresh"));
-    m_currentEvent = saved;
+    m_events.runOptionalStep(QStringLiteral("Refresh"));
 }
 
 void Panel::applyMessageRule()
@@ -433,7 +358,7 @@ void Panel::firstActivationSteps()
         if (field)
             field->setReadOnly(true);
     loadMenuBar();
-    runEvent(QStringLiteral("Start"));
+    m_events.runOptionalEvent(QStringLiteral("Start"));
     if (m_released) {
         m_firstActivationRunning = false;
         return;
@@ -665,7 +590,7 @@ void Panel::callProgram(const std::function<void()> &call)
 
 void Panel::bindFunctionKeys()
 {
-    if (!m_currentEvent.isEmpty() || m_exiting)
+    if (!m_events.currentEvent().isEmpty() || m_exiting)
         return;
     m_boundKeys = {Qt::Key_F2, Qt::Key_F5, Qt::Key_F7, Qt::Key_F8, Qt::Key_F11, Qt::Key_F12};
 }
@@ -690,7 +615,7 @@ bool Panel::functionKey(int key)
         event = QStringLiteral("Panel Id On/Off");
         break;
     case Qt::Key_F5:
-        action = [this] { m_pendingRefresh = 1; };
+        action = [this] { m_events.setPendingRefresh(1); };
         event = QStringLiteral("Refresh");
         break;
     case Qt::Key_F7:
@@ -716,20 +641,14 @@ bool Panel::functionKey(int key)
         return false;
     }
     // Bound only while no event runs; a key pressed meanwhile does nothing.
-    if (!m_boundKeys.contains(key) || !m_currentEvent.isEmpty() || m_inEvent)
+    if (!m_boundKeys.contains(key) || !m_events.currentEvent().isEmpty() || m_events.inEvent())
         return true;
     m_boundKeys.remove(key);
     m_onButton = true;
     QPointer<Panel> self(this);
     if (action) {
         // Runs as an event of its own, so that the form refresh closes it.
-        const QString saved = m_currentEvent;
-        m_currentEvent = event.isEmpty() ? QStringLiteral("Key") : event;
-        m_inEvent = true;
-        action();
-        m_inEvent = false;
-        formRefresh();
-        m_currentEvent = saved;
+        m_events.runAs(event.isEmpty() ? QStringLiteral("Key") : event, action);
     } else {
         runEvent(event);
     }
@@ -779,7 +698,7 @@ void Panel::enterKey()
         return;
     m_storedRow = m_grid->position();
     if (m_spec.enterRunsEvent && hasEvent(QStringLiteral("Enter")))
-        runEvent(QStringLiteral("Enter"));
+        m_events.runOptionalEvent(QStringLiteral("Enter"));
     else
         formRefresh();
 }
@@ -857,9 +776,9 @@ void Panel::closePanel()
 
     m_enterBound = false;
     if (m_spec.exitOnDestroy)
-        runEvent(QStringLiteral("Exit"));
+        m_events.runOptionalEvent(QStringLiteral("Exit"));
     releaseFunctionKeys();
-    m_pendingRefresh = 0;
+    m_events.setPendingRefresh(0);
 
     if (m_loop)
         m_loop->quit();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/commandtable.h"
+#include "framework/eventdispatcher.h"
 #include "framework/panelcontext.h"
 #include "services/menubarbuilder.h"
 #include "services/menubarloaders.h"
@@ -50,12 +52,13 @@ struct PanelSpec
 
 // The window every screen is built on: menu bar, header, body, the panel-id field and "Confirmar"
 // button at the foot, a status bar whose message line is the screen's, and the hidden grid that
-// drives the refresh cycle. Behaviour is a table of named events run by the dispatcher here.
+// drives the refresh cycle. Behaviour is a table of named events (EventDispatcher) that menu
+// commands (CommandTable), keys and controls run; the window supplies the form refresh.
 class Panel : public QDialog, public MenuBarBuilder
 {
     Q_OBJECT
 public:
-    using EventBody = std::function<void()>;
+    using EventBody = EventDispatcher::Body;
 
     Panel(PanelContext &context, PanelSpec spec, QWidget *parent = nullptr);
     ~Panel() override;
@@ -65,30 +68,31 @@ public:
 
     // ---- events
     // Adds or replaces a named event. Names are compared ignoring case.
-    void registerEvent(const QString &name, EventBody body);
+    void registerEvent(const QString &name, EventBody body) { m_events.registerEvent(name, std::move(body)); }
     template<class T>
     void registerEvent(const QString &name, void (T::*method)())
     {
         T *self = static_cast<T *>(this);
         registerEvent(name, [self, method] { (self->*method)(); });
     }
-    bool hasEvent(const QString &name) const;
+    bool hasEvent(const QString &name) const { return m_events.hasEvent(name); }
     // A menu command of the screen's own, compared ignoring case before the standard commands;
     // it runs `eventName` (the command's own name when empty) as a top-level event.
     void registerCommand(const QString &command, const QString &eventName = QString());
-    // Top-level event: runs the body, then the form refresh. Returns whether the event exists.
-    bool runEvent(const QString &name);
-    // Sub-event: runs the body only; the current event name is kept around it.
-    bool runSubEvent(const QString &name);
+    // Top-level event: runs the body, then the form refresh. Returns whether the event exists; a name
+    // that does not is a programming error, logged and shown in the error box.
+    bool runEvent(const QString &name) { return m_events.runEvent(name); }
+    // Sub-event: runs the body only; the current event name is kept around it. Unknown names as above.
+    bool runSubEvent(const QString &name) { return m_events.runSubEvent(name); }
     // The command dispatcher: own commands first, then the standard ones. Whether it handled the name.
-    bool dispatchCommand(const QString &command);
+    bool dispatchCommand(const QString &command) { return m_commands.dispatch(command); }
     static QStringList standardCommands();
 
-    QString currentEvent() const { return m_currentEvent; }
-    bool inEvent() const { return m_inEvent; }
-    int pendingRefresh() const { return m_pendingRefresh; }
+    QString currentEvent() const { return m_events.currentEvent(); }
+    bool inEvent() const { return m_events.inEvent(); }
+    int pendingRefresh() const { return m_events.pendingRefresh(); }
     // 1: reload at the end of the event; 2: reload keeping the hidden grid's position.
-    void setPendingRefresh(int mode) { m_pendingRefresh = mode; }
+    void setPendingRefresh(int mode) { m_events.setPendingRefresh(mode); }
     // The standard Refresh: ask for a reload and run the form refresh (deferred to the end of the
     // event when one is running).
     void refreshPanel();
@@ -205,11 +209,14 @@ protected:
     void accept() override;
 
 private:
-    struct EventEntry
+    struct StandardCommand
     {
         QString name;
-        EventBody body;
+        void (*run)(Panel &);
     };
+    // The commands every screen answers to after its own.
+    static const QList<StandardCommand> &standardCommandList();
+    QList<CommandTable::Command> boundStandardCommands();
 
     void onActivated();
     void onDeactivated();
@@ -219,20 +226,15 @@ private:
     void applyMessageRule();
     void reloadHeaderFields();
     bool functionKey(int key);
-    bool runStandardCommand(const QString &lowerName);
     void applyToFocused(const char *method);
     void shutdown();
-    void runBody(const QString &name);
     void onMenuBarTimer();
 
     PanelContext &m_ctx;
     PanelSpec m_spec;
 
-    QHash<QString, EventEntry> m_events;   // by lower-case name
-    QHash<QString, QString> m_commands;    // lower-case command -> event name
-    QString m_currentEvent;
-    bool m_inEvent = false;
-    int m_pendingRefresh = 0;
+    EventDispatcher m_events;
+    CommandTable m_commands;
     bool m_firstActivation = true;
     bool m_firstActivationRunning = false;
     bool m_exiting = false;

@@ -1,6 +1,7 @@
 #include "framework/helpviewer.h"
 #include "framework/hiddengrid.h"
 #include "framework/listbox.h"
+#include "tests/framework/reportcatcher.h"
 #include "tests/framework/testpanel.h"
 #include "tests/support/screen/eventwait.h"
 
@@ -10,6 +11,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -390,7 +392,67 @@ TEST_F(PanelTest, SubEventsAndUnflaggedEventsDoNotReload)
     p->runSubEvent(QStringLiteral("DobleClick"));
     p->runEvent(QStringLiteral("DobleClick"));
     EXPECT_EQ(p->count(QStringLiteral("Refresh")), 1);
+    ReportCatcher catcher;
     EXPECT_FALSE(p->runEvent(QStringLiteral("NoExiste")));
+    EXPECT_EQ(p->count(QStringLiteral("Refresh")), 1);
+    EXPECT_EQ(catcher.reports().size(), 1);
+}
+
+struct MisspeltCase
+{
+    const char *how;
+};
+
+class MisspeltNames : public PanelTest, public ::testing::WithParamInterface<MisspeltCase>
+{
+};
+
+// However a name that no event has is reached, it is a programming error the developer sees: logged
+// and shown in the error box, instead of nothing happening.
+TEST_P(MisspeltNames, AreReportedNotIgnored)
+{
+    PanelSpec spec = TestPanel::testSpec();
+    spec.f8Event = QStringLiteral("Modificar Menu");
+    TestPanel *p = open(spec);
+    p->registerCommand(QStringLiteral("Id_modificar"), QStringLiteral("Modificar Menu"));
+    const QStringList before = p->log;
+    ReportCatcher catcher;
+    const QString how = QString::fromLatin1(GetParam().how);
+    if (how == QLatin1String("event"))
+        EXPECT_FALSE(p->runEvent(QStringLiteral("Modificar Menu")));
+    else if (how == QLatin1String("sub-event"))
+        EXPECT_FALSE(p->runSubEvent(QStringLiteral("Modificar Menu")));
+    else if (how == QLatin1String("command"))
+        EXPECT_TRUE(p->dispatchCommand(QStringLiteral("id_modificar"))) << "the command itself is the screen's";
+    else
+        QTest::keyClick(p->field, Qt::Key_F8);
+    EXPECT_EQ(p->log, before);
+    ASSERT_EQ(catcher.reports().size(), 1);
+    EXPECT_TRUE(catcher.reports().first().contains(QStringLiteral("WTest")));
+    EXPECT_TRUE(catcher.reports().first().contains(QStringLiteral("\"Modificar Menu\"")));
+    ASSERT_EQ(w.dialogs.errors().size(), 1);
+    EXPECT_TRUE(w.dialogs.errors().first().contains(catcher.reports().first()));
+    EXPECT_TRUE(p->functionKeyBound(Qt::Key_F8)) << "the keys work again afterwards";
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, MisspeltNames,
+                         ::testing::Values(MisspeltCase{"event"}, MisspeltCase{"sub-event"}, MisspeltCase{"command"},
+                                           MisspeltCase{"key"}));
+
+// The test programs' main turns a report nobody expected into a failure of the test that made it.
+TEST(ProgrammingErrors, AnUnexpectedReportFailsTheRunningTest)
+{
+    EXPECT_NONFATAL_FAILURE(EventDispatcher(QStringLiteral("WTest")).runEvent(QStringLiteral("Nada")),
+                            "WTest: no event named \"Nada\"");
+}
+
+TEST_F(PanelTest, ACommandNoTableHasIsNotAnError)
+{
+    TestPanel *p = open();
+    ReportCatcher catcher;
+    EXPECT_FALSE(p->dispatchCommand(QStringLiteral("Id_desconocido")));
+    EXPECT_TRUE(catcher.reports().isEmpty());
+    EXPECT_TRUE(w.dialogs.errors().isEmpty());
 }
 
 TEST_F(PanelTest, CurrentEventNameIsKeptAroundSubEvents)
