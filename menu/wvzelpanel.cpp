@@ -66,26 +66,20 @@ WVzelPanel::~WVzelPanel() = default;
 
 // ---------------------------------------------------------------- tree loading
 
+// Both reads of the user's sub-menus have the same select list.
+constexpr MenuLevelColumns UserLevelColumns{
+    .usuaCod = wvzelsql::LvUsuaCod, .menuCod = wvzelsql::LvMenuCod, .menuOptPrg = wvzelsql::LvMenuOptPrg,
+    .menuOptHlp = wvzelsql::LvMenuOptHlp, .menuOptIco = wvzelsql::LvMenuOptIco, .menuOptNom = wvzelsql::LvMenuOptNom,
+    .menuOpt = wvzelsql::LvMenuOpt};
+
 MenuTreePanel::LevelRead WVzelPanel::topLevelRead() const
 {
-    return {wvzelsql::userTopLevel(), {UCod}};
+    return {wvzelsql::userTopLevel(), {UCod}, UserLevelColumns};
 }
 
 MenuTreePanel::LevelRead WVzelPanel::levelRead() const
 {
-    return {wvzelsql::userLevel(), {MHijo, UCod}};
-}
-
-void WVzelPanel::readLevelRow(const db::Row &row)
-{
-    using namespace wvzelsql;
-    UsuaCod = row.integer(LvUsuaCod);
-    MenuCod = row.integer(LvMenuCod);
-    MenuOptPrg = row.text(LvMenuOptPrg);
-    MenuOptHlp = row.text(LvMenuOptHlp);
-    MenuOptIco = row.text(LvMenuOptIco);
-    MenuOptNom = row.text(LvMenuOptNom);
-    MenuOpt = row.integer(LvMenuOpt);
+    return {wvzelsql::userLevel(), {MHijo, UCod}, UserLevelColumns};
 }
 
 bool WVzelPanel::nodeBelowTop(menukeys::OptionKind kind) const

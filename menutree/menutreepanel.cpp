@@ -120,6 +120,18 @@ void MenuTreePanel::takeNode(int node)
     runSubEvent(ev::Clave);
 }
 
+void MenuTreePanel::readLevelRow(const db::Row &row, const MenuLevelColumns &columns)
+{
+    if (columns.usuaCod != 0)
+        UsuaCod = row.integer(columns.usuaCod);
+    MenuCod = row.integer(columns.menuCod);
+    MenuOptPrg = row.text(columns.menuOptPrg);
+    MenuOptHlp = row.text(columns.menuOptHlp);
+    MenuOptIco = row.text(columns.menuOptIco);
+    MenuOptNom = row.text(columns.menuOptNom);
+    MenuOpt = row.integer(columns.menuOpt);
+}
+
 int MenuTreePanel::addOptionNode(int parent, menukeys::OptionKind kind)
 {
     using namespace menukeys;
@@ -133,7 +145,7 @@ void MenuTreePanel::addLevel(const LevelRead &read, db::StatementHandle &handle,
 {
     using menukeys::OptionKind;
     readStatement(read.def, handle, read.params, [&](const db::Row &row) {
-        readLevelRow(row);
+        readLevelRow(row, read.columns);
         const OptionKind kind = menukeys::optionKind(MenuOptPrg);
         // Only sub-menus hang from the root.
         if (topLevel ? kind != OptionKind::SubMenu : !nodeBelowTop(kind))

@@ -19,6 +19,19 @@ class QLabel;
 class QLineEdit;
 class treeview;
 
+// Where a screen's read of a menu level has each column (positions from 1; usuaCod 0 when the
+// read has none).
+struct MenuLevelColumns
+{
+    int usuaCod = 0;
+    int menuCod = 0;
+    int menuOptPrg = 0;
+    int menuOptHlp = 0;
+    int menuOptIco = 0;
+    int menuOptNom = 0;
+    int menuOpt = 0;
+};
+
 // What the main menu and the permissions screen do alike: the header and footer, the menu tree
 // read level by level through the stack `Pila` (always one level ahead of what the user sees),
 // the node key's fields, and the commands that work the same on both (menu maintenance, the
@@ -97,6 +110,7 @@ protected:
     {
         const db::StatementDef &def;
         QVariantList params;
+        MenuLevelColumns columns;
     };
 
     // ---- what the screen supplies
@@ -112,8 +126,6 @@ protected:
     // The sub-menus of menu 1, and the options of menu MHijo.
     virtual LevelRead topLevelRead() const = 0;
     virtual LevelRead levelRead() const = 0;
-    // A row of either read into the attribute variables.
-    virtual void readLevelRow(const db::Row &row) = 0;
     // Whether options of that kind become nodes below the first level.
     virtual bool nodeBelowTop(menukeys::OptionKind kind) const = 0;
     // NodeClick's last step: the lists for the node just parsed.
@@ -157,6 +169,7 @@ private:
     void takeNode(int node);
     // The nodes for the options of one read under `parent`; those of the first level wait on Pila.
     void addLevel(const LevelRead &read, db::StatementHandle &handle, int parent, bool topLevel);
+    void readLevelRow(const db::Row &row, const MenuLevelColumns &columns);
     int addOptionNode(int parent, menukeys::OptionKind kind);
 
     const QString m_startCaption;

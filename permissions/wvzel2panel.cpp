@@ -61,25 +61,19 @@ WVzel2Panel::~WVzel2Panel() = default;
 
 // ---------------------------------------------------------------- tree loading
 
+// The top-level and level reads have the same select list.
+constexpr MenuLevelColumns OptionLevelColumns{
+    .menuCod = wvzel2sql::LvMenuCod, .menuOptPrg = wvzel2sql::LvMenuOptPrg, .menuOptHlp = wvzel2sql::LvMenuOptHlp,
+    .menuOptIco = wvzel2sql::LvMenuOptIco, .menuOptNom = wvzel2sql::LvMenuOptNom, .menuOpt = wvzel2sql::LvMenuOpt};
+
 MenuTreePanel::LevelRead WVzel2Panel::topLevelRead() const
 {
-    return {wvzel2sql::topLevel(), {}};
+    return {wvzel2sql::topLevel(), {}, OptionLevelColumns};
 }
 
 MenuTreePanel::LevelRead WVzel2Panel::levelRead() const
 {
-    return {wvzel2sql::level(), {MHijo}};
-}
-
-void WVzel2Panel::readLevelRow(const db::Row &row)
-{
-    using namespace wvzel2sql;
-    MenuCod = row.integer(LvMenuCod);
-    MenuOptPrg = row.text(LvMenuOptPrg);
-    MenuOptHlp = row.text(LvMenuOptHlp);
-    MenuOptIco = row.text(LvMenuOptIco);
-    MenuOptNom = row.text(LvMenuOptNom);
-    MenuOpt = row.integer(LvMenuOpt);
+    return {wvzel2sql::level(), {MHijo}, OptionLevelColumns};
 }
 
 bool WVzel2Panel::nodeBelowTop(menukeys::OptionKind) const

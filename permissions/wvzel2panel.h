@@ -40,7 +40,6 @@ protected:
     void prepareBody() override;
     LevelRead topLevelRead() const override;
     LevelRead levelRead() const override;
-    void readLevelRow(const db::Row &row) override;
     bool nodeBelowTop(menukeys::OptionKind kind) const override;
 
     void Cargar_Analisis() override;

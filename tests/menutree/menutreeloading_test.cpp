@@ -25,6 +25,8 @@ const std::vector<db::ColumnDef> LevelColumns{db::ColumnDef::shortInt(), db::Col
                                               db::ColumnDef::text(70),   db::ColumnDef::text(8),
                                               db::ColumnDef::text(30),   db::ColumnDef::shortInt()};
 enum LevelColumn { LvMenuCod = 1, LvMenuOptPrg, LvMenuOptHlp, LvMenuOptIco, LvMenuOptNom, LvMenuOpt };
+constexpr MenuLevelColumns Columns{.menuCod = LvMenuCod, .menuOptPrg = LvMenuOptPrg, .menuOptHlp = LvMenuOptHlp,
+                                   .menuOptIco = LvMenuOptIco, .menuOptNom = LvMenuOptNom, .menuOpt = LvMenuOpt};
 
 const db::StatementDef TopLevel{.id = QStringLiteral("MENUTREE.TopLevel"),
                                 .module = QStringLiteral("MENUTREE"),
@@ -55,17 +57,8 @@ public:
 
 protected:
     void prepareBody() override {}
-    LevelRead topLevelRead() const override { return {TopLevel, {}}; }
-    LevelRead levelRead() const override { return {Level, {MHijo}}; }
-    void readLevelRow(const db::Row &row) override
-    {
-        MenuCod = row.integer(LvMenuCod);
-        MenuOptPrg = row.text(LvMenuOptPrg);
-        MenuOptHlp = row.text(LvMenuOptHlp);
-        MenuOptIco = row.text(LvMenuOptIco);
-        MenuOptNom = row.text(LvMenuOptNom);
-        MenuOpt = row.integer(LvMenuOpt);
-    }
+    LevelRead topLevelRead() const override { return {TopLevel, {}, Columns}; }
+    LevelRead levelRead() const override { return {Level, {MHijo}, Columns}; }
     bool nodeBelowTop(OptionKind) const override { return true; }
     void Cargar_Analisis() override {}
     void ID_ADDFAV() override {}
