@@ -18,27 +18,10 @@ const QString Module = QStringLiteral("PTREECAR");
 // Rows transferred per fetch by the reads of every row.
 constexpr int RowsPerFetch = 50;
 
-// The columns of each read, as db::Row numbers them (from 1). Reads of the same layout over the
-// tables of different systems share one enum.
-enum DossierColumn { DossierDescription = 1, DossierDate, DossierTypeDescription };           // carpet
-enum LinkColumn { LinkSystem = 1, LinkVoucherType, LinkVoucherNumber, LinkAccount, LinkDate }; // links
-enum OwnerColumn { OwnerType = 1, OwnerNumber, OwnerDescription };                             // dossiersOfVoucher
-enum DocumentColumn {                                                                          // documentsOfVoucher
-    DocumentCode = 1, DocumentReference, DocumentNumber, DocumentAmount, DocumentState, DocumentBank };
-enum PartyHeaderColumn { PartyDate = 1, PartyName, PartyCurrency, PartyTotal };                // venCab, comCab
-enum StockHeaderColumn { StockDate = 1, StockNote };                                           // stkCab
-enum PaymentHeaderColumn { PaymentDate = 1, PaymentConcept, PaymentAmount };                   // cyfCab
-enum EntryHeaderColumn { EntryDate = 1, EntryDescription };                                    // asiCab
-enum LineColumn { LineNumber = 1, LineProduct, LineDescription, LineQuantity, LineLot };       // venLin, comLin, stkLin
-enum DueColumn { DueInstalment = 1, DueDate, DueAmount, DueBalance };                          // venVto, comVto
-enum DeliveryColumn { DeliveryNote = 1, DeliveryDate };                                        // venEnt, comEnt
-enum PaymentLineColumn {                                                                       // cyfLin
-    PaymentLineNumber = 1, PaymentLineCode, PaymentLineReference, PaymentLineDocument, PaymentLineAmount };
-enum EntryLineColumn { EntryLineNumber = 1, EntryLineAccount, EntryLineDescription, EntryLineDebit, EntryLineCredit }; // asiLin
-enum MovementColumn {                                                                          // docMov
-    MovementSequence = 1, MovementDate, MovementDescription, MovementSystem, MovementVoucherType,
-    MovementVoucherNumber, MovementAccount };
+// Each read's columns are named by an enum, as db::Row numbers them (from 1); reads of one layout
+// over the tables of different systems share theirs.
 
+enum DossierColumn { DossierDescription = 1, DossierDate, DossierTypeDescription };
 const db::StatementDef &carpet()
 {
     static const db::StatementDef d{
@@ -53,6 +36,7 @@ const db::StatementDef &carpet()
     return d;
 }
 
+enum LinkColumn { LinkSystem = 1, LinkVoucherType, LinkVoucherNumber, LinkAccount, LinkDate };
 const db::StatementDef &links()
 {
     static const db::StatementDef d{
@@ -68,6 +52,7 @@ const db::StatementDef &links()
     return d;
 }
 
+enum OwnerColumn { OwnerType = 1, OwnerNumber, OwnerDescription };
 const db::StatementDef &dossiersOfVoucher()
 {
     static const db::StatementDef d{
@@ -83,6 +68,8 @@ const db::StatementDef &dossiersOfVoucher()
     return d;
 }
 
+enum DocumentColumn {
+    DocumentCode = 1, DocumentReference, DocumentNumber, DocumentAmount, DocumentState, DocumentBank };
 const db::StatementDef &documentsOfVoucher()
 {
     static const db::StatementDef d{
@@ -98,6 +85,8 @@ const db::StatementDef &documentsOfVoucher()
     return d;
 }
 
+// Also the columns of comCab().
+enum PartyHeaderColumn { PartyDate = 1, PartyName, PartyCurrency, PartyTotal };
 const db::StatementDef &venCab()
 {
     static const db::StatementDef d{
@@ -124,6 +113,7 @@ const db::StatementDef &comCab()
     return d;
 }
 
+enum StockHeaderColumn { StockDate = 1, StockNote };
 const db::StatementDef &stkCab()
 {
     static const db::StatementDef d{
@@ -137,6 +127,7 @@ const db::StatementDef &stkCab()
     return d;
 }
 
+enum PaymentHeaderColumn { PaymentDate = 1, PaymentConcept, PaymentAmount };
 const db::StatementDef &cyfCab()
 {
     static const db::StatementDef d{
@@ -150,6 +141,7 @@ const db::StatementDef &cyfCab()
     return d;
 }
 
+enum EntryHeaderColumn { EntryDate = 1, EntryDescription };
 const db::StatementDef &asiCab()
 {
     static const db::StatementDef d{
@@ -163,6 +155,8 @@ const db::StatementDef &asiCab()
     return d;
 }
 
+// Also the columns of comLin() and stkLin().
+enum LineColumn { LineNumber = 1, LineProduct, LineDescription, LineQuantity, LineLot };
 const db::StatementDef &venLin()
 {
     static const db::StatementDef d{
@@ -178,6 +172,8 @@ const db::StatementDef &venLin()
     return d;
 }
 
+// Also the columns of comVto().
+enum DueColumn { DueInstalment = 1, DueDate, DueAmount, DueBalance };
 const db::StatementDef &venVto()
 {
     static const db::StatementDef d{
@@ -192,6 +188,8 @@ const db::StatementDef &venVto()
     return d;
 }
 
+// Also the columns of comEnt().
+enum DeliveryColumn { DeliveryNote = 1, DeliveryDate };
 const db::StatementDef &venEnt()
 {
     static const db::StatementDef d{
@@ -264,6 +262,8 @@ const db::StatementDef &stkLin()
     return d;
 }
 
+enum PaymentLineColumn {
+    PaymentLineNumber = 1, PaymentLineCode, PaymentLineReference, PaymentLineDocument, PaymentLineAmount };
 const db::StatementDef &cyfLin()
 {
     static const db::StatementDef d{
@@ -279,6 +279,7 @@ const db::StatementDef &cyfLin()
     return d;
 }
 
+enum EntryLineColumn { EntryLineNumber = 1, EntryLineAccount, EntryLineDescription, EntryLineDebit, EntryLineCredit };
 const db::StatementDef &asiLin()
 {
     static const db::StatementDef d{
@@ -294,6 +295,9 @@ const db::StatementDef &asiLin()
     return d;
 }
 
+enum MovementColumn {
+    MovementSequence = 1, MovementDate, MovementDescription, MovementSystem, MovementVoucherType,
+    MovementVoucherNumber, MovementAccount };
 const db::StatementDef &docMov()
 {
     static const db::StatementDef d{
