@@ -43,7 +43,7 @@ class MenuTreePanel : public Panel
 {
     Q_OBJECT
 public:
-    // The spec both menu screens share; the screen adds what tells it apart.
+    // The panel constants both menu screens share; each screen adds what tells it apart.
     static PanelSpec menuTreeSpec(const QString &programName, int helpTopic, PanelSpec::Border border);
 
     MenuTreePanel(PanelContext &context, PanelSpec spec, QString startCaption, QWidget *parent = nullptr);
