@@ -12,7 +12,7 @@
 // the program registry (WVzel2ProgramName), like any option module.
 
 // The favourites entries handed to ptraefav: 100 texts of 45 characters (layout in
-// menu/menukeys.h). Entries from the first on hold the favourites; the first empty one ends them.
+// services/menukeys.h). Entries from the first on hold the favourites; the first empty one ends them.
 using FavoritosArray = std::array<QString, 100>;
 
 // MenuTag value that makes an option one of the user's favourites; 0 removes it.
