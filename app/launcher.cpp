@@ -137,8 +137,7 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
         }
         auto db = std::make_unique<db::Connection>(connection);
         // a DSN or an unnamed driver may still turn out to be SQL Server: the screens need MARS there
-        if (db->dialect() == db::Dialect::SqlServer &&
-            ConnectionString::withMars(connection) != connection) {
+        if (db->dialect() == db::Dialect::SqlServer && ConnectionString::withMars(connection) != connection) {
             db.reset();
             db = std::make_unique<db::Connection>(ConnectionString::withMars(connection));
         }
@@ -155,8 +154,8 @@ int Launcher::checkPassword(db::Connection &connection, const QString &user, con
         const int code = users::codeOf(connection, user);
         if (!users::isActive(connection, code))
             return 0;
-        const QVariant hash =
-            db::Command::value(connection, QStringLiteral("SELECT [ClavHas] FROM [CLAVES] WHERE [UsuaCod] = ?"), {code});
+        const QVariant hash = db::Command::value(
+            connection, QStringLiteral("SELECT [ClavHas] FROM [CLAVES] WHERE [UsuaCod] = ?"), {code});
         if (!hash.isValid() || hash.isNull())
             return 0;
         return PasswordHash::verify(hash.toString(), password) ? code : 0;
@@ -191,12 +190,12 @@ int Launcher::signIn(db::Connection &connection, const LauncherOptions &options)
         fail(QStringLiteral("La base de datos no tiene claves de ingreso (tabla CLAVES): no se puede ingresar."));
         return 0;
     }
-    SignInDialog dialog([&](const QString &user, const QString &password) {
-        return checkPassword(connection, user, password);
-    });
+    SignInDialog dialog(
+        [&](const QString &user, const QString &password) { return checkPassword(connection, user, password); });
     dialog.exec();
     if (dialog.lockedOut()) {
-        fail(QStringLiteral("Usuario o clave incorrectos: se agotaron los %1 intentos.").arg(SignInDialog::maxAttempts));
+        fail(
+            QStringLiteral("Usuario o clave incorrectos: se agotaron los %1 intentos.").arg(SignInDialog::maxAttempts));
         return 0;
     }
     if (dialog.userCode() == 0)
@@ -232,7 +231,8 @@ int Launcher::runSession(db::Connection &connection, int userCode, const Launche
                             ? QStringLiteral("demostración (%1)").arg(QDir::toNativeSeparators(demoPath()))
                             : connection.dbmsName()};
     const std::unique_ptr<InstalledPrograms> installed[] = {installSessionPrograms(setup), installMenuPrograms(setup),
-                                                            installFormulaPrograms(setup), installDossierPrograms(setup)};
+                                                            installFormulaPrograms(setup),
+                                                            installDossierPrograms(setup)};
 
     PanelContext context{connection, services, m_dialogs, icons, sessionValues};
     registerDemoPrograms(context);

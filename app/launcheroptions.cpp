@@ -93,7 +93,8 @@ LauncherOptions LauncherOptions::parse(const QStringList &arguments)
             QString message = QStringLiteral("Argumento no esperado en la posición %1.").arg(i + 1);
             if (arguments.contains(QLatin1String("--crear-clave")) ||
                 !arguments.filter(QLatin1String("--crear-clave=")).isEmpty())
-                message += QStringLiteral(" La clave nunca se escribe en la línea de comandos: zel la pide sin mostrarla.");
+                message += QStringLiteral(
+                    " La clave nunca se escribe en la línea de comandos: zel la pide sin mostrarla.");
             return invalid(message);
         }
     }

@@ -9,8 +9,8 @@ struct LauncherOptions
     enum class Mode { Demo, Connect, Dsn, Help, Invalid };
 
     Mode mode = Mode::Invalid;
-    QString connection;  // the ODBC connection string (Connect) or the data source name (Dsn)
-    int userCode = 1;    // demo only: who signs in without a prompt
+    QString connection; // the ODBC connection string (Connect) or the data source name (Dsn)
+    int userCode = 1;   // demo only: who signs in without a prompt
     bool userGiven = false;
     QString passwordUser; // --crear-clave: the user (code or name) whose password is set from the terminal
     int quitAfterMs = -1; // hidden, for end-to-end tests: close the application after this delay

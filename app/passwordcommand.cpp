@@ -20,8 +20,8 @@ namespace {
 // Ctrl-C at the prompt must not leave the user's terminal without echo.
 int g_quietFd = -1;
 termios g_loudSettings{};
-struct sigaction g_previousInt{};
-struct sigaction g_previousTerm{};
+struct sigaction g_previousInt = {};
+struct sigaction g_previousTerm = {};
 
 void restoreAndDie(int signal)
 {
@@ -44,7 +44,7 @@ public:
         quiet.c_lflag |= ECHONL;
         g_quietFd = fd;
         g_loudSettings = m_saved;
-        struct sigaction restore{};
+        struct sigaction restore = {};
         restore.sa_handler = restoreAndDie;
         sigemptyset(&restore.sa_mask);
         sigaction(SIGINT, &restore, &g_previousInt);
@@ -69,7 +69,6 @@ private:
     termios m_saved{};
     bool m_active = false;
 };
-
 
 // A database without the table has none either; the write then says what is missing.
 bool passwordsExist(db::Connection &connection)
@@ -166,7 +165,8 @@ PasswordCommand::Result PasswordCommand::run(const QString &user, int inputFd)
 {
     const int code = users::codeOf(m_db, user);
     if (code <= 0 || !users::isActive(m_db, code)) {
-        m_err(QStringLiteral("El usuario %1 no existe o fue dado de baja: no se creó ninguna clave.").arg(user.trimmed()));
+        m_err(QStringLiteral("El usuario %1 no existe o fue dado de baja: no se creó ninguna clave.")
+                  .arg(user.trimmed()));
         return Refused;
     }
     const bool terminal = isatty(inputFd);
@@ -190,8 +190,9 @@ PasswordCommand::Result PasswordCommand::run(const QString &user, int inputFd)
     // the supervisor's. Otherwise anyone who can reach the database could take over any user.
     if (passwordsExist(m_db)) {
         QByteArray proof;
-        const QString prompt = code == SupervisorCode ? QStringLiteral("Clave actual del supervisor: ")
-                                                      : QStringLiteral("Clave actual del usuario %1 o del supervisor: ").arg(code);
+        const QString prompt = code == SupervisorCode
+                                   ? QStringLiteral("Clave actual del supervisor: ")
+                                   : QStringLiteral("Clave actual del usuario %1 o del supervisor: ").arg(code);
         if (!ask(prompt, proof))
             return Refused;
         QString typed = QString::fromUtf8(proof);

@@ -34,8 +34,8 @@ QString PasswordHash::make(const QString &password, Cost cost)
         return {};
     const Secret secret(password);
     char out[crypto_pwhash_STRBYTES] = {};
-    const unsigned long long ops =
-        cost == Cost::Minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const unsigned long long ops = cost == Cost::Minimal ? crypto_pwhash_OPSLIMIT_MIN
+                                                         : crypto_pwhash_OPSLIMIT_INTERACTIVE;
     const size_t mem = cost == Cost::Minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
     if (crypto_pwhash_str(out, secret.data(), secret.size(), ops, mem) != 0)
         return {};

@@ -117,8 +117,9 @@ void BM_Sqlite3(benchmark::State &state)
             ++rows;
             QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
             const QString date = QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 4)));
-            sink.take(sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1), text.leftJustified(30, QLatin1Char(' '), true),
-                      sqlite3_column_double(stmt, 3), QDate::fromString(date.left(10), Qt::ISODate));
+            sink.take(sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1),
+                      text.leftJustified(30, QLatin1Char(' '), true), sqlite3_column_double(stmt, 3),
+                      QDate::fromString(date.left(10), Qt::ISODate));
         }
         sqlite3_reset(stmt);
         if (rows != Rows)

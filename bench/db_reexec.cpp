@@ -42,9 +42,8 @@ void BM_Layer(benchmark::State &state)
         int found = 0;
         for (int i = 0; i < Executions; ++i) {
             db::StatementHandle h; // as if each read came from a newly opened window
-            found += db::read(conn, h, def, {1 + (i * 7919) % Rows}, [&](const db::Row &r) {
-                sum += r.number(2) + r.text(3).size() + r.date(5).day();
-            });
+            found += db::read(conn, h, def, {1 + (i * 7919) % Rows},
+                              [&](const db::Row &r) { sum += r.number(2) + r.text(3).size() + r.date(5).day(); });
         }
         if (found != Executions)
             state.SkipWithError("filas de menos");

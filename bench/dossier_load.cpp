@@ -65,7 +65,10 @@ public:
         Filas = voucherRows;
     }
     void ptreeac(QString &, double &, double &, QString &, QString &, QString &, QString &, QString &, array &,
-                 int &Filas) override { Filas = 0; }
+                 int &Filas) override
+    {
+        Filas = 0;
+    }
     void ptreeat(QString &, double &, QString &, QString &, QString &, QString &, array &, int &Filas) override
     {
         Filas = 0;
@@ -129,7 +132,7 @@ struct World
     // straight side only builds.
     std::vector<char> dossierDummies, voucherDummies;
     std::vector<int> explorerNodes; // node of each row of the last full load
-    int nextVoucher = 0; // index into the dossier's voucher rows not opened yet
+    int nextVoucher = 0;            // index into the dossier's voucher rows not opened yet
 
     World()
     {
@@ -162,7 +165,8 @@ struct World
         prepared.dossierRows = dossierRows;
         prepared.voucher = voucherTable;
         prepared.voucherRows = voucherRows;
-        panel = std::make_unique<WExpCarpPanel>(*context, QString(), QString(), 0, 0, shape.dossierType, shape.dossierNumber);
+        panel = std::make_unique<WExpCarpPanel>(*context, QString(), QString(), 0, 0, shape.dossierType,
+                                                shape.dossierNumber);
         panel->show();
         while (panel->firstActivation())
             QCoreApplication::processEvents();
@@ -366,8 +370,8 @@ void BM_OpenVoucher(benchmark::State &state)
         }
         explorerFirst = !explorerFirst;
         // Both sides must have built the same nodes, or the ratio compares different work.
-        if (w.panel->tree()->count() != w.raw->count()
-            || w.panel->tree()->children(mine) != w.raw->children(theirs) || w.raw->children(theirs) == 0) {
+        if (w.panel->tree()->count() != w.raw->count() || w.panel->tree()->children(mine) != w.raw->children(theirs) ||
+            w.raw->children(theirs) == 0) {
             state.SkipWithError("the two trees differ after opening a voucher");
             break;
         }

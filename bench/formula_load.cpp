@@ -152,9 +152,9 @@ double loadStraight(World &w, std::vector<int> &nodes)
     t.clear();
     for (int i = 1; i <= w.count; ++i) {
         const int parentRow = int(table.get(i, treerow::ParentRow).toInt());
-        nodes[size_t(i)] = t.add(parentRow ? nodes[size_t(parentRow)] : 0, QString(), table.get(i, treerow::Text).toText(),
-                                 table.get(i, treerow::Icon).toText(), table.get(i, treerow::Key).toText(),
-                                 !table.get(i, treerow::Bold).isEmpty());
+        nodes[size_t(i)] = t.add(parentRow ? nodes[size_t(parentRow)] : 0, QString(),
+                                 table.get(i, treerow::Text).toText(), table.get(i, treerow::Icon).toText(),
+                                 table.get(i, treerow::Key).toText(), !table.get(i, treerow::Bold).isEmpty());
     }
     t.expand(nodes[1]);
     paint(t);

@@ -205,7 +205,9 @@ int main(int argc, char **argv)
     tree.expand(first);
     std::printf("menu.open statements %d for %d children\n", p.statementRuns(), tree.children(first));
 
-    printRatio("menu.refresh_vs_raw", alternatingRatio(301, [&] { screenRefresh(w); }, [&] { rawRefresh(w); }),
+    printRatio("menu.refresh_vs_raw",
+               alternatingRatio(
+                   301, [&] { screenRefresh(w); }, [&] { rawRefresh(w); }),
                "<= 1.3");
     std::fflush(stdout);
     w.panel->closePanel();

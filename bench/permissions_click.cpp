@@ -90,7 +90,8 @@ struct World
 {
     World()
     {
-        connection = std::make_unique<db::Connection>(QStringLiteral("Driver=SQLite3;Database=%1").arg(createFile(dir)));
+        connection = std::make_unique<db::Connection>(
+            QStringLiteral("Driver=SQLite3;Database=%1").arg(createFile(dir)));
         loadIcons(icons);
         services.session = &session;
         context = std::make_unique<PanelContext>(PanelContext{*connection, services, dialogs, icons, values});
@@ -206,11 +207,13 @@ int main(int argc, char **argv)
 
     const int statements = screenClick(w);
     rawClick(w);
-    const bool same = w.panel->permitido()->count() == w.rawLists[0]->count()
-                   && w.panel->denegado()->count() == w.rawLists[1]->count();
+    const bool same = w.panel->permitido()->count() == w.rawLists[0]->count() &&
+                      w.panel->denegado()->count() == w.rawLists[1]->count();
     std::printf("permissions.click statements %d (target 2); permitido %d, denegado %d; raw lists %s\n", statements,
                 w.panel->permitido()->count(), w.panel->denegado()->count(), same ? "the same" : "DIFFERENT");
-    printRatio("permissions.click_vs_raw", alternatingRatio(301, [&] { screenClick(w); }, [&] { rawClick(w); }),
+    printRatio("permissions.click_vs_raw",
+               alternatingRatio(
+                   301, [&] { screenClick(w); }, [&] { rawClick(w); }),
                "<= 1.3");
     std::fflush(stdout);
     w.panel->closePanel();

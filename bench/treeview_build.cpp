@@ -38,8 +38,9 @@ std::unique_ptr<RowTable> makeTable(int topLevel)
     auto addRow = [&](int parentRow, int level) {
         ++row;
         t->table.checksize(row);
-        const QString icon = level == 0 ? QStringLiteral("folder.favorit") : level < 3 ? QStringLiteral("folder")
-                                                                                       : QStringLiteral("work");
+        const QString icon = level == 0  ? QStringLiteral("folder.favorit")
+                             : level < 3 ? QStringLiteral("folder")
+                                         : QStringLiteral("work");
         putTreeRow(t->table, row,
                    TreeRow{QStringLiteral("Nodo %1 nivel %2").arg(row).arg(level), icon, level == 0,
                            QStringLiteral("K%1").arg(row, 12, 10, QLatin1Char('0')), parentRow});
@@ -124,7 +125,8 @@ void loadIntoTreeWidget(QTreeWidget &widget, const RowTable &t)
     bold.setBold(true);
     for (int i = 1; i <= t.count; ++i) {
         const Row r = readRow(t.table, i);
-        QTreeWidgetItem *item = r.parent == 0 ? new QTreeWidgetItem(&widget) : new QTreeWidgetItem(items[size_t(r.parent)]);
+        QTreeWidgetItem *item = r.parent == 0 ? new QTreeWidgetItem(&widget)
+                                              : new QTreeWidgetItem(items[size_t(r.parent)]);
         item->setText(0, r.text);
         item->setIcon(0, gallery().getimage(r.icon));
         item->setData(0, Qt::UserRole, r.key);
@@ -224,7 +226,8 @@ int main(int argc, char **argv)
         tv.setGallery(&gallery());
         loadIntoTreeView(tv, t);
     });
-    const double widgetBytes = memoryOf<QTreeWidget>(*big, [](QTreeWidget &w, RowTable &t) { loadIntoTreeWidget(w, t); });
+    const double widgetBytes = memoryOf<QTreeWidget>(*big,
+                                                     [](QTreeWidget &w, RowTable &t) { loadIntoTreeWidget(w, t); });
     std::printf("memory for %d nodes: treeview %.1f MB, QTreeWidget %.1f MB\n", big->count, treeBytes / 1e6,
                 widgetBytes / 1e6);
     printRatio("treeview.memory_vs_treewidget", treeBytes / widgetBytes, "<= 0.5");

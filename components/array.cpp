@@ -35,7 +35,7 @@ int orOne(int n)
 } // namespace
 
 // Runs one step of an operation and sends any failure to Error with the arguments in view.
-template <typename Step>
+template<typename Step>
 auto guarded(const array &self, const char *method, std::optional<int> fila, std::optional<int> columna, Step &&step)
 {
     try {
@@ -64,7 +64,8 @@ array::array(int filas, int columnas)
 
 std::size_t array::at(int fila, int columna) const
 {
-    return static_cast<std::size_t>(fila - 1) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(columna - 1);
+    return static_cast<std::size_t>(fila - 1) * static_cast<std::size_t>(columns) +
+           static_cast<std::size_t>(columna - 1);
 }
 
 void array::requireCell(int fila, int columna) const
@@ -245,7 +246,8 @@ void array::copy(const std::vector<std::vector<Value>> &arraynativo)
             throw Failure(kNoMemory);
         std::vector<Value> cells(arraynativo.size() * width);
         for (std::size_t r = 0; r < arraynativo.size(); ++r)
-            std::copy(arraynativo[r].begin(), arraynativo[r].end(), cells.begin() + static_cast<std::ptrdiff_t>(r * width));
+            std::copy(arraynativo[r].begin(), arraynativo[r].end(),
+                      cells.begin() + static_cast<std::ptrdiff_t>(r * width));
         m_cells.swap(cells);
         rows = static_cast<int>(arraynativo.size());
         columns = static_cast<int>(width);

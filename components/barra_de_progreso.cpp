@@ -10,8 +10,7 @@
 #include <algorithm>
 
 barra_de_progreso::barra_de_progreso(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      barra(new QProgressBar(this))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), barra(new QProgressBar(this))
 {
     setWindowTitle(QStringLiteral("Form1"));
     barra->setRange(0, 100);

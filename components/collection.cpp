@@ -1,9 +1,6 @@
 #include "components/collection.h"
 
-collection::collection()
-    : vector(static_cast<std::size_t>(capacidad))
-{
-}
+collection::collection() : vector(static_cast<std::size_t>(capacidad)) {}
 
 void collection::add(const Value &clave, const Value &dato)
 {

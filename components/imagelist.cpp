@@ -43,9 +43,8 @@ void imagelist::loadimage(const QString &_clave, const QImage &picture)
 {
     if (_clave.isEmpty() || picture.isNull() || existsimage(_clave))
         return;
-    QImage sized = picture.size() == m_size
-                       ? picture
-                       : picture.scaled(m_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage sized = picture.size() == m_size ? picture
+                                            : picture.scaled(m_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     smallicons.append(_clave, QPixmap::fromImage(sized));
 }
 

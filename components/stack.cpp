@@ -1,9 +1,6 @@
 #include "components/stack.h"
 
-stack::stack()
-    : vector(static_cast<std::size_t>(capacidad))
-{
-}
+stack::stack() : vector(static_cast<std::size_t>(capacidad)) {}
 
 void stack::empty()
 {

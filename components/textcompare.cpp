@@ -43,8 +43,7 @@ bool textEquals(const QString &text, const QString &code, TextCompareMode mode)
     return a.startsWith(b);
 }
 
-TextCompareScope::TextCompareScope(TextCompareMode mode)
-    : m_previous(g_mode)
+TextCompareScope::TextCompareScope(TextCompareMode mode) : m_previous(g_mode)
 {
     g_mode = mode;
 }

@@ -10,8 +10,7 @@
 #include <QPointer>
 #include <QScrollBar>
 
-TreeControl::TreeControl(QWidget *parent)
-    : QTreeView(parent)
+TreeControl::TreeControl(QWidget *parent) : QTreeView(parent)
 {
     setHeaderHidden(true);
     setUniformRowHeights(true);

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-TreeModel::TreeModel(QObject *parent)
-    : QAbstractItemModel(parent)
+TreeModel::TreeModel(QObject *parent) : QAbstractItemModel(parent)
 {
     m_nodes.emplace_back(); // the invisible root
     m_boldFont.setBold(true);

@@ -59,7 +59,11 @@ public:
     void setDragEnabled(bool on) { m_dragEnabled = on; }
     void setDropHighlight(int n);
     int dropHighlight() const { return m_dropHighlight; }
-    void setBoldFont(const QFont &font) { m_boldFont = font; m_boldFont.setBold(true); }
+    void setBoldFont(const QFont &font)
+    {
+        m_boldFont = font;
+        m_boldFont.setBold(true);
+    }
 
     // Turns an icon key into a picture; asked once per key until the next clear.
     void setIconSource(std::function<QIcon(const QString &)> source);
@@ -86,8 +90,8 @@ private:
         QString extra;
         int parent = 0;
         int row = 0;
-        int icon = 0;       // index into m_iconKeys
-        int children = -1;  // index into m_lists, -1 while the node has none
+        int icon = 0;      // index into m_iconKeys
+        int children = -1; // index into m_lists, -1 while the node has none
         quint32 flags = 0;
     };
 

@@ -79,7 +79,8 @@ int rowsToNodes(array &table, int count, NodeSink &sink, int anchor,
             if (parentNode > 0)
                 parent = parentNode;
         }
-        const int node = sink.addNode(parent, cellText(text), withoutTrailingBlanks(cellText(xget(table, i, treerow::Icon))),
+        const int node = sink.addNode(parent, cellText(text),
+                                      withoutTrailingBlanks(cellText(xget(table, i, treerow::Icon))),
                                       cellText(xget(table, i, treerow::Key)), !xget(table, i, treerow::Bold).isEmpty());
         xset(table, i, treerow::Node, Value(node));
         nodeOfRow[i] = node;

@@ -11,9 +11,7 @@
 
 #include <vector>
 
-treeview::treeview(Dialogs *dialogs, imagelist *gallery, QWidget *parent)
-    : QFrame(parent)
-    , m_dialogs(dialogs)
+treeview::treeview(Dialogs *dialogs, imagelist *gallery, QWidget *parent) : QFrame(parent), m_dialogs(dialogs)
 {
     setFrameShape(QFrame::NoFrame);
     m_model = new TreeModel(this);
@@ -74,7 +72,8 @@ void treeview::setGallery(imagelist *gallery)
 
 void treeview::fail(const char *method, const QString &message)
 {
-    const QString text = QStringLiteral("zel.treeview.") + QString::fromLatin1(method) + QStringLiteral(" -> ") + message;
+    const QString text = QStringLiteral("zel.treeview.") + QString::fromLatin1(method) + QStringLiteral(" -> ") +
+                         message;
     if (m_dialogs)
         m_dialogs->message(text);
     else

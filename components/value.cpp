@@ -6,60 +6,27 @@
 
 #include <cmath>
 
-Value::Value(bool logical)
-    : m_type(Type::Logical), m_logical(logical)
-{
-}
+Value::Value(bool logical) : m_type(Type::Logical), m_logical(logical) {}
 
-Value::Value(int number)
-    : m_type(Type::Number), m_number(number)
-{
-}
+Value::Value(int number) : m_type(Type::Number), m_number(number) {}
 
-Value::Value(long number)
-    : m_type(Type::Number), m_number(static_cast<double>(number))
-{
-}
+Value::Value(long number) : m_type(Type::Number), m_number(static_cast<double>(number)) {}
 
-Value::Value(long long number)
-    : m_type(Type::Number), m_number(static_cast<double>(number))
-{
-}
+Value::Value(long long number) : m_type(Type::Number), m_number(static_cast<double>(number)) {}
 
-Value::Value(unsigned int number)
-    : m_type(Type::Number), m_number(number)
-{
-}
+Value::Value(unsigned int number) : m_type(Type::Number), m_number(number) {}
 
-Value::Value(unsigned long number)
-    : m_type(Type::Number), m_number(static_cast<double>(number))
-{
-}
+Value::Value(unsigned long number) : m_type(Type::Number), m_number(static_cast<double>(number)) {}
 
-Value::Value(unsigned long long number)
-    : m_type(Type::Number), m_number(static_cast<double>(number))
-{
-}
+Value::Value(unsigned long long number) : m_type(Type::Number), m_number(static_cast<double>(number)) {}
 
-Value::Value(double number)
-    : m_type(Type::Number), m_number(number)
-{
-}
+Value::Value(double number) : m_type(Type::Number), m_number(number) {}
 
-Value::Value(const QString &text)
-    : m_type(Type::Text), m_text(text)
-{
-}
+Value::Value(const QString &text) : m_type(Type::Text), m_text(text) {}
 
-Value::Value(const char *text)
-    : m_type(Type::Text), m_text(QString::fromUtf8(text))
-{
-}
+Value::Value(const char *text) : m_type(Type::Text), m_text(QString::fromUtf8(text)) {}
 
-Value::Value(const QDate &date)
-    : m_type(Type::Date), m_date(date)
-{
-}
+Value::Value(const QDate &date) : m_type(Type::Date), m_date(date) {}
 
 Value Value::null()
 {
@@ -156,7 +123,7 @@ int kindRank(Value::Type t)
     return 6;
 }
 
-template <typename T>
+template<typename T>
 int threeWay(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);

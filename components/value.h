@@ -33,7 +33,7 @@ public:
     Value(const char *text);
     Value(const QDate &date);
     // Pointers must go through object(): a bare pointer would otherwise turn into a logical.
-    template <typename T>
+    template<typename T>
     Value(T *) = delete;
 
     static Value null();
@@ -57,8 +57,11 @@ public:
     QString toText() const;
     QDate toDate() const;
     const void *toObject() const;
-    template <typename T>
-    const T *objectAs() const { return static_cast<const T *>(toObject()); }
+    template<typename T>
+    const T *objectAs() const
+    {
+        return static_cast<const T *>(toObject());
+    }
 
     // Plain text form: texts as they are, numbers in decimal, ".T."/".F.", dates dd/mm/yy
     // (the empty date "  /  /  "), "object" for a reference, ".NULL." for null.

@@ -34,7 +34,8 @@ BulkInsert::BulkInsert(Connection &connection, const QString &table, const QStri
 void BulkInsert::add(const QVariantList &values)
 {
     if (values.size() != m_columns)
-        throw Error(QStringLiteral("Se esperaban %1 valores por fila y llegaron %2.").arg(m_columns).arg(values.size()));
+        throw Error(
+            QStringLiteral("Se esperaban %1 valores por fila y llegaron %2.").arg(m_columns).arg(values.size()));
     m_insert.execute(values);
     ++m_rows;
 }

@@ -54,17 +54,20 @@ public:
             const int type = v.metaType().id();
             if (!v.isValid() || v.isNull()) {
                 p.indicator = SQL_NULL_DATA;
-                rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &p.indicator);
-            } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
-                       || type == QMetaType::Short || type == QMetaType::UShort || type == QMetaType::Bool
-                       || type == QMetaType::Long || type == QMetaType::ULong || type == QMetaType::ULongLong) {
+                rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0,
+                                      &p.indicator);
+            } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
+                       type == QMetaType::Short || type == QMetaType::UShort || type == QMetaType::Bool ||
+                       type == QMetaType::Long || type == QMetaType::ULong || type == QMetaType::ULongLong) {
                 p.i = v.toLongLong();
                 p.indicator = 0;
-                rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &p.i, 0, &p.indicator);
+                rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &p.i, 0,
+                                      &p.indicator);
             } else if (type == QMetaType::Double || type == QMetaType::Float) {
                 p.d = v.toDouble();
                 p.indicator = 0;
-                rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &p.d, 0, &p.indicator);
+                rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &p.d, 0,
+                                      &p.indicator);
             } else if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
                 const QDateTime dt = type == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
                 p.ts = {};
@@ -80,8 +83,8 @@ public:
                 } else {
                     p.indicator = SQL_NULL_DATA;
                 }
-                rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &p.ts, 0,
-                                      &p.indicator);
+                rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
+                                      &p.ts, 0, &p.indicator);
             } else {
                 p.text = v.toString();
                 p.indicator = SQLLEN(p.text.size()) * SQLLEN(sizeof(SQLWCHAR));

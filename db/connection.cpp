@@ -116,8 +116,8 @@ Connection::Connection(const QString &connectionString) : m_impl(std::make_uniqu
         if (secret.size() >= 3)
             text.replace(secret, QStringLiteral("****"));
         const Diagnostic first = diags.isEmpty() ? Diagnostic{} : diags.first();
-        QString message = QStringLiteral("No se pudo abrir la conexión con la base de datos (%1).")
-                              .arg(masked(connectionString));
+        QString message =
+            QStringLiteral("No se pudo abrir la conexión con la base de datos (%1).").arg(masked(connectionString));
         const QString hint = openHint(diags);
         if (!hint.isEmpty())
             message += QLatin1Char(' ') + hint;
@@ -133,7 +133,8 @@ Connection::Connection(const QString &connectionString) : m_impl(std::make_uniqu
     };
 
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &d.env)))
-        failOpen({{QStringLiteral("HY001"), 0, QStringLiteral("no se pudo iniciar el administrador de controladores ODBC")}});
+        failOpen({{QStringLiteral("HY001"), 0,
+                   QStringLiteral("no se pudo iniciar el administrador de controladores ODBC")}});
     SQLSetEnvAttr(d.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, d.env, &d.dbc)))
         failOpen(readDiagnostics(SQL_HANDLE_ENV, d.env));
@@ -141,8 +142,8 @@ Connection::Connection(const QString &connectionString) : m_impl(std::make_uniqu
     QByteArray in = toDriverText(connectionString);
     SQLCHAR out[2048] = {};
     SQLSMALLINT outLen = 0;
-    const SQLRETURN rc = SQLDriverConnect(d.dbc, nullptr, reinterpret_cast<SQLCHAR *>(in.data()), SQLSMALLINT(in.size()),
-                                          out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc = SQLDriverConnect(d.dbc, nullptr, reinterpret_cast<SQLCHAR *>(in.data()),
+                                          SQLSMALLINT(in.size()), out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
     in.fill('\0');
     if (!succeeded(rc)) {
         Diagnostics diags = readDiagnostics(SQL_HANDLE_DBC, d.dbc);
@@ -244,8 +245,9 @@ int Connection::repeatedCalls() const
 
 QString Connection::masked(const QString &connectionString)
 {
-    static const QRegularExpression re(QStringLiteral(R"(((?:^|;)\s*(?:PWD|Password)\s*=\s*)(\{(?:[^}]|\}\})*\}|[^;]*))"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral(R"(((?:^|;)\s*(?:PWD|Password)\s*=\s*)(\{(?:[^}]|\}\})*\}|[^;]*))"),
+        QRegularExpression::CaseInsensitiveOption);
     QString out = connectionString;
     out.replace(re, QStringLiteral("\\1****"));
     return out;

@@ -24,8 +24,8 @@ bool isTransient(const Diagnostics &records)
         // The SQLite driver reports busy and locked as HY000 with the SQLite result code as the
         // native code; extended codes keep the primary code in the low byte.
         const int primary = d.nativeCode & 0xff;
-        if (d.nativeCode > 0 && (primary == 5 || primary == 6)
-            && (d.sqlState == QLatin1String("HY000") || d.sqlState == QLatin1String("S1000")))
+        if (d.nativeCode > 0 && (primary == 5 || primary == 6) &&
+            (d.sqlState == QLatin1String("HY000") || d.sqlState == QLatin1String("S1000")))
             return true;
     }
     return false;

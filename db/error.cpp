@@ -3,8 +3,7 @@
 namespace db {
 
 Error::Error(const QString &message, const QString &sqlState, int nativeCode)
-    : std::runtime_error(message.toStdString()), m_message(message), m_sqlState(sqlState),
-      m_nativeCode(nativeCode)
+    : std::runtime_error(message.toStdString()), m_message(message), m_sqlState(sqlState), m_nativeCode(nativeCode)
 {
 }
 

@@ -17,7 +17,10 @@
 namespace db {
 
 Diagnostics readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
-inline bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+inline bool succeeded(SQLRETURN rc)
+{
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
 
 // UTF-8 bytes of a text for the narrow ODBC calls (the SQLite driver and FreeTDS take UTF-8).
 QByteArray toDriverText(const QString &text);

@@ -21,13 +21,15 @@ int ensureDeclared(Connection &connection, StatementHandle &handle, const Statem
         const Declaration *decl = connection.impl().declaration(h);
         if (!decl || (!decl->sql.isSharedWith(def.sql) && decl->sql != def.sql)) {
             connection.reportError(
-                QStringLiteral("La sentencia «%1» del módulo %2 ya está declarada con otro texto SQL.").arg(def.id, def.module));
+                QStringLiteral("La sentencia «%1» del módulo %2 ya está declarada con otro texto SQL.")
+                    .arg(def.id, def.module));
             return -1;
         }
         handle.handle = h;
         return h;
     }
-    if (HandleReturnCode(connection, DeclareStatement(connection, def.module, def.id, def.mode, h)) == EndOfData || h < 0)
+    if (HandleReturnCode(connection, DeclareStatement(connection, def.module, def.id, def.mode, h)) == EndOfData ||
+        h < 0)
         return -1;
     SetSqlText(connection, h, def.sql);
     if (def.mode == ReadMode::AllRows)

@@ -48,8 +48,8 @@ QStringList splitScript(const QString &script)
                 ++j;
             if (j + 1 < n && script.mid(j, 2).compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0) {
                 qsizetype k = j + 2;
-                while (k < n && (script.at(k) == QLatin1Char(' ') || script.at(k) == QLatin1Char('\t')
-                                 || script.at(k) == QLatin1Char('\r')))
+                while (k < n && (script.at(k) == QLatin1Char(' ') || script.at(k) == QLatin1Char('\t') ||
+                                 script.at(k) == QLatin1Char('\r')))
                     ++k;
                 if (k == n || script.at(k) == QLatin1Char('\n')) {
                     flush();
@@ -98,8 +98,8 @@ QStringList splitScript(const QString &script)
             while (j < n && isWordChar(script.at(j)))
                 ++j;
             const QString word = script.mid(i, j - i);
-            const bool opens = word.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0
-                               || word.compare(QLatin1String("CASE"), Qt::CaseInsensitive) == 0;
+            const bool opens = word.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0 ||
+                               word.compare(QLatin1String("CASE"), Qt::CaseInsensitive) == 0;
             if (opens && (blockDepth > 0 || startsTrigger(current)))
                 ++blockDepth;
             else if (blockDepth > 0 && word.compare(QLatin1String("END"), Qt::CaseInsensitive) == 0)
@@ -123,8 +123,8 @@ void runScript(Connection &connection, const QString &script)
         try {
             Command::exec(connection, statements.at(k));
         } catch (const Error &e) {
-            throw Error(QStringLiteral("Falló la sentencia %1 del script.\n%2").arg(k + 1).arg(e.message()), e.sqlState(),
-                        e.nativeCode());
+            throw Error(QStringLiteral("Falló la sentencia %1 del script.\n%2").arg(k + 1).arg(e.message()),
+                        e.sqlState(), e.nativeCode());
         }
     }
     transaction.commit();

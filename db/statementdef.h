@@ -66,8 +66,8 @@ struct ColumnDef
 // connection adapts it to its dialect when it prepares it.
 struct StatementDef
 {
-    QString id;      // unique within the application
-    QString module;  // the declaring screen's program name in upper case, e.g. "WVZEL"
+    QString id;     // unique within the application
+    QString module; // the declaring screen's program name in upper case, e.g. "WVZEL"
     ReadMode mode = ReadMode::AllRows;
     int rowsPerFetch = 1; // AllRows only
     QString sql;

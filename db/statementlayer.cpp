@@ -27,11 +27,15 @@ const ColumnBuffer *column(const Connection &c, int handle, int position)
 SQLLEN elementSizeOf(const ColumnDef &def)
 {
     switch (def.kind) {
-    case ColumnKind::Text: return SQLLEN(std::max(def.length, 1) + 1) * SQLLEN(sizeof(SQLWCHAR));
+    case ColumnKind::Text:
+        return SQLLEN(std::max(def.length, 1) + 1) * SQLLEN(sizeof(SQLWCHAR));
     case ColumnKind::Short:
-    case ColumnKind::Long: return sizeof(SQLBIGINT);
-    case ColumnKind::Double: return sizeof(SQLDOUBLE);
-    case ColumnKind::Date: return sizeof(SQL_TIMESTAMP_STRUCT);
+    case ColumnKind::Long:
+        return sizeof(SQLBIGINT);
+    case ColumnKind::Double:
+        return sizeof(SQLDOUBLE);
+    case ColumnKind::Date:
+        return sizeof(SQL_TIMESTAMP_STRUCT);
     }
     return 0;
 }
@@ -39,13 +43,17 @@ SQLLEN elementSizeOf(const ColumnDef &def)
 SQLSMALLINT cTypeOf(ColumnKind kind)
 {
     switch (kind) {
-    case ColumnKind::Text: return SQL_C_WCHAR;
+    case ColumnKind::Text:
+        return SQL_C_WCHAR;
     // Integers come through a 64-bit buffer so that a value outside the kind's range is noticed
     // instead of wrapping around.
     case ColumnKind::Short:
-    case ColumnKind::Long: return SQL_C_SBIGINT;
-    case ColumnKind::Double: return SQL_C_DOUBLE;
-    case ColumnKind::Date: return SQL_C_TYPE_TIMESTAMP;
+    case ColumnKind::Long:
+        return SQL_C_SBIGINT;
+    case ColumnKind::Double:
+        return SQL_C_DOUBLE;
+    case ColumnKind::Date:
+        return SQL_C_TYPE_TIMESTAMP;
     }
     return SQL_C_DEFAULT;
 }
@@ -56,7 +64,8 @@ SQLRETURN bindAll(ConnectionImpl &d, Declaration &decl)
     SQLFreeStmt(decl.stmt, SQL_RESET_PARAMS);
     const SQLULEN rows = SQLULEN(decl.mode == ReadMode::AllRows ? std::max(decl.rowsPerFetch, 1) : 1);
     decl.rowStatus.assign(rows, SQL_ROW_NOROW);
-    SQLRETURN rc = SQLSetStmtAttr(decl.stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+    SQLRETURN rc = SQLSetStmtAttr(decl.stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN),
+                                  0);
     if (succeeded(rc))
         rc = SQLSetStmtAttr(decl.stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
     if (succeeded(rc))
@@ -81,11 +90,12 @@ SQLRETURN bindAll(ConnectionImpl &d, Declaration &decl)
         const auto pos = SQLUSMALLINT(i + 1);
         switch (p.def.kind) {
         case ParamKind::Double:
-            rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DECIMAL, 15, 0, &p.d, 0, &p.indicator);
+            rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DECIMAL, 15, 0, &p.d, 0,
+                                  &p.indicator);
             break;
         case ParamKind::Date:
-            rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &p.ts,
-                                  0, &p.indicator);
+            rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
+                                  &p.ts, 0, &p.indicator);
             break;
         case ParamKind::Short:
             rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_SMALLINT,
@@ -96,8 +106,9 @@ SQLRETURN bindAll(ConnectionImpl &d, Declaration &decl)
                                   SQLULEN(std::max(p.def.size, 1)), 0, &p.i, 0, &p.indicator);
             break;
         case ParamKind::Text:
-            rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_CHAR, SQLULEN(std::max(p.def.size, 1)),
-                                  0, p.text.data(), SQLLEN(p.text.size() * sizeof(SQLWCHAR)), &p.indicator);
+            rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_CHAR,
+                                  SQLULEN(std::max(p.def.size, 1)), 0, p.text.data(),
+                                  SQLLEN(p.text.size() * sizeof(SQLWCHAR)), &p.indicator);
             break;
         }
         if (!succeeded(rc))
@@ -320,7 +331,8 @@ int FetchFirst(Connection &connection, int handle)
         if (succeeded(SQLNumResultCols(decl->stmt, &count)) && count < SQLSMALLINT(decl->columns.size())) {
             SQLFreeStmt(decl->stmt, SQL_CLOSE);
             decl->open = false;
-            return d.failWith(QStringLiteral("la sentencia devuelve %1 columnas y se leen %2").arg(count).arg(decl->columns.size()));
+            return d.failWith(
+                QStringLiteral("la sentencia devuelve %1 columnas y se leen %2").arg(count).arg(decl->columns.size()));
         }
         decl->columnsChecked = true;
     }
@@ -350,8 +362,8 @@ int ReadColumn(Connection &connection, int handle, int position)
 {
     ConnectionImpl &d = state(connection);
     Declaration *decl = d.declaration(handle);
-    if (!decl || position < 1 || position > int(decl->columns.size()) || !decl->open
-        || decl->current >= decl->fetched) {
+    if (!decl || position < 1 || position > int(decl->columns.size()) || !decl->open ||
+        decl->current >= decl->fetched) {
         d.begin(QStringLiteral("ReadColumn"), decl);
         return d.failWith(QStringLiteral("columna %1 sin fila actual").arg(position));
     }
@@ -395,7 +407,8 @@ int ReadColumn(Connection &connection, int handle, int position)
             if (!decl->rangeReported) {
                 decl->rangeReported = true;
                 connection.reportError(
-                    QStringLiteral("Valor fuera de rango en la columna %1 de la sentencia «%2» (%3): %4; se lee como 0.")
+                    QStringLiteral(
+                        "Valor fuera de rango en la columna %1 de la sentencia «%2» (%3): %4; se lee como 0.")
                         .arg(position)
                         .arg(decl->id, decl->module)
                         .arg(qlonglong(v)));
@@ -461,7 +474,8 @@ int HandleReturnCode(Connection &connection, int returnCode)
         d.repeats = 0;
         return returnCode;
     }
-    const bool isFetch = d.last.operation == QLatin1String("FetchFirst") || d.last.operation == QLatin1String("FetchNext");
+    const bool isFetch = d.last.operation == QLatin1String("FetchFirst") ||
+                         d.last.operation == QLatin1String("FetchNext");
     const bool transient = isFetch && isTransient(d.last.diagnostics);
     if (transient && connection.RepeatCall != 0 && d.repeats < d.maxRepeats) {
         ++d.repeats;
@@ -470,12 +484,14 @@ int HandleReturnCode(Connection &connection, int returnCode)
             QThread::msleep(unsigned(d.pauseMs));
         return EndOfData;
     }
-    QString where = d.last.statementId.isEmpty()
-                        ? QStringLiteral("(%1)").arg(d.last.operation)
-                        : QStringLiteral("«%1» del módulo %2 (%3)").arg(d.last.statementId, d.last.module, d.last.operation);
+    QString where =
+        d.last.statementId.isEmpty()
+            ? QStringLiteral("(%1)").arg(d.last.operation)
+            : QStringLiteral("«%1» del módulo %2 (%3)").arg(d.last.statementId, d.last.module, d.last.operation);
     QString message;
     if (transient)
-        message = QStringLiteral("La base de datos está ocupada: la sentencia %1 no pudo leerse después de %2 intentos.")
+        message = QStringLiteral(
+                      "La base de datos está ocupada: la sentencia %1 no pudo leerse después de %2 intentos.")
                       .arg(where)
                       .arg(d.repeats + 1);
     else

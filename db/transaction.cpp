@@ -37,8 +37,8 @@ Transaction::Transaction(Connection &connection) : m_connection(connection)
         m_active = true;
         return;
     }
-    const SQLRETURN rc =
-        SQLSetConnectAttr(d.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    const SQLRETURN rc = SQLSetConnectAttr(d.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
+                                           0);
     if (!succeeded(rc)) {
         const Diagnostics diags = readDiagnostics(SQL_HANDLE_DBC, d.dbc);
         const Diagnostic first = diags.isEmpty() ? Diagnostic{} : diags.first();

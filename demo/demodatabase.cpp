@@ -108,8 +108,8 @@ void createFromScripts(const QString &path, const QList<QPair<QString, QString>>
         if (QFile::exists(path) && !QFile::remove(path))
             throw db::Error(QStringLiteral("No se pudo reemplazar %1.").arg(QDir::toNativeSeparators(path)));
         if (!QFile::rename(partial, path))
-            throw db::Error(QStringLiteral("No se pudo poner la base de demostración en %1.")
-                                .arg(QDir::toNativeSeparators(path)));
+            throw db::Error(
+                QStringLiteral("No se pudo poner la base de demostración en %1.").arg(QDir::toNativeSeparators(path)));
     } catch (...) {
         removePartial();
         throw;

@@ -20,8 +20,7 @@ void generateDossier(db::Connection &connection, const DossierShape &shape)
 {
     if (db::Command::value(connection, QStringLiteral("SELECT COUNT(*) FROM [CARPTI] WHERE [CarpTipo] = ?"),
                            {shape.dossierType})
-            .toInt()
-        == 0)
+            .toInt() == 0)
         db::Command::exec(connection, QStringLiteral("INSERT INTO [CARPTI] ([CarpTipo], [CarpTipoDe]) VALUES (?, ?)"),
                           {shape.dossierType, QStringLiteral("Carpeta generada")});
     db::Command::exec(connection,
@@ -41,8 +40,8 @@ void generateDossier(db::Connection &connection, const DossierShape &shape)
         db::BulkInsert heads(connection, QStringLiteral("VENCAB"),
                              {"VeCaTip", "VeCaNro", "VeCaFec", "VeCaCli", "VeCaNom", "VeCaMon", "VeCaTot"});
         for (int v = 1; v <= shape.vouchers; ++v)
-            heads.add({shape.voucherType, v, GeneratedDate, 5000 + v % 97, QStringLiteral("Cliente generado %1").arg(v % 97),
-                       QStringLiteral("UYU"), 1000.0 * shape.lines});
+            heads.add({shape.voucherType, v, GeneratedDate, 5000 + v % 97,
+                       QStringLiteral("Cliente generado %1").arg(v % 97), QStringLiteral("UYU"), 1000.0 * shape.lines});
         heads.commit();
     }
     {

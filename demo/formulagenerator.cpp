@@ -25,11 +25,13 @@ GeneratedFormulaTree generateFormulaTree(db::Connection &connection, const Formu
     out.fanOut = fanOut;
 
     db::Transaction transaction(connection);
-    db::Command product(connection, QStringLiteral("INSERT INTO [PRODUC] ([Cod_prod], [Des_prod], [Cod_famili], [SFamCod]) "
-                                                   "VALUES (?, ?, 1, 1)"));
-    db::Command header(connection, QStringLiteral("INSERT INTO [PRPROM] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrPrev], "
-                                                  "[PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs]) "
-                                                  "VALUES (?, 'X', ?, ?, 0, 1, 30, '')"));
+    db::Command product(connection,
+                        QStringLiteral("INSERT INTO [PRODUC] ([Cod_prod], [Des_prod], [Cod_famili], [SFamCod]) "
+                                       "VALUES (?, ?, 1, 1)"));
+    db::Command header(connection,
+                       QStringLiteral("INSERT INTO [PRPROM] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrPrev], "
+                                      "[PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs]) "
+                                      "VALUES (?, 'X', ?, ?, 0, 1, 30, '')"));
     db::Command part(connection, QStringLiteral("INSERT INTO [PRMP] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP], "
                                                 "[PrPrMPRef], [PrPrMPCant], [PrPrMPCrit], [PrPrMPReca]) "
                                                 "VALUES (?, 'X', ?, ?, 1, 2, 'UNI', 0)"));

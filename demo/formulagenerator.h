@@ -17,10 +17,10 @@ struct FormulaTreeSize
 
 struct GeneratedFormulaTree
 {
-    int nodes = 0;     // products in the tree, the top one included
-    int formulas = 0;  // products that have a formula
+    int nodes = 0;    // products in the tree, the top one included
+    int formulas = 0; // products that have a formula
     int fanOut = 0;
-    QDate start;       // start date of every formula
+    QDate start; // start date of every formula
 };
 
 GeneratedFormulaTree generateFormulaTree(db::Connection &connection, const FormulaTreeSize &size = {});

@@ -12,12 +12,12 @@
 // sizes it needs here.
 struct GeneratorSizes
 {
-    int menus = 20;             // sub-menus below the main menu
+    int menus = 20; // sub-menus below the main menu
     int optionsPerMenu = 10;
-    int depth = 3;              // levels of sub-menus
+    int depth = 3; // levels of sub-menus
     int users = 50;
     int products = 1000;
-    int formulaDepth = 4;       // levels of raw materials that have a formula themselves
+    int formulaDepth = 4; // levels of raw materials that have a formula themselves
     int vouchersPerDossier = 10;
 };
 

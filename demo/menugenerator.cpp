@@ -92,9 +92,9 @@ GeneratedMenu generateMenu(db::Connection &connection, const MenuShape &shape)
     db::BulkInsert opcion(connection, QStringLiteral("OPCION"),
                           {QStringLiteral("MenuCod"), QStringLiteral("MenuOpt"), QStringLiteral("MenuOptPrg"),
                            QStringLiteral("MenuOptNom"), QStringLiteral("MenuOptHlp"), QStringLiteral("MenuOptIco")});
-    db::BulkInsert rights(connection, QStringLiteral("RIGHTS"),
-                          {QStringLiteral("UsuaCod"), QStringLiteral("MenuCod"), QStringLiteral("MenuOpt"),
-                           QStringLiteral("MenuTag")});
+    db::BulkInsert rights(
+        connection, QStringLiteral("RIGHTS"),
+        {QStringLiteral("UsuaCod"), QStringLiteral("MenuCod"), QStringLiteral("MenuOpt"), QStringLiteral("MenuTag")});
     for (int code = 1; code <= result.menus; ++code) {
         int opt = 0;
         for (const Option &o : std::as_const(menus[code])) {
@@ -109,8 +109,7 @@ GeneratedMenu generateMenu(db::Connection &connection, const MenuShape &shape)
     rights.commit();
     if (db::Command::value(connection, QStringLiteral("SELECT COUNT(*) FROM [USUARI] WHERE [UsuaCod] = ?"),
                            {shape.usuaCod})
-            .toInt()
-        == 0)
+            .toInt() == 0)
         db::Command::exec(connection, QStringLiteral("INSERT INTO [USUARI] ([UsuaCod], [UsuaNom]) VALUES (?, ?)"),
                           {shape.usuaCod, QStringLiteral("GENERADO")});
     transaction.commit();

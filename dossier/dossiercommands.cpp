@@ -8,15 +8,14 @@ namespace {
 const QString NoVoucherText = QStringLiteral("Debe seleccionar un comprobante.");
 const QString NoPaymentText = QStringLiteral("Debe seleccionar un PAGO, SEÑA, CCDO o DEVO.");
 const QStringList PaymentTypes{QStringLiteral("PAGO"), QStringLiteral("SEÑA"), QStringLiteral("CCDO"),
-                         QStringLiteral("DEVO")};
+                               QStringLiteral("DEVO")};
 
 CommandRow run(const QString &type, DossierProgram p, TypeMatch m = TypeMatch::Any, QStringList codes = {})
 {
     return {type, m, std::move(codes), CommandAction::Run, p, {}};
 }
 
-CommandRow refuse(const QString &type, const QString &message, TypeMatch m = TypeMatch::Any,
-                  QStringList codes = {})
+CommandRow refuse(const QString &type, const QString &message, TypeMatch m = TypeMatch::Any, QStringList codes = {})
 {
     return {type, m, std::move(codes), CommandAction::Message, DossierProgram::None, message};
 }
@@ -72,22 +71,17 @@ const QList<CommandRow> &commandTable(DossierCommand c)
 {
     using P = DossierProgram;
     static const QList<CommandRow> none;
-    static const QList<CommandRow> header{
-        run("CV", P::wvvercab), run("CC", P::wcvercab), run("CT", P::wrvercab), run("CJ", P::wverjpag),
-        refuse({}, NoVoucherText)};
-    static const QList<CommandRow> lines{
-        run("CV", P::wvverlin), run("CC", P::wcverlin), run("CT", P::wverlitr), refuse({}, NoVoucherText)};
+    static const QList<CommandRow> header{run("CV", P::wvvercab), run("CC", P::wcvercab), run("CT", P::wrvercab),
+                                          run("CJ", P::wverjpag), refuse({}, NoVoucherText)};
+    static const QList<CommandRow> lines{run("CV", P::wvverlin), run("CC", P::wcverlin), run("CT", P::wverlitr),
+                                         refuse({}, NoVoucherText)};
     static const QList<CommandRow> dueDates{
-        run("CV", P::wvervafc, TypeMatch::First2, {"PA", "SE", "CC", "OC", "NC", "RE"}),
-        run("CV", P::wvervenc),
-        run("CC", P::wcvervaf, TypeMatch::First2, {"PA", "SE", "CC", "OP", "NC"}),
-        run("CC", P::wcvervenc),
+        run("CV", P::wvervafc, TypeMatch::First2, {"PA", "SE", "CC", "OC", "NC", "RE"}), run("CV", P::wvervenc),
+        run("CC", P::wcvervaf, TypeMatch::First2, {"PA", "SE", "CC", "OP", "NC"}), run("CC", P::wcvervenc),
         refuse({}, NoVoucherText)};
     static const QList<CommandRow> deliveries{
-        run("CV", P::wpdentr, TypeMatch::First4, {"PEDI"}),
-        refuse("CV", QStringLiteral("Debe seleccionar un pedido.")),
-        run("CC", P::wocentr, TypeMatch::Whole, {"ORDC"}),
-        refuse("CC", QStringLiteral("Debe seleccionar una orden.")),
+        run("CV", P::wpdentr, TypeMatch::First4, {"PEDI"}), refuse("CV", QStringLiteral("Debe seleccionar un pedido.")),
+        run("CC", P::wocentr, TypeMatch::Whole, {"ORDC"}), refuse("CC", QStringLiteral("Debe seleccionar una orden.")),
         refuse({}, NoVoucherText)};
     static const QList<CommandRow> documents{
         {"CV", TypeMatch::First4, PaymentTypes, CommandAction::DocumentsLookup, P::pverdoc2015, {}},
@@ -96,20 +90,27 @@ const QList<CommandRow> &commandTable(DossierCommand c)
         refuse("CC", NoPaymentText),
         {"CJ", TypeMatch::Any, {}, CommandAction::DocumentsZero, P::pverdoc2015, {}},
         refuse({}, NoPaymentText)};
-    static const QList<CommandRow> viewDocument{
-        run("DP", P::wverdocu), refuse({}, QStringLiteral("Debe seleccionar un documento."))};
+    static const QList<CommandRow> viewDocument{run("DP", P::wverdocu),
+                                                refuse({}, QStringLiteral("Debe seleccionar un documento."))};
     static const QList<CommandRow> moreInfo{
         run("LV", P::pvmasinf), run("LC", P::pcmasinf),
         refuse({}, QStringLiteral("Debe seleccionar una línea de un comprobante."))};
 
     switch (c) {
-    case DossierCommand::Header: return header;
-    case DossierCommand::Lines: return lines;
-    case DossierCommand::DueDates: return dueDates;
-    case DossierCommand::Deliveries: return deliveries;
-    case DossierCommand::Documents: return documents;
-    case DossierCommand::ViewDocument: return viewDocument;
-    case DossierCommand::MoreInfo: return moreInfo;
+    case DossierCommand::Header:
+        return header;
+    case DossierCommand::Lines:
+        return lines;
+    case DossierCommand::DueDates:
+        return dueDates;
+    case DossierCommand::Deliveries:
+        return deliveries;
+    case DossierCommand::Documents:
+        return documents;
+    case DossierCommand::ViewDocument:
+        return viewDocument;
+    case DossierCommand::MoreInfo:
+        return moreInfo;
     case DossierCommand::PanelId:
     case DossierCommand::Renew:
         break;

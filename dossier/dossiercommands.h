@@ -9,11 +9,11 @@
 
 // What a row of a command table does when it matches.
 enum class CommandAction {
-    Run,             // run the row's program with the node's fields
-    Message,         // show the row's message in the error box
-    DocumentsLookup, // sales voucher: look the debtor up in DOCUME, then maybe run pverdoc2015
-    DocumentsAccount,// purchase voucher: pverdoc2015 with the account
-    DocumentsZero,   // payment voucher: pverdoc2015 with 0
+    Run,              // run the row's program with the node's fields
+    Message,          // show the row's message in the error box
+    DocumentsLookup,  // sales voucher: look the debtor up in DOCUME, then maybe run pverdoc2015
+    DocumentsAccount, // purchase voucher: pverdoc2015 with the account
+    DocumentsZero,    // payment voucher: pverdoc2015 with 0
 };
 
 // How a row looks at the voucher type field.
@@ -36,7 +36,15 @@ struct CommandRow
 
 // The explorer's own commands, in the order the dispatcher compares them.
 enum class DossierCommand {
-    PanelId, Renew, Header, Lines, DueDates, Deliveries, Documents, ViewDocument, MoreInfo,
+    PanelId,
+    Renew,
+    Header,
+    Lines,
+    DueDates,
+    Deliveries,
+    Documents,
+    ViewDocument,
+    MoreInfo,
 };
 
 struct CommandName

@@ -5,12 +5,11 @@
 
 WExpCarpPanel *gWExpCarp = nullptr;
 
-void WExpCarp(PanelContext &context, QString &SisCod, QString &StkMTi, double &StkMNr, double &StkMCu,
-              QString &CarpTip, double &CarpNro)
+void WExpCarp(PanelContext &context, QString &SisCod, QString &StkMTi, double &StkMNr, double &StkMCu, QString &CarpTip,
+              double &CarpNro)
 {
     enterPanel<WExpCarpPanel>(
-        gWExpCarp,
-        [&] { return new WExpCarpPanel(context, SisCod, StkMTi, StkMNr, StkMCu, CarpTip, CarpNro); },
+        gWExpCarp, [&] { return new WExpCarpPanel(context, SisCod, StkMTi, StkMNr, StkMCu, CarpTip, CarpNro); },
         [&](WExpCarpPanel &p) {
             SisCod = p.SisCod;
             StkMTi = p.StkMTi;

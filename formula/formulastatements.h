@@ -8,18 +8,39 @@ namespace formulastatements {
 
 // Process data of one formula, first row only. Parameters: PProd, PFech.
 enum ProcessColumn {
-    PdPrPrInicio = 1, PdPrPrTipo, PdPrPrProd, PdPrPrPrev, PdPrPrDias, PdPrPrHoras, PdPrPrMinuto, PdPrPrObs
+    PdPrPrInicio = 1,
+    PdPrPrTipo,
+    PdPrPrProd,
+    PdPrPrPrev,
+    PdPrPrDias,
+    PdPrPrHoras,
+    PdPrPrMinuto,
+    PdPrPrObs
 };
 
 // Raw materials of one formula with their names. Parameters: PProd, PFech.
 enum MaterialColumn {
-    RmPrPrInicio = 1, RmPrPrTipo, RmPrPrProd, RmPrPrMatP, RmPrPrMPNom, RmPrPrMPRef, RmPrPrMPCant, RmPrPrMPCrit,
+    RmPrPrInicio = 1,
+    RmPrPrTipo,
+    RmPrPrProd,
+    RmPrPrMatP,
+    RmPrPrMPNom,
+    RmPrPrMPRef,
+    RmPrPrMPCant,
+    RmPrPrMPCrit,
     RmPrPrMPReca
 };
 
 // Labour hours of one formula with the activities' names. Parameters: PProd, PFech.
 enum HoursColumn {
-    LhPrPrInicio = 1, LhPrPrTipo, LhPrPrProd, LhActiDes, LhActiCod, LhPrPrHabRef, LhPrPrHabCan, LhPrPrHabPct
+    LhPrPrInicio = 1,
+    LhPrPrTipo,
+    LhPrPrProd,
+    LhActiDes,
+    LhActiCod,
+    LhPrPrHabRef,
+    LhPrPrHabCan,
+    LhPrPrHabPct
 };
 
 // A row exactly when the product exists and its subfamily is produced; first row only.

@@ -38,8 +38,8 @@ struct CommandName
     const char *event;
 };
 const CommandName Commands[] = {
-    {"Id_agregar", events::ID_AGREGAR}, {"Id_modificar", events::ID_MODIFICAR}, {"Id_copiar", events::ID_COPIAR},
-    {"Id_imprimir", events::ID_IMPRIMIR}, {"Id_horas", events::ID_HORAS},       {"Id_ts", events::ID_TS},
+    {"Id_agregar", events::ID_AGREGAR},   {"Id_modificar", events::ID_MODIFICAR}, {"Id_copiar", events::ID_COPIAR},
+    {"Id_imprimir", events::ID_IMPRIMIR}, {"Id_horas", events::ID_HORAS},         {"Id_ts", events::ID_TS},
     {"Exit", events::ExitCommand},
 };
 
@@ -315,29 +315,27 @@ void WExpProcPanel::CargarMaterias()
 {
     m_lista->clearItems();
     FormulaPrograms *programs = context().services.formula;
-    db::read(context().db, m_materialsRead, statements::rawMaterials(), {PProd, PFech},
-             [&](const db::Row &row) {
-                 PrPrInicio = row.date(statements::RmPrPrInicio);
-                 PrPrTipo = row.text(statements::RmPrPrTipo);
-                 PrPrProd = row.number(statements::RmPrPrProd);
-                 PrPrMatP = row.number(statements::RmPrPrMatP);
-                 PrPrMPNom = row.text(statements::RmPrPrMPNom);
-                 PrPrMPRef = row.number(statements::RmPrPrMPRef);
-                 PrPrMPCant = row.number(statements::RmPrPrMPCant);
-                 PrPrMPCrit = row.text(statements::RmPrPrMPCrit);
-                 PrPrMPReca = row.number(statements::RmPrPrMPReca);
+    db::read(context().db, m_materialsRead, statements::rawMaterials(), {PProd, PFech}, [&](const db::Row &row) {
+        PrPrInicio = row.date(statements::RmPrPrInicio);
+        PrPrTipo = row.text(statements::RmPrPrTipo);
+        PrPrProd = row.number(statements::RmPrPrProd);
+        PrPrMatP = row.number(statements::RmPrPrMatP);
+        PrPrMPNom = row.text(statements::RmPrPrMPNom);
+        PrPrMPRef = row.number(statements::RmPrPrMPRef);
+        PrPrMPCant = row.number(statements::RmPrPrMPCant);
+        PrPrMPCrit = row.text(statements::RmPrPrMPCrit);
+        PrPrMPReca = row.number(statements::RmPrPrMPReca);
 
-                 QDate result;
-                 if (programs)
-                     callProcedure([&] { programs->pgetproceso(PrPrMatP, RFech, result); });
-                 const QString icon = result.isValid() ? QStringLiteral("proceso") : QStringLiteral("materia");
-                 const int item = m_lista->addItem(fixedwidth::number(std::llround(PrPrMatP), 15),
-                                                   PrPrMPNom.trimmed(), icon);
-                 m_lista->setColumnText(item, 1, formulaformat::ninePlaces(PrPrMPRef));
-                 m_lista->setColumnText(item, 2, formulaformat::ninePlaces(PrPrMPCant));
-                 m_lista->setColumnText(item, 3, PrPrMPCrit);
-                 m_lista->setColumnText(item, 4, formulaformat::percent(PrPrMPReca));
-             });
+        QDate result;
+        if (programs)
+            callProcedure([&] { programs->pgetproceso(PrPrMatP, RFech, result); });
+        const QString icon = result.isValid() ? QStringLiteral("proceso") : QStringLiteral("materia");
+        const int item = m_lista->addItem(fixedwidth::number(std::llround(PrPrMatP), 15), PrPrMPNom.trimmed(), icon);
+        m_lista->setColumnText(item, 1, formulaformat::ninePlaces(PrPrMPRef));
+        m_lista->setColumnText(item, 2, formulaformat::ninePlaces(PrPrMPCant));
+        m_lista->setColumnText(item, 3, PrPrMPCrit);
+        m_lista->setColumnText(item, 4, formulaformat::percent(PrPrMPReca));
+    });
 }
 
 void WExpProcPanel::CargarHoras()

@@ -1,9 +1,6 @@
 #include "framework/commandtable.h"
 
-CommandTable::CommandTable(QList<Command> standard)
-    : m_standard(std::move(standard))
-{
-}
+CommandTable::CommandTable(QList<Command> standard) : m_standard(std::move(standard)) {}
 
 void CommandTable::addOwn(const QString &name, Action run)
 {

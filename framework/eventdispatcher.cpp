@@ -2,10 +2,7 @@
 
 Q_LOGGING_CATEGORY(programmingErrors, EventDispatcher::ReportCategory)
 
-EventDispatcher::EventDispatcher(QString owner)
-    : m_owner(std::move(owner))
-{
-}
+EventDispatcher::EventDispatcher(QString owner) : m_owner(std::move(owner)) {}
 
 void EventDispatcher::registerEvent(const QString &name, Body body)
 {
@@ -103,13 +100,13 @@ int EventDispatcher::takePendingRefresh()
 bool EventDispatcher::refreshHeld() const
 {
     const QString current = key(m_currentEvent);
-    return m_inEvent || current == QLatin1String("exit") || current == QLatin1String("start")
-        || current == QLatin1String("load");
+    return m_inEvent || current == QLatin1String("exit") || current == QLatin1String("start") ||
+           current == QLatin1String("load");
 }
 
 bool EventDispatcher::eventWantsRepaint() const
 {
     const QString current = key(m_currentEvent);
-    return !current.isEmpty() && current != QLatin1String("exit") && current != QLatin1String("load")
-        && current != QLatin1String("refresh");
+    return !current.isEmpty() && current != QLatin1String("exit") && current != QLatin1String("load") &&
+           current != QLatin1String("refresh");
 }

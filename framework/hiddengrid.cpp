@@ -4,8 +4,7 @@
 
 #include <QHeaderView>
 
-HiddenGrid::HiddenGrid(QWidget *parent)
-    : QTableWidget(0, 1, parent)
+HiddenGrid::HiddenGrid(QWidget *parent) : QTableWidget(0, 1, parent)
 {
     setObjectName(QStringLiteral("hiddenGrid"));
     setHorizontalHeaderLabels({QStringLiteral(" Today ")});

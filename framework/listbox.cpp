@@ -12,8 +12,7 @@ constexpr int IconKeyRole = Qt::UserRole + 2;
 } // namespace
 
 ListBox::ListBox(imagelist *icons, QWidget *parent, const QString &placeholderKey, const QString &placeholderText)
-    : QTreeWidget(parent)
-    , m_icons(icons)
+    : QTreeWidget(parent), m_icons(icons)
 {
     setRootIsDecorated(false);
     setItemsExpandable(false);

@@ -67,11 +67,8 @@ bool isUserInput(QEvent::Type type)
 } // namespace
 
 Panel::Panel(PanelContext &context, PanelSpec spec, QWidget *parent)
-    : QDialog(parent)
-    , m_ctx(context)
-    , m_spec(std::move(spec))
-    , m_events(m_spec.programName)
-    , m_commands(boundStandardCommands())
+    : QDialog(parent), m_ctx(context), m_spec(std::move(spec)), m_events(m_spec.programName),
+      m_commands(boundStandardCommands())
 {
     setObjectName(m_spec.programName);
     livePanels().append(this);
@@ -85,17 +82,16 @@ Panel::Panel(PanelContext &context, PanelSpec spec, QWidget *parent)
         m_ctx.session.workContext = m_workContext;
 
     m_events.setFormRefresh([this] { formRefresh(); });
-    m_events.setUnknownEventHandler([this](const QString &report) {
-        showError(QStringLiteral("Error de programación: %1").arg(report));
-    });
+    m_events.setUnknownEventHandler(
+        [this](const QString &report) { showError(QStringLiteral("Error de programación: %1").arg(report)); });
 
     SessionSettings::apply();
     // Failures of the database layer reach the user through the error box, whichever screen read.
     Dialogs *dialogs = &m_ctx.dialogs;
     m_ctx.db.setErrorSink([dialogs](const QString &text) { dialogs->error(text); });
 
-    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowCloseButtonHint;
     if (m_spec.border == PanelSpec::Border::FixedMaximise)
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
@@ -769,8 +765,8 @@ void Panel::closePanel()
     }
     const QString main = m_ctx.session.mainProgram.trimmed();
     // The whole name must match: "Wvzel2" contains "Wvzel", and closing it must not end the application.
-    const bool endsApplication
-        = !main.isEmpty() && m_spec.programName.trimmed().compare(main, Qt::CaseInsensitive) == 0;
+    const bool endsApplication = !main.isEmpty() &&
+                                 m_spec.programName.trimmed().compare(main, Qt::CaseInsensitive) == 0;
     QDialog::done(0);
     hide();
 

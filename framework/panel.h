@@ -31,10 +31,10 @@ struct PanelSpec
 {
     enum class Border { FixedNoMaximise, FixedMaximise, None };
 
-    QString programName;              // shown in the panel-id field: "Wvzel", "WExpProc", ...
+    QString programName; // shown in the panel-id field: "Wvzel", "WExpProc", ...
     int helpTopic = 0;
-    QString caption;                  // caption when the window is built
-    bool modal = true;                // false: the modeless screen that may run its own event loop
+    QString caption;   // caption when the window is built
+    bool modal = true; // false: the modeless screen that may run its own event loop
     MenuBarLoader menuBarLoader = nullptr;
     Border border = Border::FixedNoMaximise;
     bool exitOnDestroy = true;        // run `Exit` when the window is destroyed
@@ -47,7 +47,7 @@ struct PanelSpec
     QString f8Event;
     QString f11Event;
     QString f12Event;
-    bool enterRunsEvent = false;      // Enter on the hidden grid runs the `Enter` event
+    bool enterRunsEvent = false; // Enter on the hidden grid runs the `Enter` event
 };
 
 // The window every screen is built on: menu bar, header, body, the panel-id field and "Confirmar"

@@ -11,8 +11,10 @@ namespace promptform {
 QDialogButtonBox *okCancel(QDialog *dialog)
 {
     auto *buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("aceptar"));
-    buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancelar"));
+    buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole)
+        ->setObjectName(QStringLiteral("aceptar"));
+    buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("cancelar"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;

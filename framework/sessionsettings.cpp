@@ -28,13 +28,14 @@ QDate SessionSettings::parseDate(const QString &text, bool *ok)
     const QString t = text.trimmed();
     QString compact = t;
     compact.remove(QLatin1Char(' '));
-    if (compact.isEmpty() || compact == QLatin1String("//") || compact == QLatin1String("--")
-        || compact == QLatin1String("..")) {
+    if (compact.isEmpty() || compact == QLatin1String("//") || compact == QLatin1String("--") ||
+        compact == QLatin1String("..")) {
         if (ok)
             *ok = true;
         return QDate();
     }
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{2}|\\d{4})\\s*$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{2}|\\d{4})\\s*$"));
     const QRegularExpressionMatch m = pattern.match(t);
     if (!m.hasMatch()) {
         if (ok)
@@ -103,8 +104,7 @@ QString SessionSettings::formatNumber(double value, int decimals, bool thousands
 
 double SessionSettings::parseNumber(const QString &text, bool *ok)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*[-+]?(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d*)?\\s*$"));
+    static const QRegularExpression pattern(QStringLiteral("^\\s*[-+]?(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d*)?\\s*$"));
     const QString t = text.trimmed();
     bool good = !t.isEmpty() && pattern.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d")));
     double value = 0;

@@ -67,10 +67,13 @@ WVzelPanel::~WVzelPanel() = default;
 // ---------------------------------------------------------------- tree loading
 
 // Both reads of the user's sub-menus have the same select list.
-constexpr MenuLevelColumns UserLevelColumns{
-    .usuaCod = wvzelsql::LvUsuaCod, .menuCod = wvzelsql::LvMenuCod, .menuOptPrg = wvzelsql::LvMenuOptPrg,
-    .menuOptHlp = wvzelsql::LvMenuOptHlp, .menuOptIco = wvzelsql::LvMenuOptIco, .menuOptNom = wvzelsql::LvMenuOptNom,
-    .menuOpt = wvzelsql::LvMenuOpt};
+constexpr MenuLevelColumns UserLevelColumns{.usuaCod = wvzelsql::LvUsuaCod,
+                                            .menuCod = wvzelsql::LvMenuCod,
+                                            .menuOptPrg = wvzelsql::LvMenuOptPrg,
+                                            .menuOptHlp = wvzelsql::LvMenuOptHlp,
+                                            .menuOptIco = wvzelsql::LvMenuOptIco,
+                                            .menuOptNom = wvzelsql::LvMenuOptNom,
+                                            .menuOpt = wvzelsql::LvMenuOpt};
 
 MenuTreePanel::LevelRead WVzelPanel::topLevelRead() const
 {

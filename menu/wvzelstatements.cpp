@@ -18,7 +18,7 @@ constexpr char Order[] = " ORDER BY T1.[MenuCod], T1.[UsuaCod], T1.[MenuOpt] ";
 
 std::vector<ColumnDef> levelColumns()
 {
-    return {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10), ColumnDef::text(70),
+    return {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10),  ColumnDef::text(70),
             ColumnDef::text(8),    ColumnDef::text(30),   ColumnDef::shortInt()};
 }
 
@@ -26,29 +26,29 @@ std::vector<ColumnDef> levelColumns()
 
 const db::StatementDef &userTopLevel()
 {
-    static const db::StatementDef def{
-        .id = QStringLiteral("WVZEL.UserTopLevel"),
-        .module = QString::fromLatin1(Module),
-        .mode = db::ReadMode::AllRows,
-        .rowsPerFetch = RowsPerFetch,
-        .sql = QString::fromLatin1(LevelSelect) + QStringLiteral("T1.[MenuCod] = 1 and T1.[UsuaCod] = ?")
-             + QString::fromLatin1(Order),
-        .params = {ParamDef::shortInt(3)},
-        .columns = levelColumns()};
+    static const db::StatementDef def{.id = QStringLiteral("WVZEL.UserTopLevel"),
+                                      .module = QString::fromLatin1(Module),
+                                      .mode = db::ReadMode::AllRows,
+                                      .rowsPerFetch = RowsPerFetch,
+                                      .sql = QString::fromLatin1(LevelSelect) +
+                                             QStringLiteral("T1.[MenuCod] = 1 and T1.[UsuaCod] = ?") +
+                                             QString::fromLatin1(Order),
+                                      .params = {ParamDef::shortInt(3)},
+                                      .columns = levelColumns()};
     return def;
 }
 
 const db::StatementDef &userLevel()
 {
-    static const db::StatementDef def{
-        .id = QStringLiteral("WVZEL.UserLevel"),
-        .module = QString::fromLatin1(Module),
-        .mode = db::ReadMode::AllRows,
-        .rowsPerFetch = RowsPerFetch,
-        .sql = QString::fromLatin1(LevelSelect) + QStringLiteral("T1.[MenuCod] = ? and T1.[UsuaCod] = ?")
-             + QString::fromLatin1(Order),
-        .params = {ParamDef::shortInt(4), ParamDef::shortInt(3)},
-        .columns = levelColumns()};
+    static const db::StatementDef def{.id = QStringLiteral("WVZEL.UserLevel"),
+                                      .module = QString::fromLatin1(Module),
+                                      .mode = db::ReadMode::AllRows,
+                                      .rowsPerFetch = RowsPerFetch,
+                                      .sql = QString::fromLatin1(LevelSelect) +
+                                             QStringLiteral("T1.[MenuCod] = ? and T1.[UsuaCod] = ?") +
+                                             QString::fromLatin1(Order),
+                                      .params = {ParamDef::shortInt(4), ParamDef::shortInt(3)},
+                                      .columns = levelColumns()};
     return def;
 }
 
@@ -62,8 +62,8 @@ const db::StatementDef &userOptions()
         .sql = QStringLiteral("SELECT T1.[UsuaCod], T1.[MenuCod], T2.[MenuOptPrg], T2.[MenuOptNom], T2.[MenuOptIco], "
                               "T1.[MenuOpt] FROM ([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [OPCION] T2 WITH (NOLOCK) ON "
                               "T2.[MenuCod] = T1.[MenuCod] AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[MenuCod] = ? and "
-                              "T1.[UsuaCod] = ?")
-             + QString::fromLatin1(Order),
+                              "T1.[UsuaCod] = ?") +
+               QString::fromLatin1(Order),
         .params = {ParamDef::shortInt(4), ParamDef::shortInt(3)},
         .columns = {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10), ColumnDef::text(30),
                     ColumnDef::text(8), ColumnDef::shortInt()}};

@@ -42,9 +42,9 @@ void MenuTreeFrame::buildHeader(Panel &panel, const Sources &sources)
     m_user = headerField(header, QStringLiteral("usuario"));
     m_workstation = headerField(header, QStringLiteral("puesto"));
     m_branch = headerField(header, QStringLiteral("sucursal"));
-    const QList<std::pair<QString, QLineEdit *>> labelled{
-        {QStringLiteral("Usuario"), m_user}, {QStringLiteral("Puesto"), m_workstation},
-        {QStringLiteral("Sucursal"), m_branch}};
+    const QList<std::pair<QString, QLineEdit *>> labelled{{QStringLiteral("Usuario"), m_user},
+                                                          {QStringLiteral("Puesto"), m_workstation},
+                                                          {QStringLiteral("Sucursal"), m_branch}};
     int column = 0;
     for (const auto &[caption, field] : labelled) {
         auto *label = new QLabel(caption, header);

@@ -41,8 +41,7 @@ PanelSpec MenuTreePanel::menuTreeSpec(const QString &programName, int helpTopic,
 }
 
 MenuTreePanel::MenuTreePanel(PanelContext &context, PanelSpec spec, QString startCaption, QWidget *parent)
-    : Panel(context, std::move(spec), parent)
-    , m_startCaption(std::move(startCaption))
+    : Panel(context, std::move(spec), parent), m_startCaption(std::move(startCaption))
 {
     Pgmnam = this->spec().programName;
 

@@ -12,8 +12,8 @@ bool keyable(int usuaCod)
 
 QString userItemKey(int menuCod, int menuOpt, int usuaCod)
 {
-    return fixedwidth::number(menuCod, menukeys::MenuCodWidth) + fixedwidth::number(menuOpt, menukeys::MenuOptWidth)
-         + fixedwidth::number(usuaCod, menukeys::UsuaCodWidth);
+    return fixedwidth::number(menuCod, menukeys::MenuCodWidth) + fixedwidth::number(menuOpt, menukeys::MenuOptWidth) +
+           fixedwidth::number(usuaCod, menukeys::UsuaCodWidth);
 }
 
 UserItemKey parse(const QString &ana)
@@ -21,7 +21,8 @@ UserItemKey parse(const QString &ana)
     UserItemKey key;
     key.MCod = int(fixedwidth::numberAt(ana, 1, menukeys::MenuCodWidth));
     key.MOpt = int(fixedwidth::numberAt(ana, 1 + menukeys::MenuCodWidth, menukeys::MenuOptWidth));
-    key.MUsu = int(fixedwidth::numberAt(ana, 1 + menukeys::MenuCodWidth + menukeys::MenuOptWidth, menukeys::UsuaCodWidth));
+    key.MUsu = int(
+        fixedwidth::numberAt(ana, 1 + menukeys::MenuCodWidth + menukeys::MenuOptWidth, menukeys::UsuaCodWidth));
     return key;
 }
 

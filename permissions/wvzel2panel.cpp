@@ -18,8 +18,8 @@ namespace {
 
 namespace ev = wvzel2events;
 
-const QString SubMenuWithdrawnText =
-    QStringLiteral("Se ha quitado un Menú de Opciones\nQuitar todas las opciones subordinadas?");
+const QString SubMenuWithdrawnText = QStringLiteral(
+    "Se ha quitado un Menú de Opciones\nQuitar todas las opciones subordinadas?");
 constexpr int HelpTopic = 263632;
 constexpr int ListWidth = 175;
 
@@ -62,9 +62,12 @@ WVzel2Panel::~WVzel2Panel() = default;
 // ---------------------------------------------------------------- tree loading
 
 // The top-level and level reads have the same select list.
-constexpr MenuLevelColumns OptionLevelColumns{
-    .menuCod = wvzel2sql::LvMenuCod, .menuOptPrg = wvzel2sql::LvMenuOptPrg, .menuOptHlp = wvzel2sql::LvMenuOptHlp,
-    .menuOptIco = wvzel2sql::LvMenuOptIco, .menuOptNom = wvzel2sql::LvMenuOptNom, .menuOpt = wvzel2sql::LvMenuOpt};
+constexpr MenuLevelColumns OptionLevelColumns{.menuCod = wvzel2sql::LvMenuCod,
+                                              .menuOptPrg = wvzel2sql::LvMenuOptPrg,
+                                              .menuOptHlp = wvzel2sql::LvMenuOptHlp,
+                                              .menuOptIco = wvzel2sql::LvMenuOptIco,
+                                              .menuOptNom = wvzel2sql::LvMenuOptNom,
+                                              .menuOpt = wvzel2sql::LvMenuOpt};
 
 MenuTreePanel::LevelRead WVzel2Panel::topLevelRead() const
 {

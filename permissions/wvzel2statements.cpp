@@ -25,27 +25,27 @@ std::vector<ColumnDef> levelColumns()
 
 const db::StatementDef &topLevel()
 {
-    static const db::StatementDef def{
-        .id = QStringLiteral("WVZEL2.TopLevel"),
-        .module = QString::fromLatin1(Module),
-        .mode = db::ReadMode::AllRows,
-        .rowsPerFetch = RowsPerFetch,
-        .sql = QString::fromLatin1(LevelSelect) + QStringLiteral("[MenuCod] = 1") + QString::fromLatin1(LevelOrder),
-        .params = {},
-        .columns = levelColumns()};
+    static const db::StatementDef def{.id = QStringLiteral("WVZEL2.TopLevel"),
+                                      .module = QString::fromLatin1(Module),
+                                      .mode = db::ReadMode::AllRows,
+                                      .rowsPerFetch = RowsPerFetch,
+                                      .sql = QString::fromLatin1(LevelSelect) + QStringLiteral("[MenuCod] = 1") +
+                                             QString::fromLatin1(LevelOrder),
+                                      .params = {},
+                                      .columns = levelColumns()};
     return def;
 }
 
 const db::StatementDef &level()
 {
-    static const db::StatementDef def{
-        .id = QStringLiteral("WVZEL2.Level"),
-        .module = QString::fromLatin1(Module),
-        .mode = db::ReadMode::AllRows,
-        .rowsPerFetch = RowsPerFetch,
-        .sql = QString::fromLatin1(LevelSelect) + QStringLiteral("[MenuCod] = ?") + QString::fromLatin1(LevelOrder),
-        .params = {ParamDef::shortInt(4)},
-        .columns = levelColumns()};
+    static const db::StatementDef def{.id = QStringLiteral("WVZEL2.Level"),
+                                      .module = QString::fromLatin1(Module),
+                                      .mode = db::ReadMode::AllRows,
+                                      .rowsPerFetch = RowsPerFetch,
+                                      .sql = QString::fromLatin1(LevelSelect) + QStringLiteral("[MenuCod] = ?") +
+                                             QString::fromLatin1(LevelOrder),
+                                      .params = {ParamDef::shortInt(4)},
+                                      .columns = levelColumns()};
     return def;
 }
 

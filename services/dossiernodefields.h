@@ -7,20 +7,20 @@
 // a key fills only the fields of its own type and leaves the rest as they were.
 struct NodeFields
 {
-    QString type {};              // characters 1-2 of the key: the node type
-    QString dossierType {};       // "FO": dossier type (4)
-    double dossierNumber = 0;     // "FO": dossier number
-    QString voucherType {};       // 7 for "CV"/"CC"/"LV"/"LC", 4 for "CT"/"CJ"; also the type of "CA"/"CG"
-    double voucherNumber = 0;     // also the number of "CA"/"CG"/"CR"
-    double account = 0;           // account of a purchase voucher
-    double line = 0;              // line number of "LV"/"LC"
-    QDate date {};                // "CA": date (null = empty date)
-    double secondNumber = 0;      // "CG"
-    QString documentCode {};      // "DP": document code (4)
-    QString documentReference {}; // "DP": document reference (12)
-    double documentNumber = 0;    // "DP"
-    double productCode = 0;       // "LO": product code (up to 15 digits)
-    QString lot {};               // "LO": lot (15)
+    QString type{};              // characters 1-2 of the key: the node type
+    QString dossierType{};       // "FO": dossier type (4)
+    double dossierNumber = 0;    // "FO": dossier number
+    QString voucherType{};       // 7 for "CV"/"CC"/"LV"/"LC", 4 for "CT"/"CJ"; also the type of "CA"/"CG"
+    double voucherNumber = 0;    // also the number of "CA"/"CG"/"CR"
+    double account = 0;          // account of a purchase voucher
+    double line = 0;             // line number of "LV"/"LC"
+    QDate date{};                // "CA": date (null = empty date)
+    double secondNumber = 0;     // "CG"
+    QString documentCode{};      // "DP": document code (4)
+    QString documentReference{}; // "DP": document reference (12)
+    double documentNumber = 0;   // "DP"
+    double productCode = 0;      // "LO": product code (up to 15 digits)
+    QString lot{};               // "LO": lot (15)
 
     bool operator==(const NodeFields &) const = default;
 };

@@ -8,12 +8,23 @@ class array;
 // The programs the explorer's commands open; the explorer names them, the programs serve them.
 enum class DossierProgram {
     None,
-    wvvercab, wcvercab, wrvercab, wverjpag,
-    wvverlin, wcverlin, wverlitr,
-    wvervafc, wvervenc, wcvervaf, wcvervenc,
-    wpdentr, wocentr,
-    pverdoc2015, wverdocu,
-    pvmasinf, pcmasinf,
+    wvvercab,
+    wcvercab,
+    wrvercab,
+    wverjpag,
+    wvverlin,
+    wcverlin,
+    wverlitr,
+    wvervafc,
+    wvervenc,
+    wcvervaf,
+    wcvervenc,
+    wpdentr,
+    wocentr,
+    pverdoc2015,
+    wverdocu,
+    pvmasinf,
+    pcmasinf,
 };
 
 QString programName(DossierProgram p);
@@ -35,16 +46,15 @@ public:
     virtual void ptreecar(QString &CarpTip, double &CarpNro, QString &Raiz, array &Arbol, int &Filas) = 0;
     virtual void ptreeav(QString &Tipo, double &Numero, QString &Raiz, QString &IncDas, QString &IncLin,
                          QString &IncEnt, QString &IncVen, array &Arbol, int &Filas) = 0;
-    virtual void ptreeac(QString &Tipo, double &Numero, double &Cuenta, QString &Raiz, QString &IncDas,
-                         QString &IncLin, QString &IncEnt, QString &IncVen, array &Arbol, int &Filas) = 0;
+    virtual void ptreeac(QString &Tipo, double &Numero, double &Cuenta, QString &Raiz, QString &IncDas, QString &IncLin,
+                         QString &IncEnt, QString &IncVen, array &Arbol, int &Filas) = 0;
     // `Opcion` is always "N".
     virtual void ptreeat(QString &Tipo, double &Numero, QString &Opcion, QString &Raiz, QString &IncDas,
                          QString &IncLin, array &Arbol, int &Filas) = 0;
-    virtual void ptreeap(QString &Tipo, double &Numero, QString &Raiz, QString &IncLin, array &Arbol,
-                         int &Filas) = 0;
+    virtual void ptreeap(QString &Tipo, double &Numero, QString &Raiz, QString &IncLin, array &Arbol, int &Filas) = 0;
     // Always a partial load; `Opcion` is always "N".
-    virtual void ptreeaa(QString &Tipo, double &Numero, QDate &Fecha, QString &Opcion, QString &IncLin,
-                         array &Arbol, int &Filas) = 0;
+    virtual void ptreeaa(QString &Tipo, double &Numero, QDate &Fecha, QString &Opcion, QString &IncLin, array &Arbol,
+                         int &Filas) = 0;
     // Always a partial load: what a document went through.
     virtual void ptreeofmov(QString &DocCod, QString &DocRef, double &DocNro, array &Arbol, int &Filas) = 0;
 

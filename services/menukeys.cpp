@@ -75,9 +75,8 @@ QString nodeKey(QChar type, int menuCod, int menuOpt, const QString &menuOptPrg,
                 const QString &menuOptHlp)
 {
     const QString prg = fixedwidth::text(menuOptPrg, PrgWidth);
-    return QString(type) + fixedwidth::number(menuCod, MenuCodWidth)
-        + fixedwidth::number(menuOpt, MenuOptWidth) + fixedwidth::mid(prg, 2, PrgWidth - 1) + QString(loaded)
-        + fixedwidth::text(menuOptHlp, HlpWidth);
+    return QString(type) + fixedwidth::number(menuCod, MenuCodWidth) + fixedwidth::number(menuOpt, MenuOptWidth) +
+           fixedwidth::mid(prg, 2, PrgWidth - 1) + QString(loaded) + fixedwidth::text(menuOptHlp, HlpWidth);
 }
 
 QString markLoaded(const QString &key)
@@ -102,8 +101,8 @@ NodeKeyFields Clave(const QString &extra)
 
 QString itemKey(int menuCod, int menuOpt, const QString &menuOptPrg, bool favourite)
 {
-    return fixedwidth::number(menuCod, MenuCodWidth) + fixedwidth::number(menuOpt, MenuOptWidth)
-        + fixedwidth::text(menuOptPrg, PrgWidth) + (favourite ? FavouriteMark : QChar(u' '));
+    return fixedwidth::number(menuCod, MenuCodWidth) + fixedwidth::number(menuOpt, MenuOptWidth) +
+           fixedwidth::text(menuOptPrg, PrgWidth) + (favourite ? FavouriteMark : QChar(u' '));
 }
 
 ItemKey parseItemKey(const QString &ana)
@@ -119,8 +118,8 @@ ItemKey parseItemKey(const QString &ana)
 
 QString favouriteEntry(int menuCod, int menuOpt, const QString &menuOptPrg, const QString &menuOptNom)
 {
-    return itemKey(menuCod, menuOpt, menuOptPrg, false).left(16)
-        + fixedwidth::text(menuOptNom, FavouriteEntryLength - 16);
+    return itemKey(menuCod, menuOpt, menuOptPrg, false).left(16) +
+           fixedwidth::text(menuOptNom, FavouriteEntryLength - 16);
 }
 
 bool isEmptyEntry(const QString &entry)

@@ -57,12 +57,12 @@ QString markLoaded(const QString &key);
 // The fields of a node key, named as the screens' variables.
 struct NodeKeyFields
 {
-    QChar type;     // position 1
-    int MCod = 0;   // positions 2-5
-    int MOpt = 0;   // positions 6-7
-    int MHijo = 0;  // positions 8-11; 1 for the root, whose children are menu 1's options
-    QChar Cargad;   // position 17
-    QString MHlp;   // positions 18 onward
+    QChar type;    // position 1
+    int MCod = 0;  // positions 2-5
+    int MOpt = 0;  // positions 6-7
+    int MHijo = 0; // positions 8-11; 1 for the root, whose children are menu 1's options
+    QChar Cargad;  // position 17
+    QString MHlp;  // positions 18 onward
 };
 
 // Parses a node key; a short or damaged key gives zeros and blanks, never a crash.
@@ -80,7 +80,7 @@ struct ItemKey
 {
     int MCod = 0;
     int MOpt = 0;
-    QString MPrg;       // positions 7-16, blanks kept
+    QString MPrg; // positions 7-16, blanks kept
     bool favourite = false;
     OptionKind kind = OptionKind::Work;
 };

@@ -19,8 +19,8 @@ struct ProgramSetup
     Services &services;
     MenuBarCatalog &menuBars;
     int userCode = 0;
-    QString workstation {};
+    QString workstation{};
     imagelist *icons = nullptr;
     // How the about window names the database in use (never with its password).
-    QString databaseText {};
+    QString databaseText{};
 };

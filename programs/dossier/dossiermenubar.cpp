@@ -10,7 +10,8 @@ void dossierMenuBar(int, MenuBarBuilder &window)
     window.addSeparator();
     window.addCommand(QStringLiteral("&Cerrar"), QStringLiteral("Close"));
     window.addMenu(QStringLiteral("&Ver"));
-    window.addCommand(QStringLiteral("&Cabezal del comprobante"), QStringLiteral("Id_cabezal"), QStringLiteral("Ctrl+K"));
+    window.addCommand(QStringLiteral("&Cabezal del comprobante"), QStringLiteral("Id_cabezal"),
+                      QStringLiteral("Ctrl+K"));
     window.addCommand(QStringLiteral("&Líneas del comprobante"), QStringLiteral("Id_lineas"), QStringLiteral("Ctrl+L"));
     window.addCommand(QStringLiteral("&Vencimientos"), QStringLiteral("Id_vencimientos"));
     window.addCommand(QStringLiteral("&Entregas"), QStringLiteral("Id_entregas"));

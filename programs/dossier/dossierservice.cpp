@@ -9,7 +9,10 @@
 
 namespace {
 
-bool yes(const QString &flag) { return flag.trimmed() == QLatin1String("S"); }
+bool yes(const QString &flag)
+{
+    return flag.trimmed() == QLatin1String("S");
+}
 
 DossierTrees::Parts parts(const QString &documents, const QString &lines, const QString &deliveries,
                           const QString &dueDates)
@@ -17,7 +20,10 @@ DossierTrees::Parts parts(const QString &documents, const QString &lines, const 
     return {yes(documents), yes(lines), yes(deliveries), yes(dueDates)};
 }
 
-int whole(double v) { return int(qRound64(v)); }
+int whole(double v)
+{
+    return int(qRound64(v));
+}
 
 } // namespace
 
@@ -60,11 +66,11 @@ void DossierService::ptreeac(QString &Tipo, double &Numero, double &Cuenta, QStr
                              QString &IncLin, QString &IncEnt, QString &IncVen, array &Arbol, int &Filas)
 {
     m_trees.purchase(Tipo, qRound64(Numero), qRound64(Cuenta), yes(Raiz), parts(IncDas, IncLin, IncEnt, IncVen), Arbol,
-                   Filas);
+                     Filas);
 }
 
-void DossierService::ptreeat(QString &Tipo, double &Numero, QString &, QString &Raiz, QString &IncDas,
-                             QString &IncLin, array &Arbol, int &Filas)
+void DossierService::ptreeat(QString &Tipo, double &Numero, QString &, QString &Raiz, QString &IncDas, QString &IncLin,
+                             array &Arbol, int &Filas)
 {
     m_trees.stock(Tipo, qRound64(Numero), yes(Raiz), parts(IncDas, IncLin, QString(), QString()), Arbol, Filas);
 }
@@ -87,21 +93,42 @@ void DossierService::ptreeofmov(QString &DocCod, QString &DocRef, double &DocNro
 
 // ---------------------------------------------------------------- viewers
 
-void DossierService::wvvercab(QString &Tipo, double &Numero) { view(DossierProgram::wvvercab, {Tipo, whole(Numero)}); }
+void DossierService::wvvercab(QString &Tipo, double &Numero)
+{
+    view(DossierProgram::wvvercab, {Tipo, whole(Numero)});
+}
 void DossierService::wcvercab(QString &Tipo, double &Numero, double &Cuenta)
 {
     view(DossierProgram::wcvercab, {Tipo, whole(Numero), whole(Cuenta)});
 }
-void DossierService::wrvercab(QString &Tipo, double &Numero) { view(DossierProgram::wrvercab, {Tipo, whole(Numero)}); }
-void DossierService::wverjpag(QString &Tipo, double &Numero) { view(DossierProgram::wverjpag, {Tipo, whole(Numero)}); }
-void DossierService::wvverlin(QString &Tipo, double &Numero) { view(DossierProgram::wvverlin, {Tipo, whole(Numero)}); }
+void DossierService::wrvercab(QString &Tipo, double &Numero)
+{
+    view(DossierProgram::wrvercab, {Tipo, whole(Numero)});
+}
+void DossierService::wverjpag(QString &Tipo, double &Numero)
+{
+    view(DossierProgram::wverjpag, {Tipo, whole(Numero)});
+}
+void DossierService::wvverlin(QString &Tipo, double &Numero)
+{
+    view(DossierProgram::wvverlin, {Tipo, whole(Numero)});
+}
 void DossierService::wcverlin(QString &Tipo, double &Numero, double &Cuenta)
 {
     view(DossierProgram::wcverlin, {Tipo, whole(Numero), whole(Cuenta)});
 }
-void DossierService::wverlitr(QString &Tipo, double &Numero) { view(DossierProgram::wverlitr, {Tipo, whole(Numero)}); }
-void DossierService::wvervafc(QString &Tipo, double &Numero) { view(DossierProgram::wvervafc, {Tipo, whole(Numero)}); }
-void DossierService::wvervenc(QString &Tipo, double &Numero) { view(DossierProgram::wvervenc, {Tipo, whole(Numero)}); }
+void DossierService::wverlitr(QString &Tipo, double &Numero)
+{
+    view(DossierProgram::wverlitr, {Tipo, whole(Numero)});
+}
+void DossierService::wvervafc(QString &Tipo, double &Numero)
+{
+    view(DossierProgram::wvervafc, {Tipo, whole(Numero)});
+}
+void DossierService::wvervenc(QString &Tipo, double &Numero)
+{
+    view(DossierProgram::wvervenc, {Tipo, whole(Numero)});
+}
 void DossierService::wcvervaf(QString &Tipo, double &Numero, double &Cuenta)
 {
     view(DossierProgram::wcvervaf, {Tipo, whole(Numero), whole(Cuenta)});

@@ -44,8 +44,9 @@ const db::StatementDef &links()
         .module = Module,
         .mode = db::ReadMode::AllRows,
         .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT [CaCoSis], [CaCoCTi], [CaCoCNr], [CaCoCta], [CaCoFec] FROM [CARCOM] WITH (NOLOCK) "
-                              "WHERE [CaCoTip] = ? AND [CaCoNro] = ? ORDER BY [CaCoOrd]"),
+        .sql = QStringLiteral(
+            "SELECT [CaCoSis], [CaCoCTi], [CaCoCNr], [CaCoCta], [CaCoFec] FROM [CARCOM] WITH (NOLOCK) "
+            "WHERE [CaCoTip] = ? AND [CaCoNro] = ? ORDER BY [CaCoOrd]"),
         .params = {ParamDef::text(4), ParamDef::longInt()},
         .columns = {ColumnDef::text(3), ColumnDef::text(7), ColumnDef::longInt(), ColumnDef::longInt(),
                     ColumnDef::date()}};
@@ -60,16 +61,23 @@ const db::StatementDef &dossiersOfVoucher()
         .module = Module,
         .mode = db::ReadMode::AllRows,
         .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT T1.[CaCoTip], T1.[CaCoNro], T2.[CarpDes] FROM [CARCOM] T1 WITH (NOLOCK) "
-                              "LEFT JOIN [CARPET] T2 WITH (NOLOCK) ON T2.[CarpTip] = T1.[CaCoTip] AND T2.[CarpNro] = T1.[CaCoNro] "
-                              "WHERE T1.[CaCoSis] = ? AND T1.[CaCoCTi] = ? AND T1.[CaCoCNr] = ? ORDER BY T1.[CaCoTip], T1.[CaCoNro]"),
+        .sql = QStringLiteral(
+            "SELECT T1.[CaCoTip], T1.[CaCoNro], T2.[CarpDes] FROM [CARCOM] T1 WITH (NOLOCK) "
+            "LEFT JOIN [CARPET] T2 WITH (NOLOCK) ON T2.[CarpTip] = T1.[CaCoTip] AND T2.[CarpNro] = T1.[CaCoNro] "
+            "WHERE T1.[CaCoSis] = ? AND T1.[CaCoCTi] = ? AND T1.[CaCoCNr] = ? ORDER BY T1.[CaCoTip], T1.[CaCoNro]"),
         .params = {ParamDef::text(3), ParamDef::text(7), ParamDef::longInt()},
         .columns = {ColumnDef::text(4), ColumnDef::longInt(), ColumnDef::text(40)}};
     return d;
 }
 
 enum DocumentColumn {
-    DocumentCode = 1, DocumentReference, DocumentNumber, DocumentAmount, DocumentState, DocumentBank };
+    DocumentCode = 1,
+    DocumentReference,
+    DocumentNumber,
+    DocumentAmount,
+    DocumentState,
+    DocumentBank
+};
 const db::StatementDef &documentsOfVoucher()
 {
     static const db::StatementDef d{
@@ -77,8 +85,9 @@ const db::StatementDef &documentsOfVoucher()
         .module = Module,
         .mode = db::ReadMode::AllRows,
         .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT [DoVaCod], [DoVaRef], [DoVaNro], [DoVaImp], [DoVaEst], [DoVaBco] FROM [DOCVAL] WITH (NOLOCK) "
-                              "WHERE [DoVaSis] = ? AND [DoVaCTi] = ? AND [DoVaCNr] = ? ORDER BY [DoVaCod], [DoVaRef], [DoVaNro]"),
+        .sql = QStringLiteral(
+            "SELECT [DoVaCod], [DoVaRef], [DoVaNro], [DoVaImp], [DoVaEst], [DoVaBco] FROM [DOCVAL] WITH (NOLOCK) "
+            "WHERE [DoVaSis] = ? AND [DoVaCTi] = ? AND [DoVaCNr] = ? ORDER BY [DoVaCod], [DoVaRef], [DoVaNro]"),
         .params = {ParamDef::text(3), ParamDef::text(7), ParamDef::longInt()},
         .columns = {ColumnDef::text(4), ColumnDef::text(12), ColumnDef::longInt(), ColumnDef::doubleNum(),
                     ColumnDef::text(12), ColumnDef::text(20)}};
@@ -120,8 +129,9 @@ const db::StatementDef &stkCab()
         .id = QStringLiteral("PTREE.STKCAB"),
         .module = Module,
         .mode = db::ReadMode::FirstRowOnly,
-        .sql = QStringLiteral("SELECT [StCaFec], [StCaObs] FROM [STKCAB] WITH (NOLOCK) WHERE [StCaTip] = ? AND [StCaNro] = ? "
-                              "ORDER BY [StCaTip], [StCaNro]"),
+        .sql = QStringLiteral(
+            "SELECT [StCaFec], [StCaObs] FROM [STKCAB] WITH (NOLOCK) WHERE [StCaTip] = ? AND [StCaNro] = ? "
+            "ORDER BY [StCaTip], [StCaNro]"),
         .params = {ParamDef::text(4), ParamDef::longInt()},
         .columns = {ColumnDef::date(), ColumnDef::text(60)}};
     return d;
@@ -134,8 +144,9 @@ const db::StatementDef &cyfCab()
         .id = QStringLiteral("PTREE.CYFCAB"),
         .module = Module,
         .mode = db::ReadMode::FirstRowOnly,
-        .sql = QStringLiteral("SELECT [CyCaFec], [CyCaCon], [CyCaImp] FROM [CYFCAB] WITH (NOLOCK) WHERE [CyCaTip] = ? AND [CyCaNro] = ? "
-                              "ORDER BY [CyCaTip], [CyCaNro]"),
+        .sql = QStringLiteral(
+            "SELECT [CyCaFec], [CyCaCon], [CyCaImp] FROM [CYFCAB] WITH (NOLOCK) WHERE [CyCaTip] = ? AND [CyCaNro] = ? "
+            "ORDER BY [CyCaTip], [CyCaNro]"),
         .params = {ParamDef::text(4), ParamDef::longInt()},
         .columns = {ColumnDef::date(), ColumnDef::text(40), ColumnDef::doubleNum()}};
     return d;
@@ -148,8 +159,9 @@ const db::StatementDef &asiCab()
         .id = QStringLiteral("PTREE.ASIENT"),
         .module = Module,
         .mode = db::ReadMode::FirstRowOnly,
-        .sql = QStringLiteral("SELECT [AsieFec], [AsieDes] FROM [ASIENT] WITH (NOLOCK) WHERE [AsieTip] = ? AND [AsieNro] = ? "
-                              "AND [AsieFec] = ? ORDER BY [AsieTip], [AsieNro]"),
+        .sql = QStringLiteral(
+            "SELECT [AsieFec], [AsieDes] FROM [ASIENT] WITH (NOLOCK) WHERE [AsieTip] = ? AND [AsieNro] = ? "
+            "AND [AsieFec] = ? ORDER BY [AsieTip], [AsieNro]"),
         .params = {ParamDef::text(4), ParamDef::longInt(), ParamDef::date()},
         .columns = {ColumnDef::date(), ColumnDef::text(40)}};
     return d;
@@ -164,8 +176,9 @@ const db::StatementDef &venLin()
         .module = Module,
         .mode = db::ReadMode::AllRows,
         .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT [VeLiLin], [VeLiPro], [VeLiDes], [VeLiCan], [VeLiLot] FROM [VENLIN] WITH (NOLOCK) "
-                              "WHERE [VeLiTip] = ? AND [VeLiNro] = ? ORDER BY [VeLiLin]"),
+        .sql = QStringLiteral(
+            "SELECT [VeLiLin], [VeLiPro], [VeLiDes], [VeLiCan], [VeLiLot] FROM [VENLIN] WITH (NOLOCK) "
+            "WHERE [VeLiTip] = ? AND [VeLiNro] = ? ORDER BY [VeLiLin]"),
         .params = {ParamDef::text(7), ParamDef::longInt()},
         .columns = {ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::text(40), ColumnDef::doubleNum(),
                     ColumnDef::text(15)}};
@@ -197,8 +210,9 @@ const db::StatementDef &venEnt()
         .module = Module,
         .mode = db::ReadMode::AllRows,
         .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT [VeEnRem], [VeEnFec] FROM [VENENT] WITH (NOLOCK) WHERE [VeEnTip] = ? AND [VeEnNro] = ? "
-                              "ORDER BY [VeEnOrd]"),
+        .sql = QStringLiteral(
+            "SELECT [VeEnRem], [VeEnFec] FROM [VENENT] WITH (NOLOCK) WHERE [VeEnTip] = ? AND [VeEnNro] = ? "
+            "ORDER BY [VeEnOrd]"),
         .params = {ParamDef::text(7), ParamDef::longInt()},
         .columns = {ColumnDef::longInt(), ColumnDef::date()}};
     return d;
@@ -211,8 +225,9 @@ const db::StatementDef &comLin()
         .module = Module,
         .mode = db::ReadMode::AllRows,
         .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT [CoLiLin], [CoLiPro], [CoLiDes], [CoLiCan], [CoLiLot] FROM [COMLIN] WITH (NOLOCK) "
-                              "WHERE [CoLiTip] = ? AND [CoLiNro] = ? AND [CoLiCta] = ? ORDER BY [CoLiLin]"),
+        .sql = QStringLiteral(
+            "SELECT [CoLiLin], [CoLiPro], [CoLiDes], [CoLiCan], [CoLiLot] FROM [COMLIN] WITH (NOLOCK) "
+            "WHERE [CoLiTip] = ? AND [CoLiNro] = ? AND [CoLiCta] = ? ORDER BY [CoLiLin]"),
         .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
         .columns = {ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::text(40), ColumnDef::doubleNum(),
                     ColumnDef::text(15)}};
@@ -240,8 +255,9 @@ const db::StatementDef &comEnt()
         .module = Module,
         .mode = db::ReadMode::AllRows,
         .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT [CoEnRem], [CoEnFec] FROM [COMENT] WITH (NOLOCK) WHERE [CoEnTip] = ? AND [CoEnNro] = ? "
-                              "AND [CoEnCta] = ? ORDER BY [CoEnOrd]"),
+        .sql = QStringLiteral(
+            "SELECT [CoEnRem], [CoEnFec] FROM [COMENT] WITH (NOLOCK) WHERE [CoEnTip] = ? AND [CoEnNro] = ? "
+            "AND [CoEnCta] = ? ORDER BY [CoEnOrd]"),
         .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
         .columns = {ColumnDef::longInt(), ColumnDef::date()}};
     return d;
@@ -254,8 +270,9 @@ const db::StatementDef &stkLin()
         .module = Module,
         .mode = db::ReadMode::AllRows,
         .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT [StLiLin], [StLiPro], [StLiDes], [StLiCan], [StLiLot] FROM [STKLIN] WITH (NOLOCK) "
-                              "WHERE [StLiTip] = ? AND [StLiNro] = ? ORDER BY [StLiLin]"),
+        .sql = QStringLiteral(
+            "SELECT [StLiLin], [StLiPro], [StLiDes], [StLiCan], [StLiLot] FROM [STKLIN] WITH (NOLOCK) "
+            "WHERE [StLiTip] = ? AND [StLiNro] = ? ORDER BY [StLiLin]"),
         .params = {ParamDef::text(4), ParamDef::longInt()},
         .columns = {ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::text(40), ColumnDef::doubleNum(),
                     ColumnDef::text(15)}};
@@ -263,7 +280,12 @@ const db::StatementDef &stkLin()
 }
 
 enum PaymentLineColumn {
-    PaymentLineNumber = 1, PaymentLineCode, PaymentLineReference, PaymentLineDocument, PaymentLineAmount };
+    PaymentLineNumber = 1,
+    PaymentLineCode,
+    PaymentLineReference,
+    PaymentLineDocument,
+    PaymentLineAmount
+};
 const db::StatementDef &cyfLin()
 {
     static const db::StatementDef d{
@@ -271,8 +293,9 @@ const db::StatementDef &cyfLin()
         .module = Module,
         .mode = db::ReadMode::AllRows,
         .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT [CyLiLin], [CyLiCod], [CyLiRef], [CyLiDNr], [CyLiImp] FROM [CYFLIN] WITH (NOLOCK) "
-                              "WHERE [CyLiTip] = ? AND [CyLiNro] = ? ORDER BY [CyLiLin]"),
+        .sql = QStringLiteral(
+            "SELECT [CyLiLin], [CyLiCod], [CyLiRef], [CyLiDNr], [CyLiImp] FROM [CYFLIN] WITH (NOLOCK) "
+            "WHERE [CyLiTip] = ? AND [CyLiNro] = ? ORDER BY [CyLiLin]"),
         .params = {ParamDef::text(4), ParamDef::longInt()},
         .columns = {ColumnDef::shortInt(), ColumnDef::text(4), ColumnDef::text(12), ColumnDef::longInt(),
                     ColumnDef::doubleNum()}};
@@ -287,8 +310,9 @@ const db::StatementDef &asiLin()
         .module = Module,
         .mode = db::ReadMode::AllRows,
         .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT [AsLiLin], [AsLiCta], [AsLiDes], [AsLiDeb], [AsLiHab] FROM [ASILIN] WITH (NOLOCK) "
-                              "WHERE [AsLiTip] = ? AND [AsLiNro] = ? AND [AsLiFec] = ? ORDER BY [AsLiLin]"),
+        .sql = QStringLiteral(
+            "SELECT [AsLiLin], [AsLiCta], [AsLiDes], [AsLiDeb], [AsLiHab] FROM [ASILIN] WITH (NOLOCK) "
+            "WHERE [AsLiTip] = ? AND [AsLiNro] = ? AND [AsLiFec] = ? ORDER BY [AsLiLin]"),
         .params = {ParamDef::text(4), ParamDef::longInt(), ParamDef::date()},
         .columns = {ColumnDef::shortInt(), ColumnDef::longInt(), ColumnDef::text(40), ColumnDef::doubleNum(),
                     ColumnDef::doubleNum()}};
@@ -296,8 +320,14 @@ const db::StatementDef &asiLin()
 }
 
 enum MovementColumn {
-    MovementSequence = 1, MovementDate, MovementDescription, MovementSystem, MovementVoucherType,
-    MovementVoucherNumber, MovementAccount };
+    MovementSequence = 1,
+    MovementDate,
+    MovementDescription,
+    MovementSystem,
+    MovementVoucherType,
+    MovementVoucherNumber,
+    MovementAccount
+};
 const db::StatementDef &docMov()
 {
     static const db::StatementDef d{
@@ -305,17 +335,27 @@ const db::StatementDef &docMov()
         .module = Module,
         .mode = db::ReadMode::AllRows,
         .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT [DoMoSec], [DoMoFec], [DoMoDes], [DoMoSis], [DoMoCTi], [DoMoCNr], [DoMoCta] FROM [DOCMOV] "
-                              "WITH (NOLOCK) WHERE [DoMoCod] = ? AND [DoMoRef] = ? AND [DoMoNro] = ? ORDER BY [DoMoSec]"),
+        .sql = QStringLiteral(
+            "SELECT [DoMoSec], [DoMoFec], [DoMoDes], [DoMoSis], [DoMoCTi], [DoMoCNr], [DoMoCta] FROM [DOCMOV] "
+            "WITH (NOLOCK) WHERE [DoMoCod] = ? AND [DoMoRef] = ? AND [DoMoNro] = ? ORDER BY [DoMoSec]"),
         .params = {ParamDef::text(4), ParamDef::text(12), ParamDef::longInt()},
         .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::text(40), ColumnDef::text(3),
                     ColumnDef::text(7), ColumnDef::longInt(), ColumnDef::longInt()}};
     return d;
 }
 
-QString moneyText(double v) { return SessionSettings::formatNumber(v, 2); }
-QString quantityText(double v) { return SessionSettings::formatNumber(v, v == double(qint64(v)) ? 0 : 3); }
-QString dateText(const QDate &d) { return SessionSettings::formatDate(d); }
+QString moneyText(double v)
+{
+    return SessionSettings::formatNumber(v, 2);
+}
+QString quantityText(double v)
+{
+    return SessionSettings::formatNumber(v, v == double(qint64(v)) ? 0 : 3);
+}
+QString dateText(const QDate &d)
+{
+    return SessionSettings::formatDate(d);
+}
 
 QString documentName(const QString &code)
 {
@@ -325,7 +365,10 @@ QString documentName(const QString &code)
     return names.value(code.trimmed(), code.trimmed());
 }
 
-bool isStock(const QString &system) { return system.left(2) == QLatin1String("ST"); }
+bool isStock(const QString &system)
+{
+    return system.left(2) == QLatin1String("ST");
+}
 
 QString lineText(const db::Row &r)
 {
@@ -487,11 +530,10 @@ void DossierTrees::dossiersOf(const QString &system, const QString &type, long l
 {
     db::StatementHandle h;
     db::read(m_db, h, dossiersOfVoucher(), {system, type, int(number)}, [&](const db::Row &r) {
-        rows.add(QStringLiteral("Carpeta ") + r.text(OwnerType).trimmed() + QLatin1Char(' ') +
-                     QString::number(r.integer(OwnerNumber)) + QStringLiteral(" - ") +
-                     r.text(OwnerDescription).trimmed(),
-                 QStringLiteral("carpeta"), false, dossierkeys::dossier(r.text(OwnerType), r.integer(OwnerNumber)),
-                 parent);
+        rows.add(
+            QStringLiteral("Carpeta ") + r.text(OwnerType).trimmed() + QLatin1Char(' ') +
+                QString::number(r.integer(OwnerNumber)) + QStringLiteral(" - ") + r.text(OwnerDescription).trimmed(),
+            QStringLiteral("carpeta"), false, dossierkeys::dossier(r.text(OwnerType), r.integer(OwnerNumber)), parent);
     });
 }
 
@@ -544,7 +586,8 @@ void DossierTrees::sale(const QString &type, long long number, bool withRoot, co
                 return;
             seen.append(note);
             rows.add(QStringLiteral("Entrega del %1: REMITO %2").arg(dateText(r.date(DeliveryDate))).arg(note),
-                     QStringLiteral("remito"), false, dossierkeys::salesVoucher(QStringLiteral("REMITO"), note), parent);
+                     QStringLiteral("remito"), false, dossierkeys::salesVoucher(QStringLiteral("REMITO"), note),
+                     parent);
         });
     }
     if (parts.documents) {
@@ -554,8 +597,8 @@ void DossierTrees::sale(const QString &type, long long number, bool withRoot, co
     rows.into(table, rowCount);
 }
 
-void DossierTrees::purchase(const QString &type, long long number, long long account, bool withRoot,
-                            const Parts &parts, array &table, int &rowCount)
+void DossierTrees::purchase(const QString &type, long long number, long long account, bool withRoot, const Parts &parts,
+                            array &table, int &rowCount)
 {
     Rows rows;
     int parent = 0;

@@ -18,8 +18,8 @@ public:
     // Which parts of a voucher go into its tree.
     struct Parts
     {
-        bool documents = true;  // documents and the dossiers the voucher belongs to
-        bool lines = true;      // lines (with their lots)
+        bool documents = true; // documents and the dossiers the voucher belongs to
+        bool lines = true;     // lines (with their lots)
         bool deliveries = true;
         bool dueDates = true;
     };
@@ -31,8 +31,7 @@ public:
     void purchase(const QString &type, long long number, long long account, bool withRoot, const Parts &parts,
                   array &table, int &rowCount);
     void stock(const QString &type, long long number, bool withRoot, const Parts &parts, array &table, int &rowCount);
-    void payment(const QString &type, long long number, bool withRoot, const Parts &parts, array &table,
-                 int &rowCount);
+    void payment(const QString &type, long long number, bool withRoot, const Parts &parts, array &table, int &rowCount);
     void journalEntry(const QString &type, long long number, const QDate &date, const Parts &parts, array &table,
                       int &rowCount);
     void documentMovements(const QString &code, const QString &reference, long long number, array &table,

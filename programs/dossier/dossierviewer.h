@@ -33,7 +33,7 @@ struct DossierViewerSpec
     db::StatementDef table;
     QList<Field> tableColumns;
     int tableParams = 0;
-    QString emptyTable;   // shown under the table when it has no row
+    QString emptyTable; // shown under the table when it has no row
 };
 
 // The window every dossier viewer is: header fields over a table, nothing editable.

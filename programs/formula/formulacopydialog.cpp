@@ -12,10 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-FormulaCopyDialog::FormulaCopyDialog(db::Connection &connection, Dialogs &dialogs, double product,
-                                     const QString &type, const QDate &start, QWidget *parent)
-    : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_product(product), m_type(type.trimmed()),
-      m_start(start)
+FormulaCopyDialog::FormulaCopyDialog(db::Connection &connection, Dialogs &dialogs, double product, const QString &type,
+                                     const QDate &start, QWidget *parent)
+    : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_product(product), m_type(type.trimmed()), m_start(start)
 {
     setWindowTitle(QStringLiteral("Copiar fórmula"));
     setModal(true);
@@ -28,7 +27,8 @@ FormulaCopyDialog::FormulaCopyDialog(db::Connection &connection, Dialogs &dialog
     connect(buttons, &QDialogButtonBox::rejected, this, &FormulaCopyDialog::reject);
     auto *form = new QFormLayout(this);
     form->addRow(new QLabel(QStringLiteral("Producto %1, fórmula del %2")
-                                .arg(QString::number(product, 'f', 0), SessionSettings::formatDate(start)), this));
+                                .arg(QString::number(product, 'f', 0), SessionSettings::formatDate(start)),
+                            this));
     form->addRow(QStringLiteral("Nueva fecha de inicio:"), m_date);
     form->addRow(buttons);
 }
@@ -42,7 +42,8 @@ bool FormulaCopyDialog::copy()
         return false;
     }
     const QVariantList source{m_product, m_type, m_start};
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?");
+    const QString count = QStringLiteral(
+        "SELECT COUNT(*) FROM [%1] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?");
     const auto rows = [&](const char *table, const QDate &date) {
         return db::Command::value(m_db, count.arg(QLatin1String(table)), {m_product, m_type, date}).toLongLong();
     };
@@ -58,18 +59,27 @@ bool FormulaCopyDialog::copy()
     try {
         db::Transaction transaction(m_db);
         const QVariantList params{target, m_product, m_type, m_start};
-        db::Command::exec(m_db, QStringLiteral(
-            "INSERT INTO [PRPROM] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrPrev], [PrPrDias], [PrPrHoras], "
-            "[PrPrMinuto], [PrPrObs]) SELECT [PrPrProd], [PrPrTipo], ?, [PrPrPrev], [PrPrDias], [PrPrHoras], "
-            "[PrPrMinuto], [PrPrObs] FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?"), params);
-        db::Command::exec(m_db, QStringLiteral(
-            "INSERT INTO [PRMP] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP], [PrPrMPRef], [PrPrMPCant], "
-            "[PrPrMPCrit], [PrPrMPReca]) SELECT [PrPrProd], [PrPrTipo], ?, [PrPrMatP], [PrPrMPRef], [PrPrMPCant], "
-            "[PrPrMPCrit], [PrPrMPReca] FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?"), params);
-        db::Command::exec(m_db, QStringLiteral(
-            "INSERT INTO [ZHORAS] ([PrPrProd], [PrPrTipo], [PrPrInicio], [ActiCod], [PrPrHabRef], [PrPrHabCan], "
-            "[PrPrHabPct]) SELECT [PrPrProd], [PrPrTipo], ?, [ActiCod], [PrPrHabRef], [PrPrHabCan], [PrPrHabPct] "
-            "FROM [ZHORAS] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?"), params);
+        db::Command::exec(
+            m_db,
+            QStringLiteral(
+                "INSERT INTO [PRPROM] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrPrev], [PrPrDias], [PrPrHoras], "
+                "[PrPrMinuto], [PrPrObs]) SELECT [PrPrProd], [PrPrTipo], ?, [PrPrPrev], [PrPrDias], [PrPrHoras], "
+                "[PrPrMinuto], [PrPrObs] FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?"),
+            params);
+        db::Command::exec(
+            m_db,
+            QStringLiteral(
+                "INSERT INTO [PRMP] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP], [PrPrMPRef], [PrPrMPCant], "
+                "[PrPrMPCrit], [PrPrMPReca]) SELECT [PrPrProd], [PrPrTipo], ?, [PrPrMatP], [PrPrMPRef], [PrPrMPCant], "
+                "[PrPrMPCrit], [PrPrMPReca] FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?"),
+            params);
+        db::Command::exec(
+            m_db,
+            QStringLiteral(
+                "INSERT INTO [ZHORAS] ([PrPrProd], [PrPrTipo], [PrPrInicio], [ActiCod], [PrPrHabRef], [PrPrHabCan], "
+                "[PrPrHabPct]) SELECT [PrPrProd], [PrPrTipo], ?, [ActiCod], [PrPrHabRef], [PrPrHabCan], [PrPrHabPct] "
+                "FROM [ZHORAS] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?"),
+            params);
         transaction.commit();
     } catch (const db::Error &error) {
         m_dialogs.error(QStringLiteral("No se pudo copiar la fórmula; no se cambió nada.\n") + error.message());

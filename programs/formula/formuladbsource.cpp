@@ -39,9 +39,7 @@ db::Command &prepared(std::unique_ptr<db::Command> &command, db::Connection &con
 
 } // namespace
 
-FormulaDbSource::FormulaDbSource(db::Connection &connection) : m_db(connection)
-{
-}
+FormulaDbSource::FormulaDbSource(db::Connection &connection) : m_db(connection) {}
 
 FormulaDbSource::~FormulaDbSource() = default;
 

@@ -25,8 +25,9 @@ const double MaxCode = 999999999999999.0;
 
 // The process data of the formula the editor starts from.
 enum HeaderColumn { HeaderReference, HeaderDays, HeaderHours, HeaderMinutes, HeaderObservations };
-const QString HeaderSql = QStringLiteral("SELECT [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] "
-                                         "FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?");
+const QString HeaderSql = QStringLiteral(
+    "SELECT [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] "
+    "FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?");
 
 // Its raw materials, as fillLine() takes them.
 enum PartColumn { PartProduct, PartQuantity, PartReference, PartCriterion, PartSurcharge };
@@ -164,8 +165,8 @@ FormulaEditor::FormulaEditor(db::Connection &connection, Dialogs &dialogs, doubl
 
 bool FormulaEditor::productExists(double product, QString *name)
 {
-    const QVariant found =
-        db::Command::value(m_db, QStringLiteral("SELECT [Des_prod] FROM [PRODUC] WHERE [Cod_prod] = ?"), {product});
+    const QVariant found = db::Command::value(
+        m_db, QStringLiteral("SELECT [Des_prod] FROM [PRODUC] WHERE [Cod_prod] = ?"), {product});
     if (name)
         *name = found.toString().trimmed();
     return found.isValid() && !found.isNull();
@@ -197,19 +198,22 @@ void FormulaEditor::load()
     if (m_existing) {
         source = m_opened;
     } else {
-        const QString sql = m_opened.isValid()
-            ? QStringLiteral("SELECT MAX([PrPrInicio]) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' "
-                             "AND [PrPrInicio] <= ?")
-            : QStringLiteral("SELECT MAX([PrPrInicio]) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X'");
+        const QString sql =
+            m_opened.isValid()
+                ? QStringLiteral("SELECT MAX([PrPrInicio]) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' "
+                                 "AND [PrPrInicio] <= ?")
+                : QStringLiteral("SELECT MAX([PrPrInicio]) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X'");
         const QVariantList params = m_opened.isValid() ? QVariantList{m_product, m_opened} : QVariantList{m_product};
         source = dateOf(db::Command::value(m_db, sql, params));
     }
     const QDate shown = m_opened.isValid() ? m_opened : QDate::currentDate();
     m_start->setText(SessionSettings::formatDate(shown));
     if (m_existing)
-        m_basis->setText(QStringLiteral("Modificación de la fórmula que empieza el %1").arg(SessionSettings::formatDate(m_opened)));
+        m_basis->setText(
+            QStringLiteral("Modificación de la fórmula que empieza el %1").arg(SessionSettings::formatDate(m_opened)));
     else if (source.isValid())
-        m_basis->setText(QStringLiteral("Fórmula nueva, copiada de la que empieza el %1").arg(SessionSettings::formatDate(source)));
+        m_basis->setText(
+            QStringLiteral("Fórmula nueva, copiada de la que empieza el %1").arg(SessionSettings::formatDate(source)));
     else
         m_basis->setText(QStringLiteral("Fórmula nueva"));
 
@@ -302,7 +306,8 @@ QStringList FormulaEditor::problems()
     if (!ok || !start.isValid())
         out << QStringLiteral("La fecha de inicio no es válida: escríbala como dd/mm/aa");
     else if ((!m_existing || start != m_opened) && formulaExists(start))
-        out << QStringLiteral("Ya hay una fórmula de este producto que empieza el %1").arg(SessionSettings::formatDate(start));
+        out << QStringLiteral("Ya hay una fórmula de este producto que empieza el %1")
+                   .arg(SessionSettings::formatDate(start));
 
     double value = 0;
     if (!parseWhole(m_reference->text(), 0, 9999999, &value))
@@ -333,13 +338,17 @@ QStringList FormulaEditor::problems()
         if (!productExists(line.product))
             out << where + QStringLiteral("el producto %1 no existe").arg(code(line.product));
         else if (seen.contains(line.product))
-            out << where + QStringLiteral("el producto %1 ya figura en la línea %2").arg(code(line.product)).arg(seen.value(line.product));
+            out << where + QStringLiteral("el producto %1 ya figura en la línea %2")
+                               .arg(code(line.product))
+                               .arg(seen.value(line.product));
         seen.insert(line.product, lineNo);
         if (!parseNumber(cell(row, Quantity), &line.quantity) || line.quantity <= 0 || line.quantity > 999999.99)
-            out << where + QStringLiteral("la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)");
+            out << where + QStringLiteral(
+                               "la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)");
         if (cell(row, Reference).isEmpty())
             line.reference = 0;
-        else if (!parseNumber(cell(row, Reference), &line.reference) || line.reference < 0 || line.reference > 999999.99)
+        else if (!parseNumber(cell(row, Reference), &line.reference) || line.reference < 0 ||
+                 line.reference > 999999.99)
             out << where + QStringLiteral("la referencia debe ser un número entre 0 y 999999.99 (con punto decimal)");
         line.criterion = cell(row, Criterion);
         if (line.criterion.size() > 4)
@@ -371,23 +380,31 @@ bool FormulaEditor::save()
         db::Transaction transaction(m_db);
         if (m_existing) {
             const QVariantList old{m_product, m_opened};
-            db::Command::exec(m_db, QStringLiteral("DELETE FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"), old);
-            db::Command::exec(m_db, QStringLiteral("DELETE FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"), old);
+            db::Command::exec(
+                m_db,
+                QStringLiteral("DELETE FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
+                old);
+            db::Command::exec(
+                m_db,
+                QStringLiteral("DELETE FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
+                old);
             if (start != m_opened)
-                db::Command::exec(m_db, QStringLiteral("UPDATE [ZHORAS] SET [PrPrInicio] = ? WHERE [PrPrProd] = ? AND "
-                                                       "[PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
+                db::Command::exec(m_db,
+                                  QStringLiteral("UPDATE [ZHORAS] SET [PrPrInicio] = ? WHERE [PrPrProd] = ? AND "
+                                                 "[PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
                                   {start, m_product, m_opened});
         }
-        db::Command::exec(m_db,
-                          QStringLiteral("INSERT INTO [PRPROM] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrPrev], [PrPrDias], "
-                                         "[PrPrHoras], [PrPrMinuto], [PrPrObs]) VALUES (?, 'X', ?, ?, ?, ?, ?, ?)"),
-                          {m_product, start, int(reference), int(days), int(hours), int(minutes),
-                           m_observations->text().trimmed()});
+        db::Command::exec(
+            m_db,
+            QStringLiteral("INSERT INTO [PRPROM] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrPrev], [PrPrDias], "
+                           "[PrPrHoras], [PrPrMinuto], [PrPrObs]) VALUES (?, 'X', ?, ?, ?, ?, ?, ?)"),
+            {m_product, start, int(reference), int(days), int(hours), int(minutes), m_observations->text().trimmed()});
         db::Command insert(m_db, QStringLiteral("INSERT INTO [PRMP] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP], "
                                                 "[PrPrMPRef], [PrPrMPCant], [PrPrMPCrit], [PrPrMPReca]) "
                                                 "VALUES (?, 'X', ?, ?, ?, ?, ?, ?)"));
         for (const Line &line : std::as_const(m_lines))
-            insert.execute({m_product, start, line.product, line.reference, line.quantity, line.criterion, line.surcharge});
+            insert.execute(
+                {m_product, start, line.product, line.reference, line.quantity, line.criterion, line.surcharge});
         transaction.commit();
     } catch (const db::Error &error) {
         m_dialogs.error(QStringLiteral("No se pudo guardar la fórmula; no se cambió nada.\n") + error.message());

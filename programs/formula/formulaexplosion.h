@@ -16,8 +16,8 @@ public:
     struct Component
     {
         double product = 0;
-        QString name;         // blank when the product has no PRODUC row
-        bool known = true;    // false when the product has no PRODUC row
+        QString name;      // blank when the product has no PRODUC row
+        bool known = true; // false when the product has no PRODUC row
     };
 
     virtual ~FormulaSource() = default;

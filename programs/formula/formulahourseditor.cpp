@@ -18,8 +18,9 @@
 namespace {
 
 enum HoursColumn { HoursActivity, HoursReference, HoursQuantity, HoursIncrement };
-const QString HoursSql = QStringLiteral("SELECT [ActiCod], [PrPrHabRef], [PrPrHabCan], [PrPrHabPct] FROM [ZHORAS] "
-                                        "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ? ORDER BY [ActiCod]");
+const QString HoursSql = QStringLiteral(
+    "SELECT [ActiCod], [PrPrHabRef], [PrPrHabCan], [PrPrHabPct] FROM [ZHORAS] "
+    "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ? ORDER BY [ActiCod]");
 
 bool parseNumber(const QString &text, double *value)
 {
@@ -37,25 +38,34 @@ bool parseNumber(const QString &text, double *value)
 
 } // namespace
 
-FormulaHoursEditor::FormulaHoursEditor(db::Connection &connection, Dialogs &dialogs, double product,
-                                       const QDate &start, QWidget *parent)
+FormulaHoursEditor::FormulaHoursEditor(db::Connection &connection, Dialogs &dialogs, double product, const QDate &start,
+                                       QWidget *parent)
     : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_product(product), m_start(start)
 {
     setWindowTitle(QStringLiteral("Horas de mano de obra"));
     setModal(true);
-    const QVariant name =
-        db::Command::value(m_db, QStringLiteral("SELECT [Des_prod] FROM [PRODUC] WHERE [Cod_prod] = ?"), {product});
-    const qlonglong headers = db::Command::value(m_db,
-        QStringLiteral("SELECT COUNT(*) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
-        {product, start}).toLongLong();
-    const qlonglong parts = db::Command::value(m_db,
-        QStringLiteral("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
-        {product, start}).toLongLong();
+    const QVariant name = db::Command::value(
+        m_db, QStringLiteral("SELECT [Des_prod] FROM [PRODUC] WHERE [Cod_prod] = ?"), {product});
+    const qlonglong headers =
+        db::Command::value(
+            m_db,
+            QStringLiteral(
+                "SELECT COUNT(*) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
+            {product, start})
+            .toLongLong();
+    const qlonglong parts =
+        db::Command::value(
+            m_db,
+            QStringLiteral(
+                "SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
+            {product, start})
+            .toLongLong();
     m_found = start.isValid() && (headers > 0 || parts > 0);
 
-    auto *title = new QLabel(QStringLiteral("Producto %1 - %2, fórmula del %3")
-                                 .arg(QString::number(product, 'f', 0), name.toString().trimmed(),
-                                      SessionSettings::formatDate(start)), this);
+    auto *title = new QLabel(
+        QStringLiteral("Producto %1 - %2, fórmula del %3")
+            .arg(QString::number(product, 'f', 0), name.toString().trimmed(), SessionSettings::formatDate(start)),
+        this);
     m_hours = new QTableWidget(0, ColumnCount, this);
     m_hours->setHorizontalHeaderLabels({QStringLiteral("Actividad"), QStringLiteral("Descripción"),
                                         QStringLiteral("Ref."), QStringLiteral("Cant."), QStringLiteral("Increm. %")});
@@ -128,8 +138,8 @@ QString FormulaHoursEditor::cell(int row, int column) const
 
 bool FormulaHoursEditor::activityName(int code, QString *name)
 {
-    const QVariant found =
-        db::Command::value(m_db, QStringLiteral("SELECT [ActiDes] FROM [ACTIVI] WHERE [ActiCod] = ?"), {code});
+    const QVariant found = db::Command::value(
+        m_db, QStringLiteral("SELECT [ActiDes] FROM [ACTIVI] WHERE [ActiCod] = ?"), {code});
     if (name)
         *name = found.toString().trimmed();
     return found.isValid() && !found.isNull();
@@ -167,7 +177,9 @@ QStringList FormulaHoursEditor::problems()
         if (!activityName(line.activity, nullptr))
             out << where + QStringLiteral("la actividad %1 no existe").arg(line.activity);
         else if (seen.contains(line.activity))
-            out << where + QStringLiteral("la actividad %1 ya figura en la línea %2").arg(line.activity).arg(seen.value(line.activity));
+            out << where + QStringLiteral("la actividad %1 ya figura en la línea %2")
+                               .arg(line.activity)
+                               .arg(seen.value(line.activity));
         seen.insert(line.activity, row + 1);
         if (!parseNumber(cell(row, Reference), &line.reference) || line.reference < 0 || line.reference > 999999.99)
             out << where + QStringLiteral("la referencia debe ser un número entre 0 y 999999.99 (con punto decimal)");
@@ -189,10 +201,12 @@ bool FormulaHoursEditor::save()
     }
     try {
         db::Transaction transaction(m_db);
-        db::Command::exec(m_db, QStringLiteral("DELETE FROM [ZHORAS] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
-                          {m_product, m_start});
-        db::Command insert(m_db, QStringLiteral("INSERT INTO [ZHORAS] ([PrPrProd], [PrPrTipo], [PrPrInicio], [ActiCod], "
-                                                "[PrPrHabRef], [PrPrHabCan], [PrPrHabPct]) VALUES (?, 'X', ?, ?, ?, ?, ?)"));
+        db::Command::exec(
+            m_db, QStringLiteral("DELETE FROM [ZHORAS] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
+            {m_product, m_start});
+        db::Command insert(m_db,
+                           QStringLiteral("INSERT INTO [ZHORAS] ([PrPrProd], [PrPrTipo], [PrPrInicio], [ActiCod], "
+                                          "[PrPrHabRef], [PrPrHabCan], [PrPrHabPct]) VALUES (?, 'X', ?, ?, ?, ?, ?)"));
         for (const Line &line : std::as_const(m_lines))
             insert.execute({m_product, m_start, line.activity, line.reference, line.quantity, line.increment});
         transaction.commit();

@@ -7,7 +7,8 @@ void formulaMenuBar(int, MenuBarBuilder &window)
     window.clearMenuBar();
     window.addMenu(QStringLiteral("&Fórmula"));
     window.addCommand(QStringLiteral("&Agregar fórmula..."), QStringLiteral("Id_agregar"), QStringLiteral("Ctrl+N"));
-    window.addCommand(QStringLiteral("&Modificar fórmula..."), QStringLiteral("Id_modificar"), QStringLiteral("Ctrl+M"));
+    window.addCommand(QStringLiteral("&Modificar fórmula..."), QStringLiteral("Id_modificar"),
+                      QStringLiteral("Ctrl+M"));
     window.addCommand(QStringLiteral("&Copiar a otra fecha..."), QStringLiteral("Id_copiar"));
     window.addCommand(QStringLiteral("&Horas de mano de obra..."), QStringLiteral("Id_horas"));
     window.addSeparator();

@@ -21,20 +21,23 @@
 namespace {
 
 enum HeaderColumn { HeaderReference, HeaderDays, HeaderHours, HeaderMinutes, HeaderObservations };
-const QString HeaderSql = QStringLiteral("SELECT [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] FROM [PRPROM] "
-                                         "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?");
+const QString HeaderSql = QStringLiteral(
+    "SELECT [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] FROM [PRPROM] "
+    "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?");
 
 enum PartColumn { PartProduct, PartName, PartReference, PartQuantity, PartCriterion, PartSurcharge };
-const QString PartsSql = QStringLiteral("SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPRef], T1.[PrPrMPCant], T1.[PrPrMPCrit], "
-                                        "T1.[PrPrMPReca] FROM [PRMP] T1 LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] "
-                                        "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
-                                        "ORDER BY T1.[PrPrMatP]");
+const QString PartsSql = QStringLiteral(
+    "SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPRef], T1.[PrPrMPCant], T1.[PrPrMPCrit], "
+    "T1.[PrPrMPReca] FROM [PRMP] T1 LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] "
+    "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
+    "ORDER BY T1.[PrPrMatP]");
 
 enum HoursColumn { HoursName, HoursActivity, HoursReference, HoursQuantity, HoursIncrement };
-const QString HoursSql = QStringLiteral("SELECT T2.[ActiDes], T1.[ActiCod], T1.[PrPrHabRef], T1.[PrPrHabCan], T1.[PrPrHabPct] "
-                                        "FROM [ZHORAS] T1 LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] "
-                                        "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
-                                        "ORDER BY T1.[ActiCod]");
+const QString HoursSql = QStringLiteral(
+    "SELECT T2.[ActiDes], T1.[ActiCod], T1.[PrPrHabRef], T1.[PrPrHabCan], T1.[PrPrHabPct] "
+    "FROM [ZHORAS] T1 LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] "
+    "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
+    "ORDER BY T1.[ActiCod]");
 
 QString esc(const QString &text)
 {
@@ -66,9 +69,9 @@ FormulaPrintDialog::FormulaPrintDialog(db::Connection &connection, Dialogs &dial
             m_view->document()->print(&printer);
     });
     connect(pdfButton, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar PDF"),
-                                                          QStringLiteral("formula-%1.pdf").arg(QString::number(m_product, 'f', 0)),
-                                                          QStringLiteral("PDF (*.pdf)"));
+        const QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Guardar PDF"),
+            QStringLiteral("formula-%1.pdf").arg(QString::number(m_product, 'f', 0)), QStringLiteral("PDF (*.pdf)"));
         if (!path.isEmpty())
             writePdf(path);
     });
@@ -98,15 +101,18 @@ QString FormulaPrintDialog::buildHtml(FormulaSource &source)
         html += QStringLiteral("<p>%1</p>").arg(esc(processText(data, QStringLiteral(" - "))));
     }
 
-    html += QStringLiteral("<h3>Materias primas</h3><table border=1 cellspacing=0 cellpadding=3>"
-                           "<tr><th>Producto</th><th>Descripción</th><th>Ref.</th><th>Cant.</th><th>Criterio</th><th>Recargo</th></tr>");
+    html += QStringLiteral(
+        "<h3>Materias primas</h3><table border=1 cellspacing=0 cellpadding=3>"
+        "<tr><th>Producto</th><th>Descripción</th><th>Ref.</th><th>Cant.</th><th>Criterio</th><th>Recargo</th></tr>");
     db::Command parts(m_db, PartsSql);
     for (const QVariantList &r : parts.rows(params))
         html += QStringLiteral("<tr><td align=right>%1</td><td>%2</td><td align=right>%3</td><td align=right>%4</td>"
                                "<td>%5</td><td align=right>%6</td></tr>")
-                    .arg(QString::number(r.value(PartProduct).toDouble(), 'f', 0), esc(r.value(PartName).toString().trimmed()),
+                    .arg(QString::number(r.value(PartProduct).toDouble(), 'f', 0),
+                         esc(r.value(PartName).toString().trimmed()),
                          formulaformat::ninePlaces(r.value(PartReference).toDouble()),
-                         formulaformat::ninePlaces(r.value(PartQuantity).toDouble()), esc(r.value(PartCriterion).toString()),
+                         formulaformat::ninePlaces(r.value(PartQuantity).toDouble()),
+                         esc(r.value(PartCriterion).toString()),
                          formulaformat::percent(r.value(PartSurcharge).toDouble()));
     html += QStringLiteral("</table>");
 
@@ -114,8 +120,10 @@ QString FormulaPrintDialog::buildHtml(FormulaSource &source)
                            "<tr><th>Actividad</th><th>Ref.</th><th>Cant.</th><th>Increm.</th></tr>");
     db::Command hours(m_db, HoursSql);
     for (const QVariantList &r : hours.rows(params))
-        html += QStringLiteral("<tr><td>%1 %2</td><td align=right>%3</td><td align=right>%4</td><td align=right>%5</td></tr>")
-                    .arg(QString::number(r.value(HoursActivity).toLongLong()), esc(r.value(HoursName).toString().trimmed()),
+        html += QStringLiteral(
+                    "<tr><td>%1 %2</td><td align=right>%3</td><td align=right>%4</td><td align=right>%5</td></tr>")
+                    .arg(QString::number(r.value(HoursActivity).toLongLong()),
+                         esc(r.value(HoursName).toString().trimmed()),
                          formulaformat::ninePlaces(r.value(HoursReference).toDouble()),
                          formulaformat::ninePlaces(r.value(HoursQuantity).toDouble()),
                          formulaformat::percent(r.value(HoursIncrement).toDouble()));

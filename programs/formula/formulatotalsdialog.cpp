@@ -15,14 +15,16 @@
 namespace {
 
 enum HoursColumn { HoursActivity, HoursName, HoursQuantity, HoursIncrement };
-const QString HoursSql = QStringLiteral("SELECT T1.[ActiCod], T2.[ActiDes], T1.[PrPrHabCan], T1.[PrPrHabPct] FROM [ZHORAS] T1 "
-                                        "LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] WHERE T1.[PrPrProd] = ? "
-                                        "AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[ActiCod]");
+const QString HoursSql = QStringLiteral(
+    "SELECT T1.[ActiCod], T2.[ActiDes], T1.[PrPrHabCan], T1.[PrPrHabPct] FROM [ZHORAS] T1 "
+    "LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] WHERE T1.[PrPrProd] = ? "
+    "AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[ActiCod]");
 
 enum PartColumn { PartProduct, PartName, PartQuantity, PartSurcharge };
-const QString PartsSql = QStringLiteral("SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPCant], T1.[PrPrMPReca] FROM [PRMP] T1 "
-                                        "LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] WHERE T1.[PrPrProd] = ? "
-                                        "AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[PrPrMatP]");
+const QString PartsSql = QStringLiteral(
+    "SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPCant], T1.[PrPrMPReca] FROM [PRMP] T1 "
+    "LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] WHERE T1.[PrPrProd] = ? "
+    "AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[PrPrMatP]");
 
 QTableWidget *table(const QList<FormulaTotalsDialog::Total> &totals, const QStringList &headings, QWidget *parent)
 {
@@ -53,10 +55,13 @@ FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &connection, FormulaSour
     bool known = false;
     const QString name = source.productName(product, &known).trimmed();
     auto *title = new QLabel(QStringLiteral("Para producir una unidad de %1 - %2 (fórmula del %3):")
-                                 .arg(QString::number(product, 'f', 0), name, SessionSettings::formatDate(start)), this);
-    m_materialsTable = table(m_materials, {QStringLiteral("Materia prima"), QStringLiteral("Descripción"),
-                                           QStringLiteral("Cantidad")}, this);
-    m_hoursTable = table(m_hours, {QStringLiteral("Actividad"), QStringLiteral("Descripción"), QStringLiteral("Horas")}, this);
+                                 .arg(QString::number(product, 'f', 0), name, SessionSettings::formatDate(start)),
+                             this);
+    m_materialsTable = table(
+        m_materials, {QStringLiteral("Materia prima"), QStringLiteral("Descripción"), QStringLiteral("Cantidad")},
+        this);
+    m_hoursTable = table(m_hours, {QStringLiteral("Actividad"), QStringLiteral("Descripción"), QStringLiteral("Horas")},
+                         this);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Cerrar"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -67,7 +72,8 @@ FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &connection, FormulaSour
     layout->addWidget(m_hoursTable, 1);
     if (!m_repeated.isEmpty())
         layout->addWidget(new QLabel(QStringLiteral("Se contienen a sí mismas (contadas una vez): ") +
-                                     m_repeated.join(QStringLiteral(", ")), this));
+                                         m_repeated.join(QStringLiteral(", ")),
+                                     this));
     layout->addWidget(buttons);
     resize(560, 480);
 }
@@ -96,7 +102,8 @@ void FormulaTotalsDialog::walk(double product, const QDate &start, double factor
         const QString name = r.value(PartName).isNull() ? FormulaExplosion::missingProductText(code)
                                                         : r.value(PartName).toString().trimmed();
         // the surcharge is the extra quantity lost in the process
-        const double quantity = factor * r.value(PartQuantity).toDouble() * (1.0 + r.value(PartSurcharge).toDouble() / 100.0);
+        const double quantity = factor * r.value(PartQuantity).toDouble() *
+                                (1.0 + r.value(PartSurcharge).toDouble() / 100.0);
         if (path.contains(code)) {
             if (!m_repeated.contains(name))
                 m_repeated << name;

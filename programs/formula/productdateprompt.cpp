@@ -44,7 +44,8 @@ void ProductDatePrompt::accept()
         // a blank date is the explorer's own "latest formula", not an error
         m_dateValue = SessionSettings::parseDate(m_date->text(), &ok);
         if (!ok) {
-            m_problem = QStringLiteral("Fecha inválida: use dd/mm/aa, o déjela en blanco para la fórmula más reciente.");
+            m_problem = QStringLiteral(
+                "Fecha inválida: use dd/mm/aa, o déjela en blanco para la fórmula más reciente.");
         } else {
             try {
                 const QVariant found = db::Command::value(

@@ -22,16 +22,19 @@ void mainMenuBar(int, MenuBarBuilder &window)
 
     window.addMenu(QStringLiteral("&Archivo"));
     if (mainMenu)
-        window.addCommand(withKey(QStringLiteral("&Ejecutar Opción"), QStringLiteral("F12")), QStringLiteral("DobleClick"));
+        window.addCommand(withKey(QStringLiteral("&Ejecutar Opción"), QStringLiteral("F12")),
+                          QStringLiteral("DobleClick"));
     window.addCommand(withKey(QStringLiteral("A&ctualizar"), QStringLiteral("F5")), QStringLiteral("Refresh"));
     window.addSeparator();
     window.addCommand(withKey(QStringLiteral("&Cerrar"), QStringLiteral("Esc")), QStringLiteral("Close"));
     window.addCommand(QStringLiteral("&Salir de ZEL"), QStringLiteral("Exit"));
 
     window.addMenu(QStringLiteral("&Menú"));
-    window.addCommand(withKey(QStringLiteral("&Modificar Menú"), QStringLiteral("F8")), QStringLiteral("Modificar Menú"));
+    window.addCommand(withKey(QStringLiteral("&Modificar Menú"), QStringLiteral("F8")),
+                      QStringLiteral("Modificar Menú"));
     if (mainMenu) {
-        window.addCommand(withKey(QStringLiteral("&Todos los Permisos"), QStringLiteral("F11")), QStringLiteral("todos"));
+        window.addCommand(withKey(QStringLiteral("&Todos los Permisos"), QStringLiteral("F11")),
+                          QStringLiteral("todos"));
         window.addCommand(QStringLiteral("&Permisos por Opciones"), QStringLiteral("Id_ver_permisos"));
     }
     window.addSeparator();

@@ -53,9 +53,8 @@ MenuMaintenanceWindow::MenuMaintenanceWindow(db::Connection &connection, Dialogs
                                  this));
     m_table = new QTableWidget(0, ColumnCount, this);
     m_table->setObjectName(QStringLiteral("opciones"));
-    m_table->setHorizontalHeaderLabels(
-        {QStringLiteral("Opción"), QStringLiteral("Programa"), QStringLiteral("Nombre"), QStringLiteral("Ayuda"),
-         QStringLiteral("Icono")});
+    m_table->setHorizontalHeaderLabels({QStringLiteral("Opción"), QStringLiteral("Programa"), QStringLiteral("Nombre"),
+                                        QStringLiteral("Ayuda"), QStringLiteral("Icono")});
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
@@ -108,7 +107,8 @@ void MenuMaintenanceWindow::reload()
         const auto rows = db::Command(m_db, OptionsSql).rows({m_menuCod});
         for (const QVariantList &r : rows) {
             const MenuOptionRow row{r.at(OptionMenuOpt).toInt(), r.at(OptionMenuOptPrg).toString().trimmed(),
-                                    r.at(OptionMenuOptNom).toString().trimmed(), r.at(OptionMenuOptHlp).toString().trimmed(),
+                                    r.at(OptionMenuOptNom).toString().trimmed(),
+                                    r.at(OptionMenuOptHlp).toString().trimmed(),
                                     r.at(OptionMenuOptIco).toString().trimmed()};
             m_loaded << row;
             const int i = m_table->rowCount();
@@ -247,8 +247,8 @@ bool MenuMaintenanceWindow::save()
                                                "VALUES (1, ?, ?, 0)"));
         for (int i = 0; i < now.size(); ++i) {
             const MenuOptionRow &row = now.at(i);
-            const QVariantList values = {row.menuOptPrg.trimmed(), row.menuOptNom.trimmed(),
-                                         row.menuOptHlp.trimmed(), row.menuOptIco.trimmed()};
+            const QVariantList values = {row.menuOptPrg.trimmed(), row.menuOptNom.trimmed(), row.menuOptHlp.trimmed(),
+                                         row.menuOptIco.trimmed()};
             if (m_table->item(i, OptColumn)->data(OriginalOptRole).isValid()) {
                 update.execute(values + QVariantList{m_menuCod, row.menuOpt});
             } else {

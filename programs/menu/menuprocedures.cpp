@@ -38,9 +38,9 @@ void MenuProcedures::ptraefav(int &usuaCod, FavoritosArray &favArr)
         for (const QVariantList &row : rows) {
             if (i >= qsizetype(favArr.size()))
                 break;
-            favArr[size_t(i++)] =
-                menukeys::favouriteEntry(row.at(FavouriteMenuCod).toInt(), row.at(FavouriteMenuOpt).toInt(),
-                                         row.at(FavouriteMenuOptPrg).toString(), row.at(FavouriteMenuOptNom).toString());
+            favArr[size_t(i++)] = menukeys::favouriteEntry(
+                row.at(FavouriteMenuCod).toInt(), row.at(FavouriteMenuOpt).toInt(),
+                row.at(FavouriteMenuOptPrg).toString(), row.at(FavouriteMenuOptNom).toString());
         }
     } catch (const db::Error &e) {
         m_dialogs.error(QStringLiteral("No se pudieron leer los favoritos: %1").arg(e.message()));

@@ -34,24 +34,29 @@ void RightsProcedures::pnwright(int &menuCod, int &menuOpt, int &usuaCod)
         db::Transaction work(m_db);
         const bool active = users::isActive(m_db, user);
         if (!active) {
-            m_dialogs.error(QStringLiteral("El usuario %1 no existe o fue dado de baja; no se otorgó el permiso.").arg(user));
+            m_dialogs.error(
+                QStringLiteral("El usuario %1 no existe o fue dado de baja; no se otorgó el permiso.").arg(user));
             return;
         }
-        const qlonglong options = db::Command::value(m_db, QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = ? "
-                                                                          "AND [MenuOpt] = ?"),
+        const qlonglong options = db::Command::value(m_db,
+                                                     QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = ? "
+                                                                    "AND [MenuOpt] = ?"),
                                                      {menu, opt})
                                       .toLongLong();
         if (options == 0) {
-            m_dialogs.error(QStringLiteral("La opción %1 del menú %2 no existe; no se otorgó el permiso.").arg(opt).arg(menu));
+            m_dialogs.error(
+                QStringLiteral("La opción %1 del menú %2 no existe; no se otorgó el permiso.").arg(opt).arg(menu));
             return;
         }
-        const qlonglong held = db::Command::value(m_db, QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = ? "
-                                                                       "AND [MenuCod] = ? AND [MenuOpt] = ?"),
+        const qlonglong held = db::Command::value(m_db,
+                                                  QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = ? "
+                                                                 "AND [MenuCod] = ? AND [MenuOpt] = ?"),
                                                   {user, menu, opt})
                                    .toLongLong();
         if (held == 0)
-            db::Command::exec(m_db, QStringLiteral("INSERT INTO [RIGHTS] ([UsuaCod], [MenuCod], [MenuOpt], [MenuTag]) "
-                                                   "VALUES (?, ?, ?, 0)"),
+            db::Command::exec(m_db,
+                              QStringLiteral("INSERT INTO [RIGHTS] ([UsuaCod], [MenuCod], [MenuOpt], [MenuTag]) "
+                                             "VALUES (?, ?, ?, 0)"),
                               {user, menu, opt});
         work.commit();
     } catch (const db::Error &e) {
@@ -65,8 +70,9 @@ void RightsProcedures::pdlright(int &menuCod, int &menuOpt, int &usuaCod)
         return;
     try {
         db::Transaction work(m_db);
-        db::Command::exec(m_db, QStringLiteral("DELETE FROM [RIGHTS] WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?"),
-                          {usuaCod, menuCod, menuOpt});
+        db::Command::exec(
+            m_db, QStringLiteral("DELETE FROM [RIGHTS] WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?"),
+            {usuaCod, menuCod, menuOpt});
         work.commit();
     } catch (const db::Error &e) {
         m_dialogs.error(QStringLiteral("No se pudo quitar el permiso: %1").arg(e.message()));

@@ -115,10 +115,11 @@ void SessionProcedures::paudit(int &UCod, QString &Texto)
     const int branchNow = branch(nullptr);
     try {
         db::Transaction work(m_db);
-        db::Command::exec(m_db, QStringLiteral("INSERT INTO [AUDITO] ([AudiFec], [UsuaCod], [PuesNom], [SucuCod], [AudiOpc]) "
-                                  "VALUES (?, ?, ?, ?, ?)"),
-                          {QDateTime::currentDateTime(), UCod, m_workstation.left(10), branchNow,
-                           Texto.trimmed().left(30)});
+        db::Command::exec(
+            m_db,
+            QStringLiteral("INSERT INTO [AUDITO] ([AudiFec], [UsuaCod], [PuesNom], [SucuCod], [AudiOpc]) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {QDateTime::currentDateTime(), UCod, m_workstation.left(10), branchNow, Texto.trimmed().left(30)});
         work.commit();
     } catch (const db::Error &e) {
         // the option still runs: a missing audit row must not stop the user's work

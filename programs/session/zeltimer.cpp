@@ -5,8 +5,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-QtZeltimer::QtZeltimer(QObject *parent)
-    : QObject(parent)
+QtZeltimer::QtZeltimer(QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &QtZeltimer::deliver);
@@ -24,26 +23,28 @@ void QtZeltimer::start(const QString &keys, int delay)
 QList<QtZeltimer::Key> QtZeltimer::parseKeys(const QString &keys)
 {
     static const QHash<QString, int> named = {
-        {QStringLiteral("F1"), Qt::Key_F1},          {QStringLiteral("F2"), Qt::Key_F2},
-        {QStringLiteral("F3"), Qt::Key_F3},          {QStringLiteral("F4"), Qt::Key_F4},
-        {QStringLiteral("F5"), Qt::Key_F5},          {QStringLiteral("F6"), Qt::Key_F6},
-        {QStringLiteral("F7"), Qt::Key_F7},          {QStringLiteral("F8"), Qt::Key_F8},
-        {QStringLiteral("F9"), Qt::Key_F9},          {QStringLiteral("F10"), Qt::Key_F10},
-        {QStringLiteral("F11"), Qt::Key_F11},        {QStringLiteral("F12"), Qt::Key_F12},
-        {QStringLiteral("ENTER"), Qt::Key_Return},   {QStringLiteral("ESC"), Qt::Key_Escape},
-        {QStringLiteral("ESCAPE"), Qt::Key_Escape},  {QStringLiteral("TAB"), Qt::Key_Tab},
-        {QStringLiteral("HOME"), Qt::Key_Home},      {QStringLiteral("END"), Qt::Key_End},
-        {QStringLiteral("UP"), Qt::Key_Up},          {QStringLiteral("DOWN"), Qt::Key_Down},
-        {QStringLiteral("LEFT"), Qt::Key_Left},      {QStringLiteral("RIGHT"), Qt::Key_Right},
-        {QStringLiteral("PGUP"), Qt::Key_PageUp},    {QStringLiteral("PGDN"), Qt::Key_PageDown},
-        {QStringLiteral("DEL"), Qt::Key_Delete},     {QStringLiteral("BACKSPACE"), Qt::Key_Backspace},
+        {QStringLiteral("F1"), Qt::Key_F1},         {QStringLiteral("F2"), Qt::Key_F2},
+        {QStringLiteral("F3"), Qt::Key_F3},         {QStringLiteral("F4"), Qt::Key_F4},
+        {QStringLiteral("F5"), Qt::Key_F5},         {QStringLiteral("F6"), Qt::Key_F6},
+        {QStringLiteral("F7"), Qt::Key_F7},         {QStringLiteral("F8"), Qt::Key_F8},
+        {QStringLiteral("F9"), Qt::Key_F9},         {QStringLiteral("F10"), Qt::Key_F10},
+        {QStringLiteral("F11"), Qt::Key_F11},       {QStringLiteral("F12"), Qt::Key_F12},
+        {QStringLiteral("ENTER"), Qt::Key_Return},  {QStringLiteral("ESC"), Qt::Key_Escape},
+        {QStringLiteral("ESCAPE"), Qt::Key_Escape}, {QStringLiteral("TAB"), Qt::Key_Tab},
+        {QStringLiteral("HOME"), Qt::Key_Home},     {QStringLiteral("END"), Qt::Key_End},
+        {QStringLiteral("UP"), Qt::Key_Up},         {QStringLiteral("DOWN"), Qt::Key_Down},
+        {QStringLiteral("LEFT"), Qt::Key_Left},     {QStringLiteral("RIGHT"), Qt::Key_Right},
+        {QStringLiteral("PGUP"), Qt::Key_PageUp},   {QStringLiteral("PGDN"), Qt::Key_PageDown},
+        {QStringLiteral("DEL"), Qt::Key_Delete},    {QStringLiteral("BACKSPACE"), Qt::Key_Backspace},
     };
     QList<Key> out;
     Qt::KeyboardModifiers mods;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QChar c = keys.at(i);
         if (c == QLatin1Char('+') || c == QLatin1Char('^') || c == QLatin1Char('%')) {
-            mods |= c == QLatin1Char('+') ? Qt::ShiftModifier : c == QLatin1Char('^') ? Qt::ControlModifier : Qt::AltModifier;
+            mods |= c == QLatin1Char('+')   ? Qt::ShiftModifier
+                    : c == QLatin1Char('^') ? Qt::ControlModifier
+                                            : Qt::AltModifier;
             continue;
         }
         if (c == QLatin1Char('{')) {

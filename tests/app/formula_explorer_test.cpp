@@ -143,12 +143,14 @@ TEST(FormulaExplorer, EditsAFormulaAndShowsTheChange)
 
     bool edited = false;
     QObject scope;
-    whenReady(&scope, [] { return activeModal<FormulaEditor>() != nullptr; }, [&] {
-        auto *editor = activeModal<FormulaEditor>();
-        editor->addLine("3006", "0.05", "1", "KG", "2.5");
-        editor->accept();
-        edited = editor->result() == QDialog::Accepted;
-    });
+    whenReady(
+        &scope, [] { return activeModal<FormulaEditor>() != nullptr; },
+        [&] {
+            auto *editor = activeModal<FormulaEditor>();
+            editor->addLine("3006", "0.05", "1", "KG", "2.5");
+            editor->accept();
+            edited = editor->result() == QDialog::Accepted;
+        });
     ASSERT_TRUE(waitUntil([&] { return p.commandAction("Id_modificar") != nullptr; }));
     QAction *modify = p.commandAction("Id_modificar");
     modify->trigger();
@@ -158,9 +160,11 @@ TEST(FormulaExplorer, EditsAFormulaAndShowsTheChange)
     EXPECT_NE(e.child(relleno, "Crema chantilly"), 0);
     EXPECT_TRUE(e.tree().tree->isExpanded(e.tree().node(relleno)));
     EXPECT_TRUE(e.materials().contains("materia|Manteca"));
-    EXPECT_EQ(db::Command::value(e.fx.connection(),
-                                 "SELECT [PrPrMPReca] FROM [PRMP] WHERE [PrPrProd] = 2002 AND [PrPrMatP] = 3006 AND [PrPrInicio] = ?",
-                                 {QDate(2024, 1, 15)}).toDouble(),
+    EXPECT_EQ(db::Command::value(
+                  e.fx.connection(),
+                  "SELECT [PrPrMPReca] FROM [PRMP] WHERE [PrPrProd] = 2002 AND [PrPrMatP] = 3006 AND [PrPrInicio] = ?",
+                  {QDate(2024, 1, 15)})
+                  .toDouble(),
               2.5);
 }
 

@@ -29,7 +29,8 @@ TEST_P(HelpTopics, EachScreenHasItsOwnPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Topics, HelpTopics,
-                         ::testing::Values(TopicCase{263627, "Sistema de Menús"}, TopicCase{263632, "Permisos por Opciones"},
+                         ::testing::Values(TopicCase{263627, "Sistema de Menús"},
+                                           TopicCase{263632, "Permisos por Opciones"},
                                            TopicCase{263633, "Explorador de Fórmulas"},
                                            TopicCase{263865, "Explorar carpeta/comprobante"}));
 
@@ -40,7 +41,8 @@ TEST(HelpViewer, IndexListsEveryTopicAndUnknownTopicsShowIt)
     viewer.showTopic(1);
     EXPECT_EQ(viewer.topic(), 0);
     EXPECT_EQ(viewer.pageTitle(), QStringLiteral("Ayuda de ZEL"));
-    for (const char *screen : {"Sistema de Menús", "Permisos por Opciones", "Explorador de Fórmulas", "Explorar carpeta/comprobante"})
+    for (const char *screen :
+         {"Sistema de Menús", "Permisos por Opciones", "Explorador de Fórmulas", "Explorar carpeta/comprobante"})
         EXPECT_TRUE(viewer.pageText().contains(QString::fromUtf8(screen))) << screen;
 }
 

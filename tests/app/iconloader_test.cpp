@@ -11,9 +11,9 @@
 namespace {
 
 // Keys the screens name, and the keys the demo data's option table and tree tables use.
-const char *const NamedKeys[] = {"none",  "abrir",  "folder", "favorit", "work", "task", "key",
-                                  "no",    "materia", "proceso", "reloj", "menu", "report", "tool",
-                                  "doc",   "lote",   "carpeta", "factura", "remito", "pago"};
+const char *const NamedKeys[] = {"none", "abrir",   "folder",  "favorit", "work",   "task",   "key",
+                                 "no",   "materia", "proceso", "reloj",   "menu",   "report", "tool",
+                                 "doc",  "lote",    "carpeta", "factura", "remito", "pago"};
 const char *const PictureFiles[] = {"mnu.ico", "Cerrar.bmp", "Renovar.BMP", "Ayuda.bmp"};
 
 int visiblePixels(const QImage &image)

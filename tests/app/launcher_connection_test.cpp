@@ -25,18 +25,19 @@ TEST_P(ConnectionStringMars, AddsMarsOnlyWhereMissing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectionStringMars,
-    ::testing::Values(
-        MarsCase{"Microsoft", "Driver={ODBC Driver 18 for SQL Server};Server=s;Database=d", true,
-                 "Driver={ODBC Driver 18 for SQL Server};Server=s;Database=d;MARS_Connection=yes"},
-        MarsCase{"TrailingSemicolon", "DRIVER={ODBC Driver 17 for SQL Server};Server=s;", true,
-                 "DRIVER={ODBC Driver 17 for SQL Server};Server=s;MARS_Connection=yes"},
-        MarsCase{"FreeTds", "Driver=FreeTDS;Server=s;Port=1433", true, "Driver=FreeTDS;Server=s;Port=1433;MARS_Connection=yes"},
-        MarsCase{"AlreadyOff", "Driver={ODBC Driver 18 for SQL Server};mars_connection=no", true,
-                 "Driver={ODBC Driver 18 for SQL Server};mars_connection=no"},
-        // a password holding "MARS_Connection=" is a value, not a key
-        MarsCase{"MarsInsideBracedPassword", "Driver=FreeTDS;PWD={x;MARS_Connection=no}", true,
-                 "Driver=FreeTDS;PWD={x;MARS_Connection=no};MARS_Connection=yes"},
-        MarsCase{"Sqlite", "Driver=SQLite3;Database=/tmp/a.db", false, "Driver=SQLite3;Database=/tmp/a.db;MARS_Connection=yes"}),
+    ::testing::Values(MarsCase{"Microsoft", "Driver={ODBC Driver 18 for SQL Server};Server=s;Database=d", true,
+                               "Driver={ODBC Driver 18 for SQL Server};Server=s;Database=d;MARS_Connection=yes"},
+                      MarsCase{"TrailingSemicolon", "DRIVER={ODBC Driver 17 for SQL Server};Server=s;", true,
+                               "DRIVER={ODBC Driver 17 for SQL Server};Server=s;MARS_Connection=yes"},
+                      MarsCase{"FreeTds", "Driver=FreeTDS;Server=s;Port=1433", true,
+                               "Driver=FreeTDS;Server=s;Port=1433;MARS_Connection=yes"},
+                      MarsCase{"AlreadyOff", "Driver={ODBC Driver 18 for SQL Server};mars_connection=no", true,
+                               "Driver={ODBC Driver 18 for SQL Server};mars_connection=no"},
+                      // a password holding "MARS_Connection=" is a value, not a key
+                      MarsCase{"MarsInsideBracedPassword", "Driver=FreeTDS;PWD={x;MARS_Connection=no}", true,
+                               "Driver=FreeTDS;PWD={x;MARS_Connection=no};MARS_Connection=yes"},
+                      MarsCase{"Sqlite", "Driver=SQLite3;Database=/tmp/a.db", false,
+                               "Driver=SQLite3;Database=/tmp/a.db;MARS_Connection=yes"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct RedactCase
@@ -57,11 +58,10 @@ TEST_P(ConnectionStringRedacted, HidesEverySecret)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectionStringRedacted,
-    ::testing::Values(
-        RedactCase{"Plain", "Driver=FreeTDS;UID=zel;PWD=Secreto1", "Driver=FreeTDS;UID=zel;PWD=****"},
-        RedactCase{"BracedWithSemicolon", "UID=zel;pwd={a;b}}c};Server=s", "UID=zel;pwd=****;Server=s"},
-        RedactCase{"PasswordKeyword", "Password=x;Server=s", "Password=****;Server=s"},
-        RedactCase{"NoSecret", "DSN=ZEL", "DSN=ZEL"}),
+    ::testing::Values(RedactCase{"Plain", "Driver=FreeTDS;UID=zel;PWD=Secreto1", "Driver=FreeTDS;UID=zel;PWD=****"},
+                      RedactCase{"BracedWithSemicolon", "UID=zel;pwd={a;b}}c};Server=s", "UID=zel;pwd=****;Server=s"},
+                      RedactCase{"PasswordKeyword", "Password=x;Server=s", "Password=****;Server=s"},
+                      RedactCase{"NoSecret", "DSN=ZEL", "DSN=ZEL"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ConnectionStringValue, ReadsBracedAndPlainValuesIgnoringCase)

@@ -108,19 +108,20 @@ TEST_P(CreatePassword, StoresOnlyAMatchingPasswordOfAnActiveUser)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreatePassword,
-    ::testing::Values(
-        CreateCase{"ByCode", "3", "Peñarol-1891\nPeñarol-1891\n", 0, 3, "Peñarol-1891", "grabada"},
-        CreateCase{"ByNameAnyCase", "jperez", "otra clave\notra clave\n", 0, 3, "otra clave", "grabada"},
-        CreateCase{"WindowsLineEnds", "2", "clave-2\r\nclave-2\r\n", 0, 2, "clave-2", "grabada"},
-        CreateCase{"LastLineWithoutEnd", "2", "clave-2\nclave-2", 0, 2, "clave-2", "grabada"},
-        CreateCase{"Different", "3", "primera\nsegunda\n", 4, 0, "", "no coinciden"},
-        CreateCase{"Empty", "3", "\n\n", 4, 0, "", "no puede quedar vacía"},
-        CreateCase{"OnlyOnce", "3", "solouna\n", 4, 0, "", "No se recibió la clave"},
-        CreateCase{"NoInput", "3", "", 4, 0, "", "No se recibió la clave"},
-        CreateCase{"TooLong", "3", QByteArray(300, 'x') + "\n" + QByteArray(300, 'x') + "\n", 4, 0, "", "como máximo 256"},
-        CreateCase{"Withdrawn", "9", "clave-9\nclave-9\n", 4, 0, "", "no existe o fue dado de baja"},
-        CreateCase{"UnknownCode", "99", "clave-99\nclave-99\n", 4, 0, "", "no existe o fue dado de baja"},
-        CreateCase{"UnknownName", "NADIE", "clave-x\nclave-x\n", 4, 0, "", "no existe o fue dado de baja"}),
+    ::testing::Values(CreateCase{"ByCode", "3", "Peñarol-1891\nPeñarol-1891\n", 0, 3, "Peñarol-1891", "grabada"},
+                      CreateCase{"ByNameAnyCase", "jperez", "otra clave\notra clave\n", 0, 3, "otra clave", "grabada"},
+                      CreateCase{"WindowsLineEnds", "2", "clave-2\r\nclave-2\r\n", 0, 2, "clave-2", "grabada"},
+                      CreateCase{"LastLineWithoutEnd", "2", "clave-2\nclave-2", 0, 2, "clave-2", "grabada"},
+                      CreateCase{"Different", "3", "primera\nsegunda\n", 4, 0, "", "no coinciden"},
+                      CreateCase{"Empty", "3", "\n\n", 4, 0, "", "no puede quedar vacía"},
+                      CreateCase{"OnlyOnce", "3", "solouna\n", 4, 0, "", "No se recibió la clave"},
+                      CreateCase{"NoInput", "3", "", 4, 0, "", "No se recibió la clave"},
+                      CreateCase{"TooLong", "3", QByteArray(300, 'x') + "\n" + QByteArray(300, 'x') + "\n", 4, 0, "",
+                                 "como máximo 256"},
+                      CreateCase{"Withdrawn", "9", "clave-9\nclave-9\n", 4, 0, "", "no existe o fue dado de baja"},
+                      CreateCase{"UnknownCode", "99", "clave-99\nclave-99\n", 4, 0, "", "no existe o fue dado de baja"},
+                      CreateCase{"UnknownName", "NADIE", "clave-x\nclave-x\n", 4, 0, "",
+                                 "no existe o fue dado de baja"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CreatePasswordStore, ReplacesTheOldPassword)
@@ -201,17 +202,16 @@ TEST_P(CreatePasswordProof, OnlyTheUserOrTheSupervisorSetsIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreatePasswordProof,
-    ::testing::Values(
-        ProofCase{"OwnCurrentPassword", "2", "vieja-clave\nnueva-clave\nnueva-clave\n", 0, 2},
-        ProofCase{"SupervisorForAnother", "2", "super-clave\nnueva-clave\nnueva-clave\n", 0, 2},
-        ProofCase{"SupervisorForANewOne", "3", "super-clave\nnueva-clave\nnueva-clave\n", 0, 3},
-        ProofCase{"SupervisorOwn", "1", "super-clave\nnueva-clave\nnueva-clave\n", 0, 1},
-        ProofCase{"AnotherUsersPassword", "3", "vieja-clave\nnueva-clave\nnueva-clave\n", 4, 0},
-        ProofCase{"TakingOverTheSupervisor", "1", "vieja-clave\nnueva-clave\nnueva-clave\n", 4, 0},
-        ProofCase{"TakingOverTheSupervisorBlind", "1", "nueva-clave\nnueva-clave\nnueva-clave\n", 4, 0},
-        ProofCase{"WrongPassword", "2", "mala-clave\nnueva-clave\nnueva-clave\n", 4, 0},
-        ProofCase{"NewPasswordAsProof", "2", "nueva-clave\nnueva-clave\n", 4, 0},
-        ProofCase{"NoProof", "2", "", 4, 0}),
+    ::testing::Values(ProofCase{"OwnCurrentPassword", "2", "vieja-clave\nnueva-clave\nnueva-clave\n", 0, 2},
+                      ProofCase{"SupervisorForAnother", "2", "super-clave\nnueva-clave\nnueva-clave\n", 0, 2},
+                      ProofCase{"SupervisorForANewOne", "3", "super-clave\nnueva-clave\nnueva-clave\n", 0, 3},
+                      ProofCase{"SupervisorOwn", "1", "super-clave\nnueva-clave\nnueva-clave\n", 0, 1},
+                      ProofCase{"AnotherUsersPassword", "3", "vieja-clave\nnueva-clave\nnueva-clave\n", 4, 0},
+                      ProofCase{"TakingOverTheSupervisor", "1", "vieja-clave\nnueva-clave\nnueva-clave\n", 4, 0},
+                      ProofCase{"TakingOverTheSupervisorBlind", "1", "nueva-clave\nnueva-clave\nnueva-clave\n", 4, 0},
+                      ProofCase{"WrongPassword", "2", "mala-clave\nnueva-clave\nnueva-clave\n", 4, 0},
+                      ProofCase{"NewPasswordAsProof", "2", "nueva-clave\nnueva-clave\n", 4, 0},
+                      ProofCase{"NoProof", "2", "", 4, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CreatePasswordStore, DatabaseWithoutPasswordTableSaysSo)
@@ -283,9 +283,7 @@ TEST(CreatePasswordTerminal, TypedPasswordIsNotEchoedAndEchoComesBack)
     ASSERT_TRUE(tty.echoes());
     QByteArray line;
     std::atomic<bool> read{false};
-    std::thread reader([&] {
-        read = PasswordCommand::readSecret(tty.slave(), line);
-    });
+    std::thread reader([&] { read = PasswordCommand::readSecret(tty.slave(), line); });
     // type only once echo is off, as a person would after the prompt
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (tty.echoes() && std::chrono::steady_clock::now() < deadline)

@@ -64,7 +64,8 @@ TEST_F(ZelBinary, DemoStartsMakesItsFileAndClosesCleanly)
     ASSERT_TRUE(first.finished);
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
     ASSERT_TRUE(QFileInfo::exists(demoFile()));
-    EXPECT_EQ(rawValue(demoFile(), QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = 1")).toInt() > 0, true);
+    EXPECT_EQ(rawValue(demoFile(), QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = 1")).toInt() > 0,
+              true);
     // this computer became a workstation of branch 1
     EXPECT_EQ(rawValue(demoFile(), QStringLiteral("SELECT COUNT(*) FROM [PUESTO] WHERE [SucuCod] = 1")).toInt(), 2);
 
@@ -148,9 +149,10 @@ TEST_P(ZelBinaryExit, EndsWithCodeAndSpanishText)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZelBinaryExit,
-    ::testing::Values(ExitCase{"Help", {"--help"}, 0, "Uso: zel", true},
-                      ExitCase{"NoDatabase", {}, 2, "Indique la base de datos", false},
-                      ExitCase{"UserCodeOnOtherDatabase", {"--dsn", "ZEL", "--usuario", "1"}, 2, "solo se admite con --demo", false}),
+    ::testing::Values(
+        ExitCase{"Help", {"--help"}, 0, "Uso: zel", true},
+        ExitCase{"NoDatabase", {}, 2, "Indique la base de datos", false},
+        ExitCase{"UserCodeOnOtherDatabase", {"--dsn", "ZEL", "--usuario", "1"}, 2, "solo se admite con --demo", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -35,17 +35,16 @@ const QString sqlServer = QStringLiteral("Driver={ODBC Driver 18 for SQL Server}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LauncherOptionsAccepted,
-    ::testing::Values(
-        OptionsCase{"DemoAloneIsTheSupervisor", {"--demo"}, Mode::Demo, {}, 1, -1},
-        OptionsCase{"DemoWithUser", {"--demo", "--usuario", "7"}, Mode::Demo, {}, 7, -1},
-        OptionsCase{"UserBeforeDemoInlineValue", {"--usuario=12", "--demo"}, Mode::Demo, {}, 12, -1},
-        OptionsCase{"QuitAfter", {"--demo", "--quit-after", "300"}, Mode::Demo, {}, 1, 300},
-        // the value after the first '=' is kept whole: connection strings are full of '='
-        OptionsCase{"ConnectInline", {"--connect=" + sqlServer}, Mode::Connect, sqlServer, 1, -1},
-        OptionsCase{"ConnectSeparate", {"--connect", sqlServer}, Mode::Connect, sqlServer, 1, -1},
-        OptionsCase{"Dsn", {"--dsn", " ZELPROD "}, Mode::Dsn, "ZELPROD", 1, -1},
-        OptionsCase{"HelpWinsOverEverything", {"--demo", "--help"}, Mode::Help, {}, 1, -1},
-        OptionsCase{"ShortHelp", {"-h"}, Mode::Help, {}, 1, -1}),
+    ::testing::Values(OptionsCase{"DemoAloneIsTheSupervisor", {"--demo"}, Mode::Demo, {}, 1, -1},
+                      OptionsCase{"DemoWithUser", {"--demo", "--usuario", "7"}, Mode::Demo, {}, 7, -1},
+                      OptionsCase{"UserBeforeDemoInlineValue", {"--usuario=12", "--demo"}, Mode::Demo, {}, 12, -1},
+                      OptionsCase{"QuitAfter", {"--demo", "--quit-after", "300"}, Mode::Demo, {}, 1, 300},
+                      // the value after the first '=' is kept whole: connection strings are full of '='
+                      OptionsCase{"ConnectInline", {"--connect=" + sqlServer}, Mode::Connect, sqlServer, 1, -1},
+                      OptionsCase{"ConnectSeparate", {"--connect", sqlServer}, Mode::Connect, sqlServer, 1, -1},
+                      OptionsCase{"Dsn", {"--dsn", " ZELPROD "}, Mode::Dsn, "ZELPROD", 1, -1},
+                      OptionsCase{"HelpWinsOverEverything", {"--demo", "--help"}, Mode::Help, {}, 1, -1},
+                      OptionsCase{"ShortHelp", {"-h"}, Mode::Help, {}, 1, -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct RefusedCase
@@ -69,25 +68,26 @@ TEST_P(LauncherOptionsRefused, IsInvalidWithSpanishReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LauncherOptionsRefused,
-    ::testing::Values(
-        RefusedCase{"Nothing", {}, "Indique la base de datos"},
-        // a user code never stands in for a password outside the demo
-        RefusedCase{"UserCodeWithConnect", {"--connect", "Driver=SQLite3;Database=x.db", "--usuario", "1"}, "solo se admite con --demo"},
-        RefusedCase{"UserCodeWithDsn", {"--usuario", "1", "--dsn", "ZEL"}, "solo se admite con --demo"},
-        RefusedCase{"UserCodeAlone", {"--usuario", "1"}, "Indique la base de datos"},
-        RefusedCase{"TwoSources", {"--demo", "--dsn", "ZEL"}, "solo una"},
-        RefusedCase{"UserNotNumber", {"--demo", "--usuario", "uno"}, "Código de usuario inválido"},
-        RefusedCase{"UserZero", {"--demo", "--usuario", "0"}, "Código de usuario inválido"},
-        RefusedCase{"UserTooBig", {"--demo", "--usuario", "1000"}, "Código de usuario inválido"},
-        RefusedCase{"UserMissingValue", {"--demo", "--usuario"}, "Falta el código"},
-        RefusedCase{"ConnectEmpty", {"--connect", "  "}, "Falta la cadena"},
-        RefusedCase{"DsnMissing", {"--dsn"}, "Falta el nombre"},
-        RefusedCase{"Unknown", {"--demo", "--borrar-todo"}, "Opción desconocida: --borrar-todo"},
-        RefusedCase{"PasswordOnTheDemo", {"--demo", "--crear-clave", "2"}, "necesita --connect o --dsn"},
-        RefusedCase{"PasswordWithoutDatabase", {"--crear-clave", "2"}, "Indique la base de datos"},
-        RefusedCase{"PasswordWithoutUser", {"--dsn", "ZEL", "--crear-clave"}, "Falta el usuario"},
-        // the next option is not taken for a user name
-        RefusedCase{"PasswordUserIsAnOption", {"--crear-clave", "--dsn", "ZEL"}, "Falta el usuario"}),
+    ::testing::Values(RefusedCase{"Nothing", {}, "Indique la base de datos"},
+                      // a user code never stands in for a password outside the demo
+                      RefusedCase{"UserCodeWithConnect",
+                                  {"--connect", "Driver=SQLite3;Database=x.db", "--usuario", "1"},
+                                  "solo se admite con --demo"},
+                      RefusedCase{"UserCodeWithDsn", {"--usuario", "1", "--dsn", "ZEL"}, "solo se admite con --demo"},
+                      RefusedCase{"UserCodeAlone", {"--usuario", "1"}, "Indique la base de datos"},
+                      RefusedCase{"TwoSources", {"--demo", "--dsn", "ZEL"}, "solo una"},
+                      RefusedCase{"UserNotNumber", {"--demo", "--usuario", "uno"}, "Código de usuario inválido"},
+                      RefusedCase{"UserZero", {"--demo", "--usuario", "0"}, "Código de usuario inválido"},
+                      RefusedCase{"UserTooBig", {"--demo", "--usuario", "1000"}, "Código de usuario inválido"},
+                      RefusedCase{"UserMissingValue", {"--demo", "--usuario"}, "Falta el código"},
+                      RefusedCase{"ConnectEmpty", {"--connect", "  "}, "Falta la cadena"},
+                      RefusedCase{"DsnMissing", {"--dsn"}, "Falta el nombre"},
+                      RefusedCase{"Unknown", {"--demo", "--borrar-todo"}, "Opción desconocida: --borrar-todo"},
+                      RefusedCase{"PasswordOnTheDemo", {"--demo", "--crear-clave", "2"}, "necesita --connect o --dsn"},
+                      RefusedCase{"PasswordWithoutDatabase", {"--crear-clave", "2"}, "Indique la base de datos"},
+                      RefusedCase{"PasswordWithoutUser", {"--dsn", "ZEL", "--crear-clave"}, "Falta el usuario"},
+                      // the next option is not taken for a user name
+                      RefusedCase{"PasswordUserIsAnOption", {"--crear-clave", "--dsn", "ZEL"}, "Falta el usuario"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LauncherOptionsPassword, TakesOnlyTheUserNeverAPassword)

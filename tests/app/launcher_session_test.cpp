@@ -125,7 +125,8 @@ TEST_P(LauncherSignIn, DialogDecidesWhoWorks)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LauncherSignIn,
     ::testing::Values(SignInCase{"Right", {{"2", "Clave-2"}}, 2, false},
-                      SignInCase{"RightAtLastAttempt", {{"2", "x1"}, {"MGARCIA", "x2"}, {"mgarcia", "Clave-2"}}, 2, false},
+                      SignInCase{
+                          "RightAtLastAttempt", {{"2", "x1"}, {"MGARCIA", "x2"}, {"mgarcia", "Clave-2"}}, 2, false},
                       SignInCase{"ThreeWrong", {{"2", "x1"}, {"2", "x2"}, {"9", "Clave-9"}}, 0, true},
                       SignInCase{"Cancelled", {}, 0, false}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -168,7 +169,8 @@ TEST(LauncherRun, MissingDriverIsASpanishErrorNotACrash)
     EXPECT_EQ(launcher.run({"--connect", "Driver={Controlador Inexistente};Server=x;UID=u;PWD=Secreto99"}),
               Launcher::DatabaseFailed);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("No se pudo abrir la base de datos"))) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("No se pudo abrir la base de datos")))
+        << errors.first().toStdString();
     EXPECT_FALSE(errors.first().contains(QStringLiteral("Secreto99")));
     EXPECT_EQ(dialogs.errors(), errors);
 }
@@ -184,7 +186,8 @@ TEST(LauncherRun, DsnNameCannotCarryAttributes)
         ASSERT_EQ(dialogs.errors().size(), 1) << dsn;
         EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("Nombre de origen de datos inválido")));
         // a password typed into the name is not repeated back
-        EXPECT_FALSE(dialogs.errors().first().contains(QStringLiteral("Secreto99"))) << dialogs.errors().first().toStdString();
+        EXPECT_FALSE(dialogs.errors().first().contains(QStringLiteral("Secreto99")))
+            << dialogs.errors().first().toStdString();
         EXPECT_FALSE(errors.join(QLatin1Char('\n')).contains(QStringLiteral("Secreto99")));
     }
 }
@@ -214,24 +217,25 @@ TEST_F(LauncherDemo, CreatedOnFirstUseAndReusedAfterwards)
     };
 
     ASSERT_FALSE(QFile::exists(path()));
-    EXPECT_EQ(runDemo({"--demo"}, [](PanelContext &ctx) {
-                  int UCod = 0, SCod = 0;
-                  QString UsuaNom, Puesto, Sucu, Tit;
-                  ctx.services.session->puspusu(UCod, UsuaNom, Puesto, SCod, Sucu, Tit);
-                  EXPECT_EQ(UCod, 1);
-                  EXPECT_EQ(UsuaNom.trimmed(), QStringLiteral("SUPERVISOR"));
-                  // this computer joined branch 1 when the demo was made
-                  EXPECT_EQ(Puesto.trimmed(), QStringLiteral("PRUEBA01"));
-                  EXPECT_EQ(SCod, 1);
-                  EXPECT_EQ(Sucu.trimmed(), QStringLiteral("Casa Central"));
-                  // the demo's option programs are registered, an unknown module is not
-                  EXPECT_TRUE(ctx.services.programs->contains(QStringLiteral("WEXPPROC")));
-                  EXPECT_TRUE(ctx.services.programs->contains(QStringLiteral("wexpcarp")));
-                  EXPECT_TRUE(ctx.services.programs->contains(QStringLiteral("WVZEL2")));
-                  EXPECT_NE(ctx.services.rights, nullptr);
-                  EXPECT_NE(ctx.services.menu, nullptr);
-                  EXPECT_FALSE(ctx.services.programs->run(QStringLiteral("VFACCONT")));
-              }),
+    EXPECT_EQ(runDemo({"--demo"},
+                      [](PanelContext &ctx) {
+                          int UCod = 0, SCod = 0;
+                          QString UsuaNom, Puesto, Sucu, Tit;
+                          ctx.services.session->puspusu(UCod, UsuaNom, Puesto, SCod, Sucu, Tit);
+                          EXPECT_EQ(UCod, 1);
+                          EXPECT_EQ(UsuaNom.trimmed(), QStringLiteral("SUPERVISOR"));
+                          // this computer joined branch 1 when the demo was made
+                          EXPECT_EQ(Puesto.trimmed(), QStringLiteral("PRUEBA01"));
+                          EXPECT_EQ(SCod, 1);
+                          EXPECT_EQ(Sucu.trimmed(), QStringLiteral("Casa Central"));
+                          // the demo's option programs are registered, an unknown module is not
+                          EXPECT_TRUE(ctx.services.programs->contains(QStringLiteral("WEXPPROC")));
+                          EXPECT_TRUE(ctx.services.programs->contains(QStringLiteral("wexpcarp")));
+                          EXPECT_TRUE(ctx.services.programs->contains(QStringLiteral("WVZEL2")));
+                          EXPECT_NE(ctx.services.rights, nullptr);
+                          EXPECT_NE(ctx.services.menu, nullptr);
+                          EXPECT_FALSE(ctx.services.programs->run(QStringLiteral("VFACCONT")));
+                      }),
               Launcher::Ok);
     ASSERT_TRUE(QFile::exists(path()));
     ASSERT_EQ(dialogs.errors().size(), 1); // the unknown module, reported
@@ -244,13 +248,14 @@ TEST_F(LauncherDemo, CreatedOnFirstUseAndReusedAfterwards)
         sqlite3_exec(h, "UPDATE [EMPRES] SET [EmprNom] = 'Cambiada S.A.'", nullptr, nullptr, nullptr);
         sqlite3_close(h);
     }
-    EXPECT_EQ(runDemo({"--demo", "--usuario", "3"}, [](PanelContext &ctx) {
-                  int UCod = 0, SCod = 0;
-                  QString UsuaNom, Puesto, Sucu, Tit;
-                  ctx.services.session->puspusu(UCod, UsuaNom, Puesto, SCod, Sucu, Tit);
-                  EXPECT_EQ(UCod, 3);
-                  EXPECT_EQ(Tit.trimmed(), QStringLiteral("Cambiada S.A."));
-              }),
+    EXPECT_EQ(runDemo({"--demo", "--usuario", "3"},
+                      [](PanelContext &ctx) {
+                          int UCod = 0, SCod = 0;
+                          QString UsuaNom, Puesto, Sucu, Tit;
+                          ctx.services.session->puspusu(UCod, UsuaNom, Puesto, SCod, Sucu, Tit);
+                          EXPECT_EQ(UCod, 3);
+                          EXPECT_EQ(Tit.trimmed(), QStringLiteral("Cambiada S.A."));
+                      }),
               Launcher::Ok);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(rawValue(path(), QStringLiteral("SELECT COUNT(*) FROM [PUESTO] WHERE [PuesNom] = 'PRUEBA01'")),

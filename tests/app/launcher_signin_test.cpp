@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SignInAttempts,
     ::testing::Values(
         AttemptCase{"RightAtOnce", {{"7", "secreta"}}, QDialog::Accepted, 7, 0, false},
-        AttemptCase{"RightAtThird", {{"7", "mala"}, {"8", "secreta"}, {"7", "secreta"}}, QDialog::Accepted, 7, 2, false},
+        AttemptCase{
+            "RightAtThird", {{"7", "mala"}, {"8", "secreta"}, {"7", "secreta"}}, QDialog::Accepted, 7, 2, false},
         AttemptCase{"ThreeWrongEnd", {{"7", "mala"}, {"7", "otra"}, {"1", "secreta"}}, QDialog::Rejected, 0, 3, true}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -93,9 +93,15 @@ TEST(RightsEndToEnd, F11OpensThePermissionsScreenWhereTheSupervisorGrantsAndWith
             EXPECT_NE(balance, 0);
             clickNode(tree, balance);
             doubleClick(*p.denegado(), itemOf(*p.denegado(), 12));
-            steps << QStringLiteral("grant %1 %2 %3").arg(held()).arg(itemOf(*p.permitido(), 12) > 0).arg(itemOf(*p.denegado(), 12) > 0);
+            steps << QStringLiteral("grant %1 %2 %3")
+                         .arg(held())
+                         .arg(itemOf(*p.permitido(), 12) > 0)
+                         .arg(itemOf(*p.denegado(), 12) > 0);
             doubleClick(*p.permitido(), itemOf(*p.permitido(), 12));
-            steps << QStringLiteral("withdraw %1 %2 %3").arg(held()).arg(itemOf(*p.permitido(), 12) > 0).arg(itemOf(*p.denegado(), 12) > 0);
+            steps << QStringLiteral("withdraw %1 %2 %3")
+                         .arg(held())
+                         .arg(itemOf(*p.permitido(), 12) > 0)
+                         .arg(itemOf(*p.denegado(), 12) > 0);
             p.closePanel();
         });
         QTest::keyClick(menu->lista(), Qt::Key_F11);

@@ -158,9 +158,12 @@ struct FindCase
 TEST(Array, FindIsExactWhateverTheCallersMode)
 {
     const std::vector<FindCase> cases = {
-        {Value("ABC   "), Value("ABC"), true}, {Value("ABC"), Value("ABC  "), true},
-        {Value("ABCD"), Value("ABC"), false},  {Value("AB"), Value("ABC"), false},
-        {Value(3), Value(3.0), true},          {Value(3), Value(4), false},
+        {Value("ABC   "), Value("ABC"), true},
+        {Value("ABC"), Value("ABC  "), true},
+        {Value("ABCD"), Value("ABC"), false},
+        {Value("AB"), Value("ABC"), false},
+        {Value(3), Value(3.0), true},
+        {Value(3), Value(4), false},
         {Value(QDate(2020, 1, 2)), Value(QDate(2020, 1, 2)), true},
     };
     for (TextCompareMode mode : {TextCompareMode::Exact, TextCompareMode::Prefix}) {
@@ -248,8 +251,8 @@ TEST(Array, InsertedAndDeletedColumnsKeepEveryCell)
     a.assign(1, {Value("a"), Value("b"), Value("c")});
     a.inscol(2);
     EXPECT_EQ(a.columns, 4);
-    EXPECT_EQ(QStringList({a.get(1, 1).plainText(), a.get(1, 2).plainText(), a.get(1, 3).plainText(),
-                           a.get(1, 4).plainText()})
+    EXPECT_EQ(QStringList(
+                  {a.get(1, 1).plainText(), a.get(1, 2).plainText(), a.get(1, 3).plainText(), a.get(1, 4).plainText()})
                   .join(QLatin1Char(',')),
               QStringLiteral("a,.F.,b,c"));
     a.delcol(2);
@@ -333,14 +336,15 @@ TEST(Array, FailureMessagesDescribeTheArray)
     const std::vector<FailureCase> cases = {
         {"get beyond rows", [&] { a.get(14, 1); }, QStringLiteral("Array parameters:")},
         {"get beyond columns", [&] { a.get(1, 7); }, QStringLiteral("Array parameters:")},
-        {"set beyond columns", [&] { a.set(1, 7, Value(1)); }, QStringLiteral("Array parameters: fila = 1 columna = 7")},
+        {"set beyond columns", [&] { a.set(1, 7, Value(1)); },
+         QStringLiteral("Array parameters: fila = 1 columna = 7")},
         {"set on row 0", [&] { a.set(0, 1, Value(1)); }, QStringLiteral("Array parameters: fila = 0 columna = 1")},
         {"cprow from nowhere", [&] { a.cprow(99, 2); }, QStringLiteral("Array parameters:")},
     };
     for (const FailureCase &c : cases) {
         const QString message = failureOf(c.operation);
-        const QString expected = QStringLiteral("Subíndice fuera de rango\n\nArray dimensions: 13 x 6\n") + c.parameters
-                                 + QStringLiteral("\n\nArray dump:\n") + dump;
+        const QString expected = QStringLiteral("Subíndice fuera de rango\n\nArray dimensions: 13 x 6\n") +
+                                 c.parameters + QStringLiteral("\n\nArray dump:\n") + dump;
         EXPECT_EQ(message, expected) << c.what;
     }
 }
@@ -349,7 +353,8 @@ TEST(Array, AFailingSetHasAlreadyGrownTheStore)
 {
     array a(3, 6);
     const QString message = failureOf([&] { a.set(20, 9, Value(1)); });
-    EXPECT_TRUE(message.contains(QStringLiteral("Array dimensions: 23 x 6\nArray parameters: fila = 20 columna = 9\n\n")))
+    EXPECT_TRUE(
+        message.contains(QStringLiteral("Array dimensions: 23 x 6\nArray parameters: fila = 20 columna = 9\n\n")))
         << message.toStdString();
     EXPECT_EQ(a.rows, 23);
     EXPECT_EQ(a.tope, 20);
@@ -372,7 +377,8 @@ TEST(Array, AnImpossibleGrowthNamesTheRowAndLeavesTheStore)
     for (const GrowthCase &c : cases) {
         const QString message = failureOf(c.operation);
         EXPECT_TRUE(message.startsWith(QStringLiteral("Memoria insuficiente"))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("Array dimensions: 1 x 6\n") + c.parameters)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Array dimensions: 1 x 6\n") + c.parameters))
+            << message.toStdString();
         EXPECT_EQ(a.rows, 1);
         EXPECT_EQ(a.tope, 0);
     }

@@ -34,8 +34,8 @@ struct ProgressCase
 
 TEST(BarraDeProgreso, ShowsTheValueWithZeroAsOne)
 {
-    const std::vector<ProgressCase> cases = {{100, 0, 1}, {100, 1, 1}, {100, 57, 57}, {100, 100, 100},
-                                             {10, 10, 10}, {10, 0, 1},  {10, 11, 10},   {10, -3, 0}};
+    const std::vector<ProgressCase> cases = {{100, 0, 1},  {100, 1, 1}, {100, 57, 57}, {100, 100, 100},
+                                             {10, 10, 10}, {10, 0, 1},  {10, 11, 10},  {10, -3, 0}};
     for (const ProgressCase &c : cases) {
         barra_de_progreso window;
         window.set_max(c.maximum);

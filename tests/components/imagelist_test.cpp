@@ -61,8 +61,8 @@ TEST_F(ImageListTest, CompositeIsBuiltOnceWithTagTmpAndTheMaskShowingTheBackgrou
 TEST_F(ImageListTest, UnresolvableKeysGiveNoneAndAddNothing)
 {
     const qint64 none = gallery.getimage(QStringLiteral("none")).cacheKey();
-    for (const char *key : {"folder.missing", "missing.folder", "missing", "folder.", ".favorit",
-                            "folder.favorit.favorit", ""}) {
+    for (const char *key :
+         {"folder.missing", "missing.folder", "missing", "folder.", ".favorit", "folder.favorit.favorit", ""}) {
         EXPECT_EQ(gallery.getimage(QString::fromUtf8(key)).cacheKey(), none) << key;
         EXPECT_EQ(gallery.smallicons.count(), 3) << key;
         EXPECT_FALSE(gallery.existsimage(QString::fromUtf8(key))) << key;

@@ -25,21 +25,15 @@ TEST_P(TextCompareTest, EqualityUnderEachMode)
     EXPECT_EQ(textEquals(text, code, TextCompareMode::Prefix), c.prefix);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextCompareTest,
-                         ::testing::Values(CompareCase{"ABC", "ABC", true, true},
-                                           CompareCase{"ABC   ", "ABC", true, true},
-                                           CompareCase{"ABC", "ABC  ", true, true},
-                                           CompareCase{"AB", "ABC", false, false},
-                                           CompareCase{"ABCD", "ABC", false, true},
-                                           CompareCase{"ABC D", "ABC", false, true},
-                                           CompareCase{" ABC", "ABC", false, false},
-                                           CompareCase{"abc", "ABC", false, false},
-                                           CompareCase{"SEÑAS", "SEÑA", false, true},
-                                           CompareCase{"SEÑA", "SENA", false, false},
-                                           CompareCase{"", "", true, true},
-                                           CompareCase{"   ", "", true, true},
-                                           CompareCase{"ABC", "", false, false},
-                                           CompareCase{"DUMMY7", "DUMMY", false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextCompareTest,
+    ::testing::Values(CompareCase{"ABC", "ABC", true, true}, CompareCase{"ABC   ", "ABC", true, true},
+                      CompareCase{"ABC", "ABC  ", true, true}, CompareCase{"AB", "ABC", false, false},
+                      CompareCase{"ABCD", "ABC", false, true}, CompareCase{"ABC D", "ABC", false, true},
+                      CompareCase{" ABC", "ABC", false, false}, CompareCase{"abc", "ABC", false, false},
+                      CompareCase{"SEÑAS", "SEÑA", false, true}, CompareCase{"SEÑA", "SENA", false, false},
+                      CompareCase{"", "", true, true}, CompareCase{"   ", "", true, true},
+                      CompareCase{"ABC", "", false, false}, CompareCase{"DUMMY7", "DUMMY", false, true}));
 
 TEST(TextCompareMode, ExactByDefaultAndFollowedByTheTwoArgumentForm)
 {

@@ -297,9 +297,9 @@ TEST_F(TreeApi, ReplicateWithRootCopiesTheSubtreeUnderTheDestination)
 TEST_F(TreeApi, ReplicateWithoutRootCopiesTheChildrenAndReturnsTheDestination)
 {
     buildSample();
-    tv->add(4, "", "a1x", "work", "k-a1x");  // 8
-    tv->add(4, "", "a1y", "work", "k-a1y");  // 9
-    tv->add(5, "", "a2x", "work", "k-a2x");  // 10
+    tv->add(4, "", "a1x", "work", "k-a1x");                     // 8
+    tv->add(4, "", "a1y", "work", "k-a1y");                     // 9
+    tv->add(5, "", "a2x", "work", "k-a2x");                     // 10
     const int target = tv->add(0, "", "destino", "folder", ""); // 11
     EXPECT_EQ(tv->replicate(2, target, "N"), target);
     EXPECT_EQ(texts(target), QStringList({"a1", "a2"}));

@@ -17,9 +17,9 @@ protected:
     {
         TreeFixture::SetUp();
         const std::pair<const char *, void (treeview::*)()> signalsToWatch[] = {
-            {"nodeclick", &treeview::nodeclick}, {"noderightclick", &treeview::noderightclick},
+            {"nodeclick", &treeview::nodeclick},       {"noderightclick", &treeview::noderightclick},
             {"nodedblclick", &treeview::nodedblclick}, {"open", &treeview::open},
-            {"nodecheck", &treeview::nodecheck}, {"drop", &treeview::drop}};
+            {"nodecheck", &treeview::nodecheck},       {"drop", &treeview::drop}};
         for (const auto &[name, signal] : signalsToWatch) {
             const QString label = QString::fromLatin1(name);
             QObject::connect(tv.get(), signal, tv.get(), [this, label] { raised << label; });
@@ -35,10 +35,7 @@ protected:
         tv->tree->setFocus();
     }
 
-    void click(int n, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseClick(viewport(), button, {}, centre(n));
-    }
+    void click(int n, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(viewport(), button, {}, centre(n)); }
 
     void key(Qt::Key k, const QString &text = QString())
     {
@@ -209,9 +206,9 @@ TEST_F(TreeEvents, TypedCharactersAndEscGoToTheOwnerFirst)
     click(2);
     raised.clear();
 
-    key(Qt::Key_B, "b");       // typed: seen, then the tree's own search moves to "b"
+    key(Qt::Key_B, "b"); // typed: seen, then the tree's own search moves to "b"
     key(Qt::Key_Escape, "\x1b");
-    key(Qt::Key_Up);           // navigation keys stay with the tree
+    key(Qt::Key_Up); // navigation keys stay with the tree
     EXPECT_EQ(seen, QList<int>({Qt::Key_B, Qt::Key_Escape}));
     EXPECT_EQ(forwarded, 2);
     EXPECT_EQ(tv->selected(), 2);

@@ -50,8 +50,8 @@ protected:
             gallery.loadimage(QString::fromLatin1(key), picture);
         }
         tv = std::make_unique<treeview>(&dialogs, &gallery);
-        tester = std::make_unique<QAbstractItemModelTester>(
-            tv->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        tester = std::make_unique<QAbstractItemModelTester>(tv->model(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Warning);
         tv->resize(320, 400);
         tv->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(tv.get()));

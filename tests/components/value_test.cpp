@@ -76,26 +76,33 @@ TEST(Value, TextEqualityFollowsTheComparisonMode)
 
 TEST(Value, OrderSortsByKindThenValueWithCaseApart)
 {
-    std::vector<Value> values = {Value("b"),         Value(QDate(2020, 1, 1)), Value(2), Value("B"),
-                                 Value(true),        Value::null(),            Value(-1), Value(false),
-                                 Value(QDate()),     Value("a")};
+    std::vector<Value> values = {
+        Value("b"),   Value(QDate(2020, 1, 1)), Value(2),  Value("B"), Value(true), Value::null(), Value(-1),
+        Value(false), Value(QDate()),           Value("a")};
     std::stable_sort(values.begin(), values.end(),
                      [](const Value &x, const Value &y) { return Value::compare(x, y) < 0; });
     QStringList order;
     for (const Value &v : values)
         order << v.plainText();
-    EXPECT_EQ(order.join(QLatin1Char('|')),
-              QStringLiteral(".NULL.|.F.|.T.|-1|2|  /  /  |01/01/20|B|a|b"));
+    EXPECT_EQ(order.join(QLatin1Char('|')), QStringLiteral(".NULL.|.F.|.T.|-1|2|  /  /  |01/01/20|B|a|b"));
 }
 
 TEST(Value, EmptinessAsTheBoldFlagReadsIt)
 {
     int target = 0;
     const std::vector<std::pair<Value, bool>> cases = {
-        {Value(), true},        {Value(true), false},     {Value(0), true},
-        {Value(1), false},      {Value(" "), true},       {Value(""), true},
-        {Value("x"), false},    {Value(QDate()), true},   {Value(QDate(2000, 1, 1)), false},
-        {Value::null(), true},  {Value::object(nullptr), true}, {Value::object(&target), false},
+        {Value(), true},
+        {Value(true), false},
+        {Value(0), true},
+        {Value(1), false},
+        {Value(" "), true},
+        {Value(""), true},
+        {Value("x"), false},
+        {Value(QDate()), true},
+        {Value(QDate(2000, 1, 1)), false},
+        {Value::null(), true},
+        {Value::object(nullptr), true},
+        {Value::object(&target), false},
     };
     for (const auto &[value, empty] : cases)
         EXPECT_EQ(value.isEmpty(), empty) << value.plainText().toStdString();

@@ -47,7 +47,8 @@ TEST(Transaction, ErrorRollsBackEverythingDoneBeforeIt)
         t.commit();
         FAIL() << "la clave repetida no falló";
     } catch (const db::Error &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("No se pudo ejecutar la sentencia"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("No se pudo ejecutar la sentencia")))
+            << e.message().toStdString();
         EXPECT_FALSE(e.sqlState().isEmpty());
     }
     EXPECT_EQ(countOn(c), 1);
@@ -86,8 +87,9 @@ TEST(Transaction, InnerTransactionJoinsTheOuterOne)
 
 TEST(Transaction, ReadLoopGoesOnWhenAProgramRollsBack)
 {
-    SqliteFixture fx(QString::fromLatin1(kSchema)
-                     + QStringLiteral("INSERT INTO [FAVORI] VALUES (1, 2, 'b'); INSERT INTO [FAVORI] VALUES (1, 3, 'c');"));
+    SqliteFixture fx(
+        QString::fromLatin1(kSchema) +
+        QStringLiteral("INSERT INTO [FAVORI] VALUES (1, 2, 'b'); INSERT INTO [FAVORI] VALUES (1, 3, 'c');"));
     db::Connection &c = fx.connection();
     const db::StatementDef def{.id = QStringLiteral("TEST.fav"),
                                .module = QStringLiteral("WTEST"),
@@ -167,7 +169,8 @@ TEST(Command, ParameterValuesRoundTripByType)
 TEST(Command, RowsGivesEveryRowAndColumn)
 {
     SqliteFixture fx(QString::fromLatin1(kSchema) + QStringLiteral("INSERT INTO [FAVORI] VALUES (1, 2, 'SEÑA');"));
-    db::Command q(fx.connection(), QStringLiteral("SELECT [MenuCod], [Texto] FROM [FAVORI] WHERE [UsuaCod] = ? ORDER BY [MenuCod]"));
+    db::Command q(fx.connection(),
+                  QStringLiteral("SELECT [MenuCod], [Texto] FROM [FAVORI] WHERE [UsuaCod] = ? ORDER BY [MenuCod]"));
     const auto rows = q.rows({1});
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][0].toInt(), 1);
@@ -186,7 +189,8 @@ struct SplitCase
 };
 
 class SplitScript : public ::testing::TestWithParam<SplitCase>
-{};
+{
+};
 
 TEST_P(SplitScript, SplitsAtTheSemicolonsThatEndStatements)
 {
@@ -196,13 +200,18 @@ TEST_P(SplitScript, SplitsAtTheSemicolonsThatEndStatements)
 INSTANTIATE_TEST_SUITE_P(
     Scripts, SplitScript,
     ::testing::Values(
-        SplitCase{"Plain", QStringLiteral("CREATE TABLE a (x);\nINSERT INTO a VALUES (1);\n"),
+        SplitCase{"Plain",
+                  QStringLiteral("CREATE TABLE a (x);\nINSERT INTO a VALUES (1);\n"),
                   {QStringLiteral("CREATE TABLE a (x)"), QStringLiteral("INSERT INTO a VALUES (1)")}},
-        SplitCase{"SemicolonInQuotes", QStringLiteral("INSERT INTO a VALUES ('x;y', 'it''s; fine');INSERT INTO [b;c] VALUES (\"q;\")"),
-                  {QStringLiteral("INSERT INTO a VALUES ('x;y', 'it''s; fine')"), QStringLiteral("INSERT INTO [b;c] VALUES (\"q;\")")}},
-        SplitCase{"Comments", QStringLiteral("-- cabecera; con punto y coma\nSELECT 1; /* bloque; */ SELECT 2;\n-- fin"),
+        SplitCase{"SemicolonInQuotes",
+                  QStringLiteral("INSERT INTO a VALUES ('x;y', 'it''s; fine');INSERT INTO [b;c] VALUES (\"q;\")"),
+                  {QStringLiteral("INSERT INTO a VALUES ('x;y', 'it''s; fine')"),
+                   QStringLiteral("INSERT INTO [b;c] VALUES (\"q;\")")}},
+        SplitCase{"Comments",
+                  QStringLiteral("-- cabecera; con punto y coma\nSELECT 1; /* bloque; */ SELECT 2;\n-- fin"),
                   {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2")}},
-        SplitCase{"CommentMarkInsideText", QStringLiteral("INSERT INTO a VALUES ('--no es comentario');"),
+        SplitCase{"CommentMarkInsideText",
+                  QStringLiteral("INSERT INTO a VALUES ('--no es comentario');"),
                   {QStringLiteral("INSERT INTO a VALUES ('--no es comentario')")}},
         SplitCase{"TriggerBody",
                   QStringLiteral("CREATE TRIGGER t AFTER INSERT ON a BEGIN UPDATE b SET n = n + 1; "
@@ -210,9 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("CREATE TRIGGER t AFTER INSERT ON a BEGIN UPDATE b SET n = n + 1; "
                                   "UPDATE c SET m = CASE WHEN 1 THEN 2 END; END"),
                    QStringLiteral("SELECT 3")}},
-        SplitCase{"BeginTransactionIsNotABlock", QStringLiteral("BEGIN; SELECT 1; COMMIT;"),
+        SplitCase{"BeginTransactionIsNotABlock",
+                  QStringLiteral("BEGIN; SELECT 1; COMMIT;"),
                   {QStringLiteral("BEGIN"), QStringLiteral("SELECT 1"), QStringLiteral("COMMIT")}},
-        SplitCase{"GoLines", QStringLiteral("SELECT 1\nGO\nSELECT 2\n  go  \nSELECT [GO]\n"),
+        SplitCase{"GoLines",
+                  QStringLiteral("SELECT 1\nGO\nSELECT 2\n  go  \nSELECT [GO]\n"),
                   {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2"), QStringLiteral("SELECT [GO]")}},
         SplitCase{"EmptyAndBlank", QStringLiteral(" ;\n;  -- nada\n"), {}},
         SplitCase{"NoFinalSemicolon", QStringLiteral("SELECT 'Peñarol'"), {QStringLiteral("SELECT 'Peñarol'")}}),
@@ -222,10 +233,13 @@ TEST(Script, RunsAsAWholeOrNotAtAll)
 {
     SqliteFixture fx;
     db::Connection &c = fx.connection();
-    db::runScript(c, QStringLiteral("CREATE TABLE [A] ([X] INTEGER); INSERT INTO [A] VALUES (1); INSERT INTO [A] VALUES (2);"));
+    db::runScript(
+        c, QStringLiteral("CREATE TABLE [A] ([X] INTEGER); INSERT INTO [A] VALUES (1); INSERT INTO [A] VALUES (2);"));
     EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT SUM([X]) FROM [A]")).toInt(), 3);
     try {
-        db::runScript(c, QStringLiteral("CREATE TABLE [B] ([X] INTEGER);\nINSERT INTO [A] VALUES (10);\nINSERT INTO [NOHAY] VALUES (1);"));
+        db::runScript(
+            c, QStringLiteral(
+                   "CREATE TABLE [B] ([X] INTEGER);\nINSERT INTO [A] VALUES (10);\nINSERT INTO [NOHAY] VALUES (1);"));
         FAIL();
     } catch (const db::Error &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("sentencia 3"))) << e.message().toStdString();

@@ -22,13 +22,14 @@ INSERT INTO [USUARI] VALUES (2, 'Ana');
 INSERT INTO [USUARI] VALUES (3, 'Peñarol');
 )";
 
-const db::StatementDef kUsers{.id = QStringLiteral("TEST.users"),
-                              .module = QStringLiteral("WTEST"),
-                              .mode = db::ReadMode::AllRows,
-                              .rowsPerFetch = 2,
-                              .sql = QStringLiteral("SELECT [UsuaNom], [UsuaCod] FROM [USUARI] WITH (NOLOCK) ORDER BY [UsuaCod] "),
-                              .params = {},
-                              .columns = {db::ColumnDef::text(10), db::ColumnDef::shortInt()}};
+const db::StatementDef kUsers{
+    .id = QStringLiteral("TEST.users"),
+    .module = QStringLiteral("WTEST"),
+    .mode = db::ReadMode::AllRows,
+    .rowsPerFetch = 2,
+    .sql = QStringLiteral("SELECT [UsuaNom], [UsuaCod] FROM [USUARI] WITH (NOLOCK) ORDER BY [UsuaCod] "),
+    .params = {},
+    .columns = {db::ColumnDef::text(10), db::ColumnDef::shortInt()}};
 
 const QRegularExpression kSqlState(QStringLiteral(R"(\[[0-9A-Z]{5}\])"));
 
@@ -41,7 +42,8 @@ struct OpenCase
 };
 
 class OpenFailure : public ::testing::TestWithParam<OpenCase>
-{};
+{
+};
 
 TEST_P(OpenFailure, ThrowsASpanishMessageWithTheDriversStateAndNoPassword)
 {
@@ -67,7 +69,9 @@ TEST_P(OpenFailure, ThrowsASpanishMessageWithTheDriversStateAndNoPassword)
 
 INSTANTIATE_TEST_SUITE_P(
     Connection, OpenFailure,
-    ::testing::Values(OpenCase{"MissingDriver", QStringLiteral("Driver=NoExisteEsteControlador;Database=%1/a.db;"), {},
+    ::testing::Values(OpenCase{"MissingDriver",
+                               QStringLiteral("Driver=NoExisteEsteControlador;Database=%1/a.db;"),
+                               {},
                                QStringLiteral("no está instalado")},
                       OpenCase{"MissingDriverWithPassword",
                                QStringLiteral("Driver={Controlador Falso};Server=x;UID=sa;PWD=Secreto99;"),
@@ -77,10 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"BracedPasswordWithEscapedBrace", QStringLiteral("Driver=Nada;PWD={Clave}}Larga;x};"),
                                QStringLiteral("Larga"), QStringLiteral("no está instalado")},
                       OpenCase{"UnreachableFolder",
-                               DemoDatabase::connectionString(QStringLiteral("%1/no/hay/carpeta/x.db"), true), {},
+                               DemoDatabase::connectionString(QStringLiteral("%1/no/hay/carpeta/x.db"), true),
+                               {},
                                QStringLiteral("archivo de la base de datos")},
-                      OpenCase{"MissingFileIsNotCreated", DemoDatabase::connectionString(QStringLiteral("%1/falta.db")),
-                               {}, QStringLiteral("archivo de la base de datos")},
+                      OpenCase{"MissingFileIsNotCreated",
+                               DemoDatabase::connectionString(QStringLiteral("%1/falta.db")),
+                               {},
+                               QStringLiteral("archivo de la base de datos")},
                       OpenCase{"UnknownDataSource", QStringLiteral("DSN=zel_no_existe;PWD=clave1234"),
                                QStringLiteral("clave1234"), QStringLiteral("origen de datos")}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -113,10 +120,12 @@ TEST(Connection, KnowsItsDialectAndStripsTheHintsForSqlite)
     SqliteFixture fx(kTable);
     EXPECT_EQ(fx.connection().dialect(), db::Dialect::Sqlite);
     const QList<QPair<QString, QString>> cases = {
-        {QStringLiteral("SELECT [A] FROM [T] WITH (NOLOCK) ORDER BY [A]"), QStringLiteral("SELECT [A] FROM [T] ORDER BY [A]")},
+        {QStringLiteral("SELECT [A] FROM [T] WITH (NOLOCK) ORDER BY [A]"),
+         QStringLiteral("SELECT [A] FROM [T] ORDER BY [A]")},
         {QStringLiteral("SELECT T1.[A] FROM ([T] T1 WITH (NOLOCK) INNER JOIN [U] T2 with(nolock) ON T2.[A] = T1.[A])"),
          QStringLiteral("SELECT T1.[A] FROM ([T] T1 INNER JOIN [U] T2 ON T2.[A] = T1.[A])")},
-        {QStringLiteral("SELECT [A] FROM [T]  WITH ( NOLOCK )\nWHERE [A] = ?"), QStringLiteral("SELECT [A] FROM [T]\nWHERE [A] = ?")},
+        {QStringLiteral("SELECT [A] FROM [T]  WITH ( NOLOCK )\nWHERE [A] = ?"),
+         QStringLiteral("SELECT [A] FROM [T]\nWHERE [A] = ?")},
         {QStringLiteral("SELECT [WITH] FROM [T]"), QStringLiteral("SELECT [WITH] FROM [T]")},
     };
     for (const auto &[in, out] : cases)
@@ -214,7 +223,8 @@ private:
 // A connection whose driver does not wait itself, so that every busy answer reaches the layer.
 std::unique_ptr<db::Connection> impatient(const SqliteFixture &fx)
 {
-    return std::make_unique<db::Connection>(QStringLiteral("Driver=SQLite3;Database=%1;Timeout=1;NoCreat=1;").arg(fx.path()));
+    return std::make_unique<db::Connection>(
+        QStringLiteral("Driver=SQLite3;Database=%1;Timeout=1;NoCreat=1;").arg(fx.path()));
 }
 
 TEST(Busy, LockThatStaysIsRepeatedThenReportedOnceAndTheLoopEnds)

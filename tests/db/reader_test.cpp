@@ -61,7 +61,8 @@ QString pad(const QString &s, int n)
 }
 
 class BlockFetch : public ::testing::TestWithParam<int>
-{};
+{
+};
 
 // Rows per fetch below, at and above the size of the result, and not dividing it.
 TEST_P(BlockFetch, ReadsEveryRowInOrderAcrossBlockBoundaries)
@@ -113,13 +114,14 @@ TEST(Reader, FirstRowOnlyGivesTheFirstInOrderAndReleasesTheResult)
 TEST(Reader, TextColumnShowsOnlyTheCurrentRowWhenThePreviousValueWasNotKept)
 {
     SqliteFixture fx(kMenu);
-    const db::StatementDef helps{.id = QStringLiteral("TEST.helps"),
-                                 .module = QStringLiteral("WTEST"),
-                                 .mode = db::ReadMode::AllRows,
-                                 .rowsPerFetch = 2,
-                                 .sql = QStringLiteral("SELECT [MenuOptHlp] FROM [OPCION] WHERE [MenuCod] = ? ORDER BY [MenuOpt]"),
-                                 .params = {db::ParamDef::shortInt(4)},
-                                 .columns = {db::ColumnDef::text(70)}};
+    const db::StatementDef helps{
+        .id = QStringLiteral("TEST.helps"),
+        .module = QStringLiteral("WTEST"),
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = 2,
+        .sql = QStringLiteral("SELECT [MenuOptHlp] FROM [OPCION] WHERE [MenuCod] = ? ORDER BY [MenuOpt]"),
+        .params = {db::ParamDef::shortInt(4)},
+        .columns = {db::ColumnDef::text(70)}};
     db::StatementHandle h;
     QStringList seen;
     QList<qsizetype> sizes;
@@ -259,7 +261,7 @@ TEST(Reader, HandleKeptFromAnotherConnectionIsLookedUpAgain)
     db::StatementHandle stale;
     db::StatementHandle unused;
     db::read(*other, unused, kFirstOption, {1}, [](const db::Row &) {}); // handle 0 on the other connection
-    db::read(*other, stale, optionsOf(2), {1}, [](const db::Row &) {});   // handle 1 there
+    db::read(*other, stale, optionsOf(2), {1}, [](const db::Row &) {});  // handle 1 there
     ASSERT_EQ(stale.handle, 1);
     db::StatementHandle first;
     db::read(fx.connection(), first, optionsOf(2, QStringLiteral("TEST.x")), {1}, [](const db::Row &) {});
@@ -275,8 +277,9 @@ TEST(Reader, ExceptionFromTheRowWorkStillReleasesTheResult)
 {
     SqliteFixture fx(kMenu);
     db::StatementHandle h;
-    EXPECT_THROW(db::read(fx.connection(), h, optionsOf(2), {1}, [](const db::Row &) { throw std::runtime_error("x"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        db::read(fx.connection(), h, optionsOf(2), {1}, [](const db::Row &) { throw std::runtime_error("x"); }),
+        std::runtime_error);
     EXPECT_FALSE(db::HasOpenResult(fx.connection(), h.handle));
     int rows = 0;
     db::read(fx.connection(), h, optionsOf(2), {1}, [&](const db::Row &) { ++rows; });
@@ -314,7 +317,8 @@ TEST(StatementLayer, PatternByHand)
                                                               db::ReadMode::AllRows, h)),
               db::EndOfData);
     ASSERT_GE(h, 0);
-    db::SetSqlText(conn, h, QStringLiteral("SELECT [MenuOpt] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? ORDER BY [MenuOpt]"));
+    db::SetSqlText(
+        conn, h, QStringLiteral("SELECT [MenuOpt] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? ORDER BY [MenuOpt]"));
     db::SetRowsPerFetch(conn, h, 4);
     db::BindColumn(conn, h, 1, db::ColumnDef::shortInt());
     db::BindParameter(conn, h, 1, db::ParamDef::shortInt(4));

@@ -46,16 +46,17 @@ struct BadCase
 };
 
 class BadValue : public ::testing::TestWithParam<std::tuple<BadCase, int>>
-{};
+{
+};
 
 TEST_P(BadValue, ReadsAsTheEmptyValueWithoutTouchingItsNeighbours)
 {
     const auto [c, rowsPerFetch] = GetParam();
-    SqliteFixture fx(QString::fromLatin1(kTable)
-                     + QStringLiteral("INSERT INTO [VALORS] VALUES (1, 11, 111, 'uno', 1.5, '2024-01-31 00:00:00.000');"
-                                      "INSERT INTO [VALORS] VALUES (2, %1);"
-                                      "INSERT INTO [VALORS] VALUES (3, 33, 333, 'tres', 3.5, '2024-03-01 00:00:00.000');")
-                           .arg(QString::fromUtf8(c.middleRow)));
+    SqliteFixture fx(QString::fromLatin1(kTable) +
+                     QStringLiteral("INSERT INTO [VALORS] VALUES (1, 11, 111, 'uno', 1.5, '2024-01-31 00:00:00.000');"
+                                    "INSERT INTO [VALORS] VALUES (2, %1);"
+                                    "INSERT INTO [VALORS] VALUES (3, 33, 333, 'tres', 3.5, '2024-03-01 00:00:00.000');")
+                         .arg(QString::fromUtf8(c.middleRow)));
     QStringList errors;
     fx.connection().setErrorSink([&](const QString &m) { errors << m; });
     db::StatementHandle h;
@@ -83,34 +84,51 @@ TEST_P(BadValue, ReadsAsTheEmptyValueWithoutTouchingItsNeighbours)
 
 const BadCase kBadCases[] = {
     {"AllNull", "NULL, NULL, NULL, NULL, NULL", {0, 0, QStringLiteral("      "), 0.0, QDate()}, 0},
-    {"TextLongerThanTheColumn", "2, 22, 'Sucursal Peñarol', 2.5, '2024-02-29 00:00:00.000'",
-     {2, 22, QStringLiteral("Sucurs"), 2.5, QDate(2024, 2, 29)}, 0},
+    {"TextLongerThanTheColumn",
+     "2, 22, 'Sucursal Peñarol', 2.5, '2024-02-29 00:00:00.000'",
+     {2, 22, QStringLiteral("Sucurs"), 2.5, QDate(2024, 2, 29)},
+     0},
     {"TextOfExactLength", "2, 22, 'SEÑA12', 2.5, NULL", {2, 22, QStringLiteral("SEÑA12"), 2.5, QDate()}, 0},
     {"EmptyText", "2, 22, '', 2.5, NULL", {2, 22, QStringLiteral("      "), 2.5, QDate()}, 0},
     {"ShortOutOfRange", "99999, 22, 'dos', 2.5, NULL", {0, 22, QStringLiteral("dos   "), 2.5, QDate()}, 1},
     {"NegativeShortOutOfRange", "-40000, 22, 'dos', 2.5, NULL", {0, 22, QStringLiteral("dos   "), 2.5, QDate()}, 1},
     {"LongOutOfRange", "2, 9999999999, 'dos', 2.5, NULL", {2, 0, QStringLiteral("dos   "), 2.5, QDate()}, 1},
-    {"ShortAtItsLimits", "32767, -2147483648, 'dos', -1e300, NULL",
-     {32767, -2147483647 - 1, QStringLiteral("dos   "), -1e300, QDate()}, 0},
+    {"ShortAtItsLimits",
+     "32767, -2147483648, 'dos', -1e300, NULL",
+     {32767, -2147483647 - 1, QStringLiteral("dos   "), -1e300, QDate()},
+     0},
     {"TextInANumberColumn", "'abc', 'xyz', 'dos', 'nada', NULL", {0, 0, QStringLiteral("dos   "), 0.0, QDate()}, 0},
     {"GarbageDate", "2, 22, 'dos', 2.5, 'no es fecha'", {2, 22, QStringLiteral("dos   "), 2.5, QDate()}, 0},
-    {"ImpossibleDate", "2, 22, 'dos', 2.5, '2024-02-30 00:00:00.000'", {2, 22, QStringLiteral("dos   "), 2.5, QDate()}, 0},
-    {"LegacyMinimumDate", "2, 22, 'dos', 2.5, '1753-01-01 00:00:00.000'", {2, 22, QStringLiteral("dos   "), 2.5, QDate()}, 0},
-    {"DateWithTime", "2, 22, 'dos', 2.5, '2023-12-31 23:59:59.997'", {2, 22, QStringLiteral("dos   "), 2.5, QDate(2023, 12, 31)}, 0},
-    {"DateWithoutTime", "2, 22, 'dos', 2.5, '2023-06-15'", {2, 22, QStringLiteral("dos   "), 2.5, QDate(2023, 6, 15)}, 0},
+    {"ImpossibleDate",
+     "2, 22, 'dos', 2.5, '2024-02-30 00:00:00.000'",
+     {2, 22, QStringLiteral("dos   "), 2.5, QDate()},
+     0},
+    {"LegacyMinimumDate",
+     "2, 22, 'dos', 2.5, '1753-01-01 00:00:00.000'",
+     {2, 22, QStringLiteral("dos   "), 2.5, QDate()},
+     0},
+    {"DateWithTime",
+     "2, 22, 'dos', 2.5, '2023-12-31 23:59:59.997'",
+     {2, 22, QStringLiteral("dos   "), 2.5, QDate(2023, 12, 31)},
+     0},
+    {"DateWithoutTime",
+     "2, 22, 'dos', 2.5, '2023-06-15'",
+     {2, 22, QStringLiteral("dos   "), 2.5, QDate(2023, 6, 15)},
+     0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Columns, BadValue, ::testing::Combine(::testing::ValuesIn(kBadCases), ::testing::Values(1, 2, 5)),
+INSTANTIATE_TEST_SUITE_P(Columns, BadValue,
+                         ::testing::Combine(::testing::ValuesIn(kBadCases), ::testing::Values(1, 2, 5)),
                          [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_por"
-                                    + std::to_string(std::get<1>(info.param));
+                             return std::string(std::get<0>(info.param).name) + "_por" +
+                                    std::to_string(std::get<1>(info.param));
                          });
 
 TEST(Values, OutOfRangeIsReportedOncePerReadNotPerRow)
 {
-    SqliteFixture fx(QString::fromLatin1(kTable)
-                     + QStringLiteral("INSERT INTO [VALORS] VALUES (1, 70000, 1, 'a', 1, NULL);"
-                                      "INSERT INTO [VALORS] VALUES (2, 80000, 1, 'b', 1, NULL);"));
+    SqliteFixture fx(QString::fromLatin1(kTable) +
+                     QStringLiteral("INSERT INTO [VALORS] VALUES (1, 70000, 1, 'a', 1, NULL);"
+                                    "INSERT INTO [VALORS] VALUES (2, 80000, 1, 'b', 1, NULL);"));
     QStringList errors;
     fx.connection().setErrorSink([&](const QString &m) { errors << m; });
     db::StatementHandle h;
@@ -138,8 +156,9 @@ const db::StatementDef kByParams{
     .id = QStringLiteral("TEST.params"),
     .module = QStringLiteral("WTEST"),
     .mode = db::ReadMode::FirstRowOnly,
-    .sql = QStringLiteral("SELECT [Des_prod], [Cod_prod] FROM [PRODUC] WITH (NOLOCK) WHERE [Cod_prod] = ? AND [Tipo] = ? "
-                          "AND ([Inicio] = ? OR ([Inicio] IS NULL AND ? IS NULL)) AND [Nro] = ? ORDER BY [Cod_prod]"),
+    .sql = QStringLiteral(
+        "SELECT [Des_prod], [Cod_prod] FROM [PRODUC] WITH (NOLOCK) WHERE [Cod_prod] = ? AND [Tipo] = ? "
+        "AND ([Inicio] = ? OR ([Inicio] IS NULL AND ? IS NULL)) AND [Nro] = ? ORDER BY [Cod_prod]"),
     .params = {db::ParamDef::doubleNum(), db::ParamDef::text(4), db::ParamDef::date(), db::ParamDef::date(),
                db::ParamDef::longInt()},
     .columns = {db::ColumnDef::text(40), db::ColumnDef::doubleNum()}};
@@ -155,7 +174,8 @@ struct ParamCase
 };
 
 class Parameters : public ::testing::TestWithParam<ParamCase>
-{};
+{
+};
 
 TEST_P(Parameters, FindTheRowTheyName)
 {
@@ -178,18 +198,19 @@ TEST_P(Parameters, FindTheRowTheyName)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Parameters,
-    ::testing::Values(ParamCase{"FifteenDigitCodeAndWideText", 123456789012345.0, QStringLiteral("SEÑA"), QDate(2024, 3, 5),
-                                1234567, QStringLiteral("Harina 000")},
-                      ParamCase{"BlankPaddedTextParameter", 7, QStringLiteral("AB  "), QDate(), 2,
-                                QStringLiteral("Sucursal Peñarol")},
-                      ParamCase{"EmptyDateIsNull", 7, QStringLiteral("AB"), QDate(), 2, QStringLiteral("Sucursal Peñarol")},
-                      ParamCase{"DateAtMidnight", 8, QStringLiteral("X"), QDate(1999, 12, 31), 3, QStringLiteral("Azúcar")},
-                      ParamCase{"OtherDateFindsNothing", 8, QStringLiteral("X"), QDate(1999, 12, 30), 3, QString()},
-                      ParamCase{"TextLongerThanItsLengthIsCut", 123456789012345.0, QStringLiteral("SEÑAL"),
-                                QDate(2024, 3, 5), 1234567, QStringLiteral("Harina 000")},
-                      ParamCase{"QuoteInTextIsAValueNotSql", 7, QStringLiteral("A' OR '1'='1"), QDate(), 2, QString()},
-                      ParamCase{"OtherCodeFindsNothing", 123456789012344.0, QStringLiteral("SEÑA"), QDate(2024, 3, 5),
-                                1234567, QString()}),
+    ::testing::Values(
+        ParamCase{"FifteenDigitCodeAndWideText", 123456789012345.0, QStringLiteral("SEÑA"), QDate(2024, 3, 5), 1234567,
+                  QStringLiteral("Harina 000")},
+        ParamCase{"BlankPaddedTextParameter", 7, QStringLiteral("AB  "), QDate(), 2,
+                  QStringLiteral("Sucursal Peñarol")},
+        ParamCase{"EmptyDateIsNull", 7, QStringLiteral("AB"), QDate(), 2, QStringLiteral("Sucursal Peñarol")},
+        ParamCase{"DateAtMidnight", 8, QStringLiteral("X"), QDate(1999, 12, 31), 3, QStringLiteral("Azúcar")},
+        ParamCase{"OtherDateFindsNothing", 8, QStringLiteral("X"), QDate(1999, 12, 30), 3, QString()},
+        ParamCase{"TextLongerThanItsLengthIsCut", 123456789012345.0, QStringLiteral("SEÑAL"), QDate(2024, 3, 5),
+                  1234567, QStringLiteral("Harina 000")},
+        ParamCase{"QuoteInTextIsAValueNotSql", 7, QStringLiteral("A' OR '1'='1"), QDate(), 2, QString()},
+        ParamCase{"OtherCodeFindsNothing", 123456789012344.0, QStringLiteral("SEÑA"), QDate(2024, 3, 5), 1234567,
+                  QString()}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // What the application writes through commands, the screens read back unchanged.
@@ -198,9 +219,9 @@ TEST(Values, DatesAndWideTextsRoundTrip)
     SqliteFixture fx(kTable);
     db::Connection &conn = fx.connection();
     const QList<QPair<QDate, QString>> cases = {{QDate(2024, 2, 29), QStringLiteral("SEÑA")},
-                                                 {QDate(1940, 1, 1), QStringLiteral("Sucursal Peñarol")},
-                                                 {QDate(2039, 12, 31), QStringLiteral("ÁÉÍÓÚ ñ ü €")},
-                                                 {QDate(), QStringLiteral("sin fecha")}};
+                                                {QDate(1940, 1, 1), QStringLiteral("Sucursal Peñarol")},
+                                                {QDate(2039, 12, 31), QStringLiteral("ÁÉÍÓÚ ñ ü €")},
+                                                {QDate(), QStringLiteral("sin fecha")}};
     {
         db::Transaction t(conn);
         db::Command insert(conn, QStringLiteral("INSERT INTO [VALORS] ([Nro], [Fecha], [Texto]) VALUES (?, ?, ?)"));

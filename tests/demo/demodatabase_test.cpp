@@ -14,7 +14,8 @@ namespace {
 
 int count(db::Connection &c, const QString &table)
 {
-    return db::Command::value(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::BulkInsert::bracketed(table))).toInt();
+    return db::Command::value(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::BulkInsert::bracketed(table)))
+        .toInt();
 }
 
 TEST(DemoDatabase, ScriptsComeInFileNameOrder)
@@ -35,8 +36,9 @@ TEST(DemoDatabase, CreatedOnceFromEveryScriptAndThenLeftAlone)
     {
         db::Connection c(DemoDatabase::connectionString(path));
         EXPECT_GT(count(c, QStringLiteral("SUCURS")), 0);
-        EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT [SucuNom] FROM [SUCURS] WHERE [SucuCod] = 3")).toString(),
-                  QStringLiteral("Sucursal Peñarol"));
+        EXPECT_EQ(
+            db::Command::value(c, QStringLiteral("SELECT [SucuNom] FROM [SUCURS] WHERE [SucuCod] = 3")).toString(),
+            QStringLiteral("Sucursal Peñarol"));
         db::Command::exec(c, QStringLiteral("DELETE FROM [SUCURS]"));
     }
     EXPECT_FALSE(DemoDatabase::createIfMissing(path));
@@ -50,7 +52,8 @@ TEST(DemoDatabase, FailingScriptLeavesNoFileBehind)
     const QString path = dir.filePath(QStringLiteral("zel-demo.db"));
     const QList<QPair<QString, QString>> scripts = {
         {QStringLiteral("10_a.sql"), QStringLiteral("CREATE TABLE [A] ([X] INTEGER); INSERT INTO [A] VALUES (1);")},
-        {QStringLiteral("20_b.sql"), QStringLiteral("CREATE TABLE [B] ([X] INTEGER); INSERT INTO [NOHAY] VALUES (1);")}};
+        {QStringLiteral("20_b.sql"),
+         QStringLiteral("CREATE TABLE [B] ([X] INTEGER); INSERT INTO [NOHAY] VALUES (1);")}};
     try {
         DemoDatabase::createFromScripts(path, scripts);
         FAIL();
@@ -65,9 +68,11 @@ TEST(DemoDatabase, FailingRebuildKeepsTheOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zel-demo.db"));
-    DemoDatabase::createFromScripts(path, {{QStringLiteral("10.sql"), QStringLiteral("CREATE TABLE [A] ([X]); INSERT INTO [A] VALUES (7);")}});
-    EXPECT_THROW(DemoDatabase::createFromScripts(path, {{QStringLiteral("10.sql"), QStringLiteral("CREATE TABLE [A] ([X]);")}},
-                                                 [](db::Connection &c) { db::Command::exec(c, QStringLiteral("INSERT INTO [NOHAY] VALUES (1)")); }),
+    DemoDatabase::createFromScripts(
+        path, {{QStringLiteral("10.sql"), QStringLiteral("CREATE TABLE [A] ([X]); INSERT INTO [A] VALUES (7);")}});
+    EXPECT_THROW(DemoDatabase::createFromScripts(
+                     path, {{QStringLiteral("10.sql"), QStringLiteral("CREATE TABLE [A] ([X]);")}},
+                     [](db::Connection &c) { db::Command::exec(c, QStringLiteral("INSERT INTO [NOHAY] VALUES (1)")); }),
                  db::Error);
     db::Connection c(DemoDatabase::connectionString(path));
     EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT [X] FROM [A]")).toInt(), 7);
@@ -138,7 +143,8 @@ TEST(BulkInsert, NothingIsKeptWithoutCommit)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("b.db"));
-    DemoDatabase::createFromScripts(path, {{QStringLiteral("1.sql"), QStringLiteral("CREATE TABLE [T]([X] INTEGER);")}});
+    DemoDatabase::createFromScripts(path,
+                                    {{QStringLiteral("1.sql"), QStringLiteral("CREATE TABLE [T]([X] INTEGER);")}});
     db::Connection c(DemoDatabase::connectionString(path));
     {
         db::BulkInsert insert(c, QStringLiteral("T"), {QStringLiteral("X")});

@@ -24,7 +24,10 @@ struct ClaveCase
     NodeFields expected;
 };
 
-void PrintTo(const ClaveCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ClaveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ClaveTest : public testing::TestWithParam<ClaveCase>
 {
@@ -40,42 +43,52 @@ TEST_P(ClaveTest, ParsesEveryFieldOfItsType)
 const ClaveCase ClaveCases[] = {
     {"dossier", "FOIMPO      123", {.type = "FO", .dossierType = "IMPO", .dossierNumber = 123}},
     {"sales_voucher", "CVFACTA    12345", {.type = "CV", .voucherType = "FACTA  ", .voucherNumber = 12345}},
-    {"sales_line", "LVFACTA    12345  7",
-     {.type = "LV", .voucherType = "FACTA  ", .voucherNumber = 12345, .line = 7}},
+    {"sales_line", "LVFACTA    12345  7", {.type = "LV", .voucherType = "FACTA  ", .voucherNumber = 12345, .line = 7}},
     // The account of a purchase voucher has six places in its own key and seven in a line's key.
-    {"purchase_voucher_six_place_account", "CCORDC       4561234567",
+    {"purchase_voucher_six_place_account",
+     "CCORDC       4561234567",
      {.type = "CC", .voucherType = "ORDC   ", .voucherNumber = 456, .account = 123456}},
-    {"purchase_line_seven_place_account", "LCORDC       4561234567 12",
+    {"purchase_line_seven_place_account",
+     "LCORDC       4561234567 12",
      {.type = "LC", .voucherType = "ORDC   ", .voucherNumber = 456, .account = 1234567, .line = 12}},
     {"stock_voucher", "CTREMI   789", {.type = "CT", .voucherType = "REMI", .voucherNumber = 789}},
     {"payment_voucher", "CJRECI000042", {.type = "CJ", .voucherType = "RECI", .voucherNumber = 42}},
-    {"dated_node", "CAAJUS      55515032024",
+    {"dated_node",
+     "CAAJUS      55515032024",
      {.type = "CA", .voucherType = "AJUS", .voucherNumber = 555, .date = QDate(2024, 3, 15)}},
-    {"dated_node_impossible_date", "CAAJUS      55531022024",
+    {"dated_node_impossible_date",
+     "CAAJUS      55531022024",
      {.type = "CA", .voucherType = "AJUS", .voucherNumber = 555}},
     {"dated_node_month_13", "CAAJUS      55501132024", {.type = "CA", .voucherType = "AJUS", .voucherNumber = 555}},
-    {"dated_node_date_cut_short", "CAAJUS      5551503202",
+    {"dated_node_date_cut_short",
+     "CAAJUS      5551503202",
      {.type = "CA", .voucherType = "AJUS", .voucherNumber = 555}},
     {"dated_node_blank_date", "CAAJUS      555        ", {.type = "CA", .voucherType = "AJUS", .voucherNumber = 555}},
     {"dated_node_separators", "CAAJUS      55515/03/24", {.type = "CA", .voucherType = "AJUS", .voucherNumber = 555}},
-    {"two_number_node", "CGGRUP        9    77",
+    {"two_number_node",
+     "CGGRUP        9    77",
      {.type = "CG", .voucherType = "GRUP", .voucherNumber = 9, .secondNumber = 77}},
     {"number_node", "CR   321", {.type = "CR", .voucherNumber = 321}},
-    {"document", "DPCHEQREF-0001      100",
+    {"document",
+     "DPCHEQREF-0001      100",
      {.type = "DP", .documentCode = "CHEQ", .documentReference = "REF-0001    ", .documentNumber = 100}},
-    {"lot_fifteen_digit_product", "LO123456789012345LOTE-A         ",
+    {"lot_fifteen_digit_product",
+     "LO123456789012345LOTE-A         ",
      {.type = "LO", .productCode = 123456789012345.0, .lot = "LOTE-A         "}},
     {"text_field_keeps_inner_blanks", "CVNC  A      1", {.type = "CV", .voucherType = "NC  A  ", .voucherNumber = 1}},
     // Reading a number stops at the first character that cannot belong to it.
     {"number_stops_at_garbage", "CVFACTA   12AB34", {.type = "CV", .voucherType = "FACTA  ", .voucherNumber = 12}},
     {"number_all_garbage", "CVFACTA  ABC1234", {.type = "CV", .voucherType = "FACTA  ", .voucherNumber = 0}},
-    {"number_does_not_run_into_next_field", "LVFACTA  00000099999",
+    {"number_does_not_run_into_next_field",
+     "LVFACTA  00000099999",
      {.type = "LV", .voucherType = "FACTA  ", .voucherNumber = 9, .line = 999}},
     {"key_cut_inside_text_field", "CVFAC", {.type = "CV", .voucherType = "FAC    "}},
-    {"key_cut_inside_number_field", "LCORDC       45612",
+    {"key_cut_inside_number_field",
+     "LCORDC       45612",
      {.type = "LC", .voucherType = "ORDC   ", .voucherNumber = 456, .account = 12}},
     {"type_only", "DP", {.type = "DP", .documentCode = "    ", .documentReference = "            "}},
-    {"accented_text_counts_characters", "CVSEÑA       77",
+    {"accented_text_counts_characters",
+     "CVSEÑA       77",
      {.type = "CV", .voucherType = "SEÑA   ", .voucherNumber = 77}},
     {"empty_key", "", {}},
     {"placeholder_key", "DUMMY", {.type = "DU"}},
@@ -119,11 +132,16 @@ TEST(ClaveFields, AnInvalidDateReplacesAnEarlierValidOne)
 
 TEST(ClaveTypes, PlaceholdersAndOpening)
 {
-    struct Row { const char *type; bool placeholder; bool openable; };
+    struct Row
+    {
+        const char *type;
+        bool placeholder;
+        bool openable;
+    };
     const Row rows[] = {
-        {"FO", true, true}, {"CV", true, true}, {"CC", true, true}, {"CT", true, true}, {"CJ", true, true},
-        {"CA", true, true}, {"DP", true, true}, {"CG", false, true}, {"CR", false, true}, {"LV", false, false},
-        {"LC", false, false}, {"LO", false, false}, {"DU", false, false}, {"", false, false}, {"cv", false, false},
+        {"FO", true, true},   {"CV", true, true},   {"CC", true, true},   {"CT", true, true},  {"CJ", true, true},
+        {"CA", true, true},   {"DP", true, true},   {"CG", false, true},  {"CR", false, true}, {"LV", false, false},
+        {"LC", false, false}, {"LO", false, false}, {"DU", false, false}, {"", false, false},  {"cv", false, false},
     };
     for (const Row &r : rows) {
         EXPECT_EQ(hasPlaceholder(QString::fromLatin1(r.type)), r.placeholder) << r.type;

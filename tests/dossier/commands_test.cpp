@@ -53,8 +53,14 @@ const QString CA = "CAAJUS        501012024";
 const QString DP = "DPCHEQ000000012345    55";
 const QString LO = "LO            777LOTE-1";
 
-QString cv(const QString &type) { return "CV" + type.leftJustified(7) + "     10"; }
-QString cc(const QString &type) { return "CC" + type.leftJustified(7) + "     10  1234"; }
+QString cv(const QString &type)
+{
+    return "CV" + type.leftJustified(7) + "     10";
+}
+QString cc(const QString &type)
+{
+    return "CC" + type.leftJustified(7) + "     10  1234";
+}
 
 const RowCase RowCases[] = {
     {C::Header, CV, A::Run, P::wvvercab, {}},
@@ -166,10 +172,10 @@ TEST(CommandTables, SenaHasFourCharacters)
 TEST(CommandNames, NamesAndEvents)
 {
     const QList<CommandName> &names = dossierCommandNames();
-    const QStringList expected{"Panel Id On/Off", "Id_renovar", "Id_cabezal", "Id_lineas", "Id_vencimientos",
-                               "Id_entregas", "Id_documentos", "Id_ver_documento", "Id_mas_info"};
-    const QStringList events{"Panel Id On/Off", "ID_RENOVAR", "ID_CABEZAL", "ID_LINEAS", "ID_VENCIMIENTOS",
-                             "ID_ENTREGAS", "ID_DOCUMENTOS", "ID_VER_DOCUMENTO", "ID_MAS_INFO"};
+    const QStringList expected{"Panel Id On/Off", "Id_renovar",    "Id_cabezal",       "Id_lineas",  "Id_vencimientos",
+                               "Id_entregas",     "Id_documentos", "Id_ver_documento", "Id_mas_info"};
+    const QStringList events{"Panel Id On/Off", "ID_RENOVAR",    "ID_CABEZAL",       "ID_LINEAS",  "ID_VENCIMIENTOS",
+                             "ID_ENTREGAS",     "ID_DOCUMENTOS", "ID_VER_DOCUMENTO", "ID_MAS_INFO"};
     ASSERT_EQ(names.size(), expected.size());
     for (int i = 0; i < names.size(); ++i) {
         EXPECT_EQ(names[i].name, expected[i]);
@@ -179,7 +185,13 @@ TEST(CommandNames, NamesAndEvents)
 
 TEST(DocumentArguments, PaddedTypeAndRightAlignedNumber)
 {
-    struct Row { QString type; double number; QString padded; QString text; };
+    struct Row
+    {
+        QString type;
+        double number;
+        QString padded;
+        QString text;
+    };
     const Row rows[] = {
         {"RECI", 42, "RECI   ", "            42"},
         {"SEÑA   ", 1234567, "SEÑA   ", "       1234567"},
@@ -195,8 +207,7 @@ TEST(DocumentArguments, PaddedTypeAndRightAlignedNumber)
 
 TEST(DossierCaption, TrimsTheDescriptionAndAddsTwoBlanks)
 {
-    EXPECT_EQ(dossiertexts::dossierCaption("  Importación   ", "      123"),
-              "Explorar carpeta Importación        123");
+    EXPECT_EQ(dossiertexts::dossierCaption("  Importación   ", "      123"), "Explorar carpeta Importación        123");
     EXPECT_EQ(dossiertexts::dossierCaption("", "        1"), "Explorar carpeta           1");
 }
 

@@ -18,8 +18,14 @@
 #include <vector>
 
 // Readable failure messages for texts and lists of texts.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << "[" << l.join("|").toStdString() << "]"; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << "[" << l.join("|").toStdString() << "]";
+}
 
 // The two tables the explorer reads itself, with a few rows.
 inline const char *DossierSchema = R"(
@@ -34,8 +40,14 @@ INSERT INTO [DOCUME] VALUES ('DEVO', 212, 0);
 )";
 
 // Keys as the tree-building procedures write them.
-inline QString keyFO(const QString &t, int n) { return "FO" + t.leftJustified(4) + QString::number(n).rightJustified(9); }
-inline QString keyCV(const QString &t, int n) { return "CV" + t.leftJustified(7) + QString::number(n).rightJustified(7); }
+inline QString keyFO(const QString &t, int n)
+{
+    return "FO" + t.leftJustified(4) + QString::number(n).rightJustified(9);
+}
+inline QString keyCV(const QString &t, int n)
+{
+    return "CV" + t.leftJustified(7) + QString::number(n).rightJustified(7);
+}
 inline QString keyLV(const QString &t, int n, int l)
 {
     return keyCV(t, n).replace(0, 2, "LV") + QString::number(l).rightJustified(3);
@@ -49,8 +61,14 @@ inline QString keyLC(const QString &t, int n, int c, int l)
     return "LC" + t.leftJustified(7) + QString::number(n).rightJustified(7) + QString::number(c).rightJustified(7) +
            QString::number(l).rightJustified(3);
 }
-inline QString keyCT(const QString &t, int n) { return "CT" + t.leftJustified(4) + QString::number(n).rightJustified(6); }
-inline QString keyCJ(const QString &t, int n) { return "CJ" + t.leftJustified(4) + QString::number(n).rightJustified(6); }
+inline QString keyCT(const QString &t, int n)
+{
+    return "CT" + t.leftJustified(4) + QString::number(n).rightJustified(6);
+}
+inline QString keyCJ(const QString &t, int n)
+{
+    return "CJ" + t.leftJustified(4) + QString::number(n).rightJustified(6);
+}
 inline QString keyCA(const QString &t, int n, const QString &ddmmyyyy)
 {
     return "CA" + t.leftJustified(4) + QString::number(n).rightJustified(9) + ddmmyyyy;
@@ -59,12 +77,18 @@ inline QString keyCG(const QString &t, int n, int m)
 {
     return "CG" + t.leftJustified(4) + QString::number(n).rightJustified(9) + QString::number(m).rightJustified(6);
 }
-inline QString keyCR(int n) { return "CR" + QString::number(n).rightJustified(6); }
+inline QString keyCR(int n)
+{
+    return "CR" + QString::number(n).rightJustified(6);
+}
 inline QString keyDP(const QString &c, const QString &r, int n)
 {
     return "DP" + c.leftJustified(4) + r.leftJustified(12) + QString::number(n).rightJustified(6);
 }
-inline QString keyLO(qint64 p, const QString &l) { return "LO" + QString::number(p).rightJustified(15) + l.leftJustified(15); }
+inline QString keyLO(qint64 p, const QString &l)
+{
+    return "LO" + QString::number(p).rightJustified(15) + l.leftJustified(15);
+}
 
 // A real SQLite database through ODBC, the fakes and the scripted dialogs; opens explorer windows
 // directly and closes every one of them at the end.

@@ -23,8 +23,8 @@ TEST(DossierStatements, DocumentStatementIsPinned)
     EXPECT_EQ(d.module, "WEXPCARP");
     EXPECT_EQ(d.mode, db::ReadMode::FirstRowOnly);
     EXPECT_EQ(d.params, (std::vector<db::ParamDef>{db::ParamDef::text(7), db::ParamDef::longInt()}));
-    EXPECT_EQ(d.columns, (std::vector<db::ColumnDef>{db::ColumnDef::longInt(), db::ColumnDef::text(7),
-                                                     db::ColumnDef::longInt()}));
+    EXPECT_EQ(d.columns,
+              (std::vector<db::ColumnDef>{db::ColumnDef::longInt(), db::ColumnDef::text(7), db::ColumnDef::longInt()}));
 }
 
 TEST(DossierStatements, IdsAreDistinct)

@@ -14,12 +14,24 @@ const QString NoPayment = "Debe seleccionar un PAGO, SEÑA, CCDO o DEVO.";
 
 // One node of every kind the commands tell apart, all below the dossier.
 const QStringList NodeKeys{
-    keyCV("FACTA", 15830),          keyCV("RECIBO", 7721),          keyCV("PEDIDO", 1201),
-    keyCV("PAGO", 9120),            keyCV("SEÑA", 9088),            keyCV("DEVO", 212),
-    keyCV("CCDO", 4410),            keyCC("FACTC", 88123, 801),     keyCC("ORDC", 560, 801),
-    keyCC("RECIBO", 12, 815),       keyCC("OPAGO", 912, 830),       keyCC("SEÑA", 3301, 801),
-    keyCT("TRAN", 4501),            keyCJ("RECI", 42),              keyDP("CHEQ", "ITAU-0045521", 45521),
-    keyLV("FACTA", 15830, 3),       keyLC("FACTC", 88123, 801, 2),  keyCA("DIAR", 2024311, "15032024"),
+    keyCV("FACTA", 15830),
+    keyCV("RECIBO", 7721),
+    keyCV("PEDIDO", 1201),
+    keyCV("PAGO", 9120),
+    keyCV("SEÑA", 9088),
+    keyCV("DEVO", 212),
+    keyCV("CCDO", 4410),
+    keyCC("FACTC", 88123, 801),
+    keyCC("ORDC", 560, 801),
+    keyCC("RECIBO", 12, 815),
+    keyCC("OPAGO", 912, 830),
+    keyCC("SEÑA", 3301, 801),
+    keyCT("TRAN", 4501),
+    keyCJ("RECI", 42),
+    keyDP("CHEQ", "ITAU-0045521", 45521),
+    keyLV("FACTA", 15830, 3),
+    keyLC("FACTC", 88123, 801, 2),
+    keyCA("DIAR", 2024311, "15032024"),
     keyLO(1002, "L2403-1002"),
 };
 
@@ -32,7 +44,10 @@ struct CommandCase
     QString message;
 };
 
-void PrintTo(const CommandCase &c, std::ostream *os) { *os << int(c.command) << " " << c.key.toStdString(); }
+void PrintTo(const CommandCase &c, std::ostream *os)
+{
+    *os << int(c.command) << " " << c.key.toStdString();
+}
 
 class ExplorerCommand : public ::testing::TestWithParam<CommandCase>
 {

@@ -172,9 +172,9 @@ TEST_F(ExplorerTree, FullLoadExpandsTheRootAndGivesEachVoucherAPlaceholder)
 {
     WExpCarpPanel *p = w.openDossier("IMPO", 1001);
     treeview *t = p->tree();
-    EXPECT_EQ(DossierWorld::shape(t), (QStringList{keyFO("IMPO", 1001), "  " + keyCV("FACTA", 15830), "    DUMMY",
-                                                   "  " + keyCC("ORDC", 560, 801), "    DUMMY",
-                                                   "  " + keyCT("TRAN", 4501), "    DUMMY"}));
+    EXPECT_EQ(DossierWorld::shape(t),
+              (QStringList{keyFO("IMPO", 1001), "  " + keyCV("FACTA", 15830), "    DUMMY",
+                           "  " + keyCC("ORDC", 560, 801), "    DUMMY", "  " + keyCT("TRAN", 4501), "    DUMMY"}));
     EXPECT_TRUE(t->tree->isExpanded(t->node(1)));
     EXPECT_EQ(w.programs.procedureCalls(), QStringList{"ptreecar"});
     // Column 6 holds the node made for each row.
@@ -227,7 +227,12 @@ TEST_F(ExplorerTree, AnOpenedVouchersRowsReachTheViewWithTheExpansion)
 
 TEST_F(ExplorerTree, EachTypeOpensWithItsOwnProcedureAndArguments)
 {
-    struct Case { QString key; QString procedure; QVariantList args; };
+    struct Case
+    {
+        QString key;
+        QString procedure;
+        QVariantList args;
+    };
     const Case cases[] = {
         {keyCC("ORDC", 560, 801), "ptreeac", {"ORDC   ", 560.0, 801.0, "N", "S", "S", "S", "S"}},
         {keyCT("TRAN", 4501), "ptreeat", {"TRAN", 4501.0, "N", "N", "S", "S"}},
@@ -350,9 +355,9 @@ TEST_F(ExplorerTree, RenewRebuildsTheTreeWithOnlyTheRootOpenAndNoSelection)
     EXPECT_FALSE(t->tree->isExpanded(t->node(cv)));
     EXPECT_TRUE(t->tree->isExpanded(t->node(1)));
     // With nothing selected the viewer commands do nothing and say nothing.
-    for (DossierCommand c : {DossierCommand::Header, DossierCommand::Lines, DossierCommand::DueDates,
-                             DossierCommand::Deliveries, DossierCommand::Documents, DossierCommand::ViewDocument,
-                             DossierCommand::MoreInfo})
+    for (DossierCommand c :
+         {DossierCommand::Header, DossierCommand::Lines, DossierCommand::DueDates, DossierCommand::Deliveries,
+          DossierCommand::Documents, DossierCommand::ViewDocument, DossierCommand::MoreInfo})
         p->runCommand(c);
     EXPECT_EQ(w.programs.calls().size(), 1);
     EXPECT_TRUE(w.dialogs.entries().isEmpty());

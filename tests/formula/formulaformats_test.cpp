@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 struct FormatCase
@@ -30,14 +29,14 @@ TEST(FormulaFormats, TwoDecimalsWithoutLeadingBlanks)
         {"nine", 0, "0.00"},
         {"nine", -0.001, "0.00"},
         {"nine", -2.5, "-2.50"},
-        {"nine", 1234.5, "1234.50"},            // no thousands separator
-        {"nine", 123456.78, "123456.78"},       // exactly nine characters
-        {"nine", 12345678.9, "12345678.90"},    // wider than the field: shown in full
+        {"nine", 1234.5, "1234.50"},         // no thousands separator
+        {"nine", 123456.78, "123456.78"},    // exactly nine characters
+        {"nine", 12345678.9, "12345678.90"}, // wider than the field: shown in full
         {"six", 12.5, "12.50"},
         {"six", 999.99, "999.99"},
         {"percent", 12.5, "12.50%"},
         {"percent", 0, "0.00%"},
-        {"percent", 100, "100.00%"},            // stored percent, never scaled
+        {"percent", 100, "100.00%"}, // stored percent, never scaled
         {"percent", 0.5, "0.50%"},
     };
     for (const FormatCase &c : cases)

@@ -38,21 +38,21 @@ TEST_P(ClaveTest, ReadsTypeProductAndStartDate)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ClaveTest,
-    ::testing::Values(
-        KeyCase{"FormulaNode", "FP" + pad("123") + "20240601", "P", 123, QDate(2024, 6, 1)},
-        KeyCase{"FormulaNodeWithTail", "FP" + pad("2001") + "20220301xyz", "P", 2001, QDate(2022, 3, 1)},
-        KeyCase{"LargestCode", "FP" + pad("999999999999999") + "19991231", "P", 999999999999999.0, QDate(1999, 12, 31)},
-        KeyCase{"MaterialKeepsDate", "FM" + pad("3002") + "        ", "M", 3002, before},
-        KeyCase{"OtherTypeIgnoresDateField", "FR" + pad("2005") + "20210104", "R", 2005, before},
-        KeyCase{"EmptyKey", "", "", 0, before},
-        KeyCase{"OnlyMarker", "F", "", 0, before},
-        KeyCase{"LowerCaseIsNotFormula", "Fp" + pad("77") + "20240601", "p", 77, before},
-        KeyCase{"GarbageAfterDigits", "FP" + QStringLiteral("   12AB        ") + "20240601", "P", 12, QDate(2024, 6, 1)},
-        KeyCase{"GarbageProduct", "FPABC" + QString(12, ' ') + "20240601", "P", 0, QDate(2024, 6, 1)},
-        KeyCase{"ImpossibleDay", "FP" + pad("123") + "20240231", "P", 123, QDate()},
-        KeyCase{"BlankInDate", "FP" + pad("123") + "2024 601", "P", 123, QDate()},
-        KeyCase{"ShortDate", "FP" + pad("123") + "2024", "P", 123, QDate()},
-        KeyCase{"NoDateAtAll", "FP" + pad("123"), "P", 123, QDate()}),
+    ::testing::Values(KeyCase{"FormulaNode", "FP" + pad("123") + "20240601", "P", 123, QDate(2024, 6, 1)},
+                      KeyCase{"FormulaNodeWithTail", "FP" + pad("2001") + "20220301xyz", "P", 2001, QDate(2022, 3, 1)},
+                      KeyCase{"LargestCode", "FP" + pad("999999999999999") + "19991231", "P", 999999999999999.0,
+                              QDate(1999, 12, 31)},
+                      KeyCase{"MaterialKeepsDate", "FM" + pad("3002") + "        ", "M", 3002, before},
+                      KeyCase{"OtherTypeIgnoresDateField", "FR" + pad("2005") + "20210104", "R", 2005, before},
+                      KeyCase{"EmptyKey", "", "", 0, before}, KeyCase{"OnlyMarker", "F", "", 0, before},
+                      KeyCase{"LowerCaseIsNotFormula", "Fp" + pad("77") + "20240601", "p", 77, before},
+                      KeyCase{"GarbageAfterDigits", "FP" + QStringLiteral("   12AB        ") + "20240601", "P", 12,
+                              QDate(2024, 6, 1)},
+                      KeyCase{"GarbageProduct", "FPABC" + QString(12, ' ') + "20240601", "P", 0, QDate(2024, 6, 1)},
+                      KeyCase{"ImpossibleDay", "FP" + pad("123") + "20240231", "P", 123, QDate()},
+                      KeyCase{"BlankInDate", "FP" + pad("123") + "2024 601", "P", 123, QDate()},
+                      KeyCase{"ShortDate", "FP" + pad("123") + "2024", "P", 123, QDate()},
+                      KeyCase{"NoDateAtAll", "FP" + pad("123"), "P", 123, QDate()}),
     [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
 
 TEST(FormulaKey, MadeKeysFollowTheLayoutAndReadBack)

@@ -89,7 +89,8 @@ inline void loadFormulaIcons(imagelist &gallery)
 
 inline QString formulaKey(double prod, const QDate &start = {})
 {
-    return start.isValid() ? formulakey::make(formulakey::Formula, prod, start) : formulakey::make(formulakey::Material, prod);
+    return start.isValid() ? formulakey::make(formulakey::Formula, prod, start)
+                           : formulakey::make(formulakey::Material, prod);
 }
 
 // The explorer on a real SQLite file, with recording fakes for the programs it calls.
@@ -105,9 +106,8 @@ struct FormulaWorld
         services.formula = &programs;
         // panels opened from here never start event loops of their own
         values.readEventsMarker = false;
-        programs.formulaStarts = {{100, {QDate(2024, 1, 1)}},
-                                  {200, {QDate(2023, 1, 1), QDate(2024, 6, 1)}},
-                                  {600, {QDate(2024, 9, 1)}}};
+        programs.formulaStarts = {
+            {100, {QDate(2024, 1, 1)}}, {200, {QDate(2023, 1, 1), QDate(2024, 6, 1)}}, {600, {QDate(2024, 9, 1)}}};
         programs.setTree(100, QStringLiteral("S"),
                          {{"Torta", "proceso", 1, formulaKey(100, QDate(2024, 1, 1)), 0},
                           {"Bizcochuelo", "proceso", 1, formulaKey(200, QDate(2023, 1, 1)), 1},

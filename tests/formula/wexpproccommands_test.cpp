@@ -47,10 +47,11 @@ TEST(WExpProcCommands, CommandsNeedAFormulaNode)
 TEST(WExpProcCommands, AddNeedsAFormulaOrAProducibleProduct)
 {
     FormulaWorld w;
-    w.programs.setTree(100, "S", {{"Torta", "proceso", 1, formulaKey(100, Jan2024), 0},
-                                  {"Harina", "materia", 0, formulaKey(300), 1},
-                                  {"Sin subfamilia", "materia", 0, formulaKey(500), 1},
-                                  {"Desconocido", "materia", 0, formulaKey(12345), 1}});
+    w.programs.setTree(100, "S",
+                       {{"Torta", "proceso", 1, formulaKey(100, Jan2024), 0},
+                        {"Harina", "materia", 0, formulaKey(300), 1},
+                        {"Sin subfamilia", "materia", 0, formulaKey(500), 1},
+                        {"Desconocido", "materia", 0, formulaKey(12345), 1}});
     WExpProcPanel &p = w.open();
     for (int node : {0, 2, 3, 4}) { // nothing selected (product 0), not produced, no subfamily, no product
         if (node)
@@ -116,9 +117,10 @@ TEST(WExpProcCommands, ModifyReloadsTheNodeFromWhatComesBack)
 {
     FormulaWorld w;
     const QDate Jun2024(2024, 6, 1);
-    w.programs.setTree(200, "N", {{"Azúcar", "materia", 0, formulaKey(400), 0},
-                                  {"Relleno", "proceso", 1, formulaKey(600, QDate(2024, 9, 1)), 0},
-                                  {"Azúcar", "materia", 0, formulaKey(400), 2}});
+    w.programs.setTree(200, "N",
+                       {{"Azúcar", "materia", 0, formulaKey(400), 0},
+                        {"Relleno", "proceso", 1, formulaKey(600, QDate(2024, 9, 1)), 0},
+                        {"Azúcar", "materia", 0, formulaKey(400), 2}});
     WExpProcPanel &p = w.open();
     w.clickNode(2);
     w.programs.clearCalls();
@@ -270,10 +272,12 @@ TEST(WExpProcEntry, RunsItsOwnEventLoopWhenNoneRuns)
     QDate fecha = Jan2024;
     bool sawWindow = false;
     QObject scope;
-    whenReady(&scope, [] { return gWExpProc && gWExpProc->isVisible() && !gWExpProc->firstActivation(); }, [&] {
-        sawWindow = w.programs.count("parbolproceso") == 1;
-        gWExpProc->dispatchCommand("Exit");
-    });
+    whenReady(
+        &scope, [] { return gWExpProc && gWExpProc->isVisible() && !gWExpProc->firstActivation(); },
+        [&] {
+            sawWindow = w.programs.count("parbolproceso") == 1;
+            gWExpProc->dispatchCommand("Exit");
+        });
     WExpProc(w.context, prod, fecha); // returns when the window has closed
     EXPECT_TRUE(sawWindow);
     EXPECT_EQ(gWExpProc, nullptr);

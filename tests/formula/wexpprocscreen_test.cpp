@@ -71,10 +71,11 @@ TEST(WExpProcScreen, EveryNamedEventIsTheScreens)
     namespace e = wexpprocevents;
     FormulaWorld w;
     WExpProcPanel &p = w.open();
-    for (const char *name : {e::Start, e::PrepararVisual, e::Refresh, e::nodeclick, e::PanelIdOnOff, e::Exit,
-                             e::CargarArbol, e::CargarNodos, e::CargarNodo, e::Clave, e::CargarProceso,
-                             e::CargarMaterias, e::CargarHoras, e::ID_AGREGAR, e::RecargarNodo, e::ID_MODIFICAR,
-                             e::ID_COPIAR, e::ID_IMPRIMIR, e::ID_HORAS, e::ID_TS, e::ExitCommand})
+    for (const char *name :
+         {e::Start,       e::PrepararVisual, e::Refresh,      e::nodeclick,    e::PanelIdOnOff,  e::Exit,
+          e::CargarArbol, e::CargarNodos,    e::CargarNodo,   e::Clave,        e::CargarProceso, e::CargarMaterias,
+          e::CargarHoras, e::ID_AGREGAR,     e::RecargarNodo, e::ID_MODIFICAR, e::ID_COPIAR,     e::ID_IMPRIMIR,
+          e::ID_HORAS,    e::ID_TS,          e::ExitCommand})
         EXPECT_TRUE(p.hasEvent(QString::fromLatin1(name))) << name;
 }
 
@@ -149,7 +150,8 @@ TEST(WExpProcScreen, RawMaterialIsAProcessOnlyAtTheTreeDate)
     // the 2024-06 sponge uses the filling, whose formula only starts after the tree's date
     w.clickNode(5);
     EXPECT_EQ(p.PFech, QDate(2024, 6, 1));
-    EXPECT_EQ(w.materials(), (QStringList{"materia|Azúcar|1.00|2.00|KG  |0.00%", "materia|Relleno|1.00|1.00|KG  |0.00%"}));
+    EXPECT_EQ(w.materials(),
+              (QStringList{"materia|Azúcar|1.00|2.00|KG  |0.00%", "materia|Relleno|1.00|1.00|KG  |0.00%"}));
     ASSERT_EQ(w.programs.count("pgetproceso"), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(w.programs.args("pgetproceso", i).at(1).toDate(), Jan2024);
@@ -164,9 +166,10 @@ TEST(WExpProcScreen, RawMaterialIsAProcessOnlyAtTheTreeDate)
 TEST(WExpProcScreen, FormulaWithoutProcessDataLeavesTheMessageLine)
 {
     FormulaWorld w;
-    w.programs.setTree(100, "S", {{"Torta", "proceso", 1, formulaKey(100, Jan2024), 0},
-                                  {"Relleno", "proceso", 1, formulaKey(600, QDate(2024, 9, 1)), 1},
-                                  {"Azúcar", "materia", 0, formulaKey(400), 1}});
+    w.programs.setTree(100, "S",
+                       {{"Torta", "proceso", 1, formulaKey(100, Jan2024), 0},
+                        {"Relleno", "proceso", 1, formulaKey(600, QDate(2024, 9, 1)), 1},
+                        {"Azúcar", "materia", 0, formulaKey(400), 1}});
     WExpProcPanel &p = w.open();
     w.clickNode(3);
     ASSERT_EQ(p.message(), "No hay fórmula seleccionada");

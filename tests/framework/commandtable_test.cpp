@@ -34,9 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Names, CommandDispatch,
                                            DispatchCase{"  PANEL id on/off ", true, "panel id"},
                                            DispatchCase{"help index", true, "index"},
                                            // a standard command that does nothing is still handled
-                                           DispatchCase{"TOOLBAR", true, ""},
-                                           DispatchCase{"Help", false, ""}, DispatchCase{"", false, ""},
-                                           DispatchCase{"   ", false, ""}));
+                                           DispatchCase{"TOOLBAR", true, ""}, DispatchCase{"Help", false, ""},
+                                           DispatchCase{"", false, ""}, DispatchCase{"   ", false, ""}));
 
 TEST(CommandTable, ALaterOwnCommandReplacesTheEarlierAndStandardNamesKeepTheirOrder)
 {

@@ -13,13 +13,17 @@ protected:
     void SetUp() override
     {
         events.setFormRefresh([this] {
-            log << QStringLiteral("refresh:%1:%2").arg(events.currentEvent(), events.refreshHeld() ? QStringLiteral("held") : QStringLiteral("free"));
+            log << QStringLiteral("refresh:%1:%2")
+                       .arg(events.currentEvent(),
+                            events.refreshHeld() ? QStringLiteral("held") : QStringLiteral("free"));
         });
         events.setUnknownEventHandler([this](const QString &report) { shown << report; });
         for (const char *name : {"Outer", "Inner", "Sub"}) {
             const QString n = QString::fromLatin1(name);
             events.registerEvent(n, [this, n] {
-                log << QStringLiteral("%1:%2:%3").arg(n, events.currentEvent(), events.inEvent() ? QStringLiteral("in") : QStringLiteral("out"));
+                log << QStringLiteral("%1:%2:%3")
+                           .arg(n, events.currentEvent(),
+                                events.inEvent() ? QStringLiteral("in") : QStringLiteral("out"));
                 if (const auto hook = hooks.value(n))
                     hook();
             });
@@ -156,7 +160,8 @@ TEST(EventDispatcherRefresh, KeyActionsRunAsEventsAndThePendingModeIsTakenOnce)
 {
     EventDispatcher events;
     QStringList seen;
-    events.setFormRefresh([&] { seen << QStringLiteral("%1:%2").arg(events.currentEvent()).arg(events.takePendingRefresh()); });
+    events.setFormRefresh(
+        [&] { seen << QStringLiteral("%1:%2").arg(events.currentEvent()).arg(events.takePendingRefresh()); });
     events.runAs(QStringLiteral("Key"), [&] {
         EXPECT_TRUE(events.inEvent());
         EXPECT_TRUE(events.refreshHeld());

@@ -29,7 +29,8 @@ protected:
         list->defineColumn(1, QStringLiteral("Producto"), 140);
         list->defineColumn(2, QStringLiteral("Cant."), 40, 1);
         for (int i = 1; i <= 3; ++i) {
-            const int n = list->addItem(QStringLiteral("K%1").arg(i), QStringLiteral("Item %1").arg(i), QStringLiteral("work"));
+            const int n = list->addItem(QStringLiteral("K%1").arg(i), QStringLiteral("Item %1").arg(i),
+                                        QStringLiteral("work"));
             list->setColumnText(n, 1, QString::number(i * 10));
         }
         list->show();
@@ -88,7 +89,7 @@ TEST_F(ListBoxTest, IconsOnlyWhenShown)
 struct MouseCase
 {
     const char *what;
-    int item;            // item under the mouse
+    int item; // item under the mouse
     int expectClicks;
     int expectDouble;
     int expectRight;
@@ -123,8 +124,7 @@ TEST_P(ListBoxMouse, RealMouseEventsOnTheViewport)
 }
 
 INSTANTIATE_TEST_SUITE_P(Mouse, ListBoxMouse,
-                         ::testing::Values(MouseCase{"click", 3, 1, 0, 0, "K3"},
-                                           MouseCase{"double", 2, 1, 1, 0, "K2"},
+                         ::testing::Values(MouseCase{"click", 3, 1, 0, 0, "K3"}, MouseCase{"double", 2, 1, 1, 0, "K2"},
                                            // the right click acts on the item under the cursor
                                            MouseCase{"right", 3, 0, 0, 1, "K3"}));
 

@@ -69,7 +69,8 @@ TEST_F(PanelTest, StartThatClosesTheWindowStopsTheFirstActivation)
     p->activateWindow();
     ASSERT_TRUE(waitUntil([p] { return p->released(); }));
     processFor(20);
-    EXPECT_EQ(p->log, (QStringList{QStringLiteral("Start"), QStringLiteral("Exit")})) << "no Refresh after Start closed";
+    EXPECT_EQ(p->log, (QStringList{QStringLiteral("Start"), QStringLiteral("Exit")}))
+        << "no Refresh after Start closed";
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(w.menuBars.count(QStringLiteral("bzel")), 1) << "no menu-bar timer for a closed window";
 }

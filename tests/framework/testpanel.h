@@ -55,8 +55,7 @@ public:
         return s;
     }
 
-    explicit TestPanel(PanelContext &ctx, PanelSpec spec = testSpec())
-        : Panel(ctx, std::move(spec))
+    explicit TestPanel(PanelContext &ctx, PanelSpec spec = testSpec()) : Panel(ctx, std::move(spec))
     {
         ++built;
         auto *layout = new QVBoxLayout(body());

@@ -32,10 +32,8 @@ TEST_P(MenuGeneratorLevels, EveryLevelLargerAndTheTotalKept)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuGeneratorLevels,
                          ::testing::Values(LevelCase{500, 5, {33, 66, 100, 134, 167}},
-                                           LevelCase{15, 5, {1, 2, 3, 4, 5}},
-                                           LevelCase{3, 5, {1, 1, 1, 0, 0}},
-                                           LevelCase{7, 1, {7}},
-                                           LevelCase{0, 3, {0, 0, 0}}));
+                                           LevelCase{15, 5, {1, 2, 3, 4, 5}}, LevelCase{3, 5, {1, 1, 1, 0, 0}},
+                                           LevelCase{7, 1, {7}}, LevelCase{0, 3, {0, 0, 0}}));
 
 int count(db::Connection &c, const char *sql)
 {

@@ -55,8 +55,7 @@ TEST(NodeKey, SubMenuLayoutCharacterByCharacter)
 
 TEST(NodeKey, ProgramBeyondTenCharactersAndLongHelpAreCut)
 {
-    const QString key = nodeKey(SubMenuType, 1234, 99, QStringLiteral("M0042ABCDEFGH"), NotLoaded,
-                                QString(80, u'x'));
+    const QString key = nodeKey(SubMenuType, 1234, 99, QStringLiteral("M0042ABCDEFGH"), NotLoaded, QString(80, u'x'));
     EXPECT_EQ(key.left(17), QStringLiteral("M1234990042ABCDEN"));
     EXPECT_EQ(key.size(), 17 + HlpWidth);
 }
@@ -98,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                   u'M', 7, 3, 12, u'N', hlpPadded},
         ClaveCase{"lowercase", nodeKey(SubMenuType, 20, 4, QStringLiteral("m0042"), Loaded, QStringLiteral("Ayuda")),
                   u'M', 20, 4, 42, u'S', hlpPadded},
-        ClaveCase{"task", nodeKey(TaskMenuType, 1, 7, QStringLiteral("Z8"), NotLoaded, QStringLiteral("Ayuda")),
-                  u'Z', 1, 7, 8, u'N', hlpPadded},
+        ClaveCase{"task", nodeKey(TaskMenuType, 1, 7, QStringLiteral("Z8"), NotLoaded, QStringLiteral("Ayuda")), u'Z',
+                  1, 7, 8, u'N', hlpPadded},
         ClaveCase{"short", QStringLiteral("M  1"), u'M', 1, 0, 0, u' ', QString()},
         ClaveCase{"empty", QString(), u' ', 0, 0, 0, u' ', QString()}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -314,16 +314,15 @@ TEST_P(WVzelMaintenance, OnlyTheSupervisorOnAMenuNode)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WVzelMaintenance,
-    ::testing::Values(MaintenanceCase{"SupervisorRoot", 1, "root", 1, false},
-                      MaintenanceCase{"SupervisorSubMenu", 1, "Ventas", 2, false},
-                      MaintenanceCase{"SupervisorLowerCaseSubMenu", 1, "Compras", 3, false},
-                      MaintenanceCase{"SupervisorFavourites", 1, "Favoritos", 0, false},
-                      MaintenanceCase{"SupervisorNothingSelected", 1, "", 0, false},
-                      MaintenanceCase{"OtherUserRoot", 3, "root", 0, true},
-                      MaintenanceCase{"OtherUserNothingSelected", 3, "", 0, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WVzelMaintenance,
+                         ::testing::Values(MaintenanceCase{"SupervisorRoot", 1, "root", 1, false},
+                                           MaintenanceCase{"SupervisorSubMenu", 1, "Ventas", 2, false},
+                                           MaintenanceCase{"SupervisorLowerCaseSubMenu", 1, "Compras", 3, false},
+                                           MaintenanceCase{"SupervisorFavourites", 1, "Favoritos", 0, false},
+                                           MaintenanceCase{"SupervisorNothingSelected", 1, "", 0, false},
+                                           MaintenanceCase{"OtherUserRoot", 3, "root", 0, true},
+                                           MaintenanceCase{"OtherUserNothingSelected", 3, "", 0, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- other commands
 

@@ -41,8 +41,8 @@ TEST(WVzelTree, RefreshBuildsRootFavouritesAndSubMenusOneLevelAhead)
     EXPECT_EQ(w.tree().children(w.child(root, QStringLiteral("Vacío"))), 0);
 
     // Keys and icons as read: default "folder" for a blank icon, the option's own otherwise.
-    EXPECT_EQ(w.tree().extra(ventas), nodeKey(SubMenuType, 1, 1, QStringLiteral("M2"), NotLoaded,
-                                              QStringLiteral("Ayuda de ventas")));
+    EXPECT_EQ(w.tree().extra(ventas),
+              nodeKey(SubMenuType, 1, 1, QStringLiteral("M2"), NotLoaded, QStringLiteral("Ayuda de ventas")));
     EXPECT_EQ(w.tree().getnodeimage(ventas), QStringLiteral("folder"));
     EXPECT_EQ(w.tree().getnodeimage(w.child(root, QStringLiteral("Compras"))), QStringLiteral("tool"));
 
@@ -162,18 +162,20 @@ TEST_P(WVzelList, ClickingANodeListsItsRunnableOptions)
         EXPECT_EQ(w.lista().key(i).size(), ItemKeyLength);
     }
     EXPECT_EQ(icons, c.icons);
-    EXPECT_EQ(p.message().trimmed(), *c.node ? w.tree().extra(node).mid(17).trimmed() : QStringLiteral("Menú Principal"));
+    EXPECT_EQ(p.message().trimmed(),
+              *c.node ? w.tree().extra(node).mid(17).trimmed() : QStringLiteral("Menú Principal"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, WVzelList,
     ::testing::Values(
         // The root lists menu 1: not the sub-menus, not the task menu, not the option without a name.
-        ListCase{"", {QStringLiteral("Opción uno"), QStringLiteral("Sin módulo")},
-                 {QStringLiteral("work"), QStringLiteral("work")}, 1},
+        ListCase{"",
+                 {QStringLiteral("Opción uno"), QStringLiteral("Sin módulo")},
+                 {QStringLiteral("work"), QStringLiteral("work")},
+                 1},
         ListCase{"Ventas", {QStringLiteral("Listado")}, {QStringLiteral("report")}, 2},
-        ListCase{"Compras", {QStringLiteral("Órdenes")}, {QStringLiteral("work")}, 3},
-        ListCase{"Vacío", {}, {}, 5}));
+        ListCase{"Compras", {QStringLiteral("Órdenes")}, {QStringLiteral("work")}, 3}, ListCase{"Vacío", {}, {}, 5}));
 
 TEST(WVzelFavourites, ListedUpToTheFirstEmptyEntryWithoutMenus)
 {

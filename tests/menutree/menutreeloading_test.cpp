@@ -25,8 +25,12 @@ const std::vector<db::ColumnDef> LevelColumns{db::ColumnDef::shortInt(), db::Col
                                               db::ColumnDef::text(70),   db::ColumnDef::text(8),
                                               db::ColumnDef::text(30),   db::ColumnDef::shortInt()};
 enum LevelColumn { LvMenuCod = 1, LvMenuOptPrg, LvMenuOptHlp, LvMenuOptIco, LvMenuOptNom, LvMenuOpt };
-constexpr MenuLevelColumns Columns{.menuCod = LvMenuCod, .menuOptPrg = LvMenuOptPrg, .menuOptHlp = LvMenuOptHlp,
-                                   .menuOptIco = LvMenuOptIco, .menuOptNom = LvMenuOptNom, .menuOpt = LvMenuOpt};
+constexpr MenuLevelColumns Columns{.menuCod = LvMenuCod,
+                                   .menuOptPrg = LvMenuOptPrg,
+                                   .menuOptHlp = LvMenuOptHlp,
+                                   .menuOptIco = LvMenuOptIco,
+                                   .menuOptNom = LvMenuOptNom,
+                                   .menuOpt = LvMenuOpt};
 
 const db::StatementDef TopLevel{.id = QStringLiteral("MENUTREE.TopLevel"),
                                 .module = QStringLiteral("MENUTREE"),

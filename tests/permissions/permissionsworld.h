@@ -100,7 +100,10 @@ public:
     void pnwright(int &menuCod, int &menuOpt, int &usuaCod) override
     {
         calls << QStringLiteral("pnwright %1 %2 %3").arg(menuCod).arg(menuOpt).arg(usuaCod);
-        m_fx.exec(QStringLiteral("INSERT OR IGNORE INTO [RIGHTS] VALUES (%1, %2, %3, 0)").arg(usuaCod).arg(menuCod).arg(menuOpt));
+        m_fx.exec(QStringLiteral("INSERT OR IGNORE INTO [RIGHTS] VALUES (%1, %2, %3, 0)")
+                      .arg(usuaCod)
+                      .arg(menuCod)
+                      .arg(menuOpt));
     }
 
     void pdlright(int &menuCod, int &menuOpt, int &usuaCod) override
@@ -164,7 +167,9 @@ struct PermissionsWorld : MenuScreenWorld<WVzel2Panel>
     {
         QStringList out;
         for (int i = 1; i <= list.count(); ++i)
-            out << QStringLiteral("%1 %2 %3").arg(userkey::parse(list.key(i)).MUsu).arg(list.text(i).trimmed(), list.iconKey(i));
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(userkey::parse(list.key(i)).MUsu)
+                       .arg(list.text(i).trimmed(), list.iconKey(i));
         return out;
     }
 
@@ -184,9 +189,10 @@ struct PermissionsWorld : MenuScreenWorld<WVzel2Panel>
     // The rights now on the file, as "user,menu,option".
     QStringList rightsOf(int user)
     {
-        return rawRows(fx.path(), QStringLiteral("SELECT [UsuaCod], [MenuCod], [MenuOpt] FROM [RIGHTS] WHERE [UsuaCod] = %1 "
-                                                 "ORDER BY 2, 3")
-                                      .arg(user));
+        return rawRows(fx.path(),
+                       QStringLiteral("SELECT [UsuaCod], [MenuCod], [MenuOpt] FROM [RIGHTS] WHERE [UsuaCod] = %1 "
+                                      "ORDER BY 2, 3")
+                           .arg(user));
     }
 
     FakeRights rights{fx};

@@ -36,8 +36,7 @@ TEST_P(WVzel2Maintenance, OpensTheMenuThatFitsTheNode)
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, WVzel2Maintenance,
-    ::testing::Values(MaintenanceCase{"Root", {}, {1}},
-                      MaintenanceCase{"SubMenu", {"Ventas"}, {2}},
+    ::testing::Values(MaintenanceCase{"Root", {}, {1}}, MaintenanceCase{"SubMenu", {"Ventas"}, {2}},
                       MaintenanceCase{"SubMenuInside", {"Ventas", "Facturación"}, {20}},
                       MaintenanceCase{"TaskMenu", {"Ventas", "Cierre"}, {21}},
                       MaintenanceCase{"WorkOption", {"Ventas", "Listado"}, {2}},

@@ -4,8 +4,8 @@
 
 namespace {
 
-const QString SubMenuQuestion =
-    QStringLiteral("Se ha quitado un Menú de Opciones\nQuitar todas las opciones subordinadas?");
+const QString SubMenuQuestion = QStringLiteral(
+    "Se ha quitado un Menú de Opciones\nQuitar todas las opciones subordinadas?");
 
 TEST(WVzel2Grant, DoubleClickOnDeniedGrantsAndMovesTheUser)
 {
@@ -81,10 +81,10 @@ struct WithdrawCase
     const char *name;
     QStringList path;
     int user;
-    std::vector<bool> answers;  // to the questions asked, in order
-    QStringList questions;      // texts asked
-    QStringList calls;          // pdlright calls, in order
-    QStringList rightsLeft;     // the user's rights afterwards
+    std::vector<bool> answers; // to the questions asked, in order
+    QStringList questions;     // texts asked
+    QStringList calls;         // pdlright calls, in order
+    QStringList rightsLeft;    // the user's rights afterwards
 };
 
 class WVzel2Withdraw : public ::testing::TestWithParam<WithdrawCase>
@@ -114,23 +114,48 @@ TEST_P(WVzel2Withdraw, WithdrawsTheOptionAndOnYesTheOptionsOneLevelDown)
     EXPECT_TRUE(w.dialogs.errors().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, WVzel2Withdraw,
-    ::testing::Values(
-        // a sub-menu, Yes: the options of menu 20 go, the option of menu 23 two levels down stays
-        WithdrawCase{"SubMenuYes", {"Ventas", "Facturación"}, 3, {true}, {SubMenuQuestion},
-                     {"pdlright 2 1 3", "pdlright 20 1 3", "pdlright 20 2 3"},
-                     {"3,2,2", "3,2,3", "3,21,1", "3,23,1"}},
-        WithdrawCase{"SubMenuNo", {"Ventas", "Facturación"}, 3, {false}, {SubMenuQuestion}, {"pdlright 2 1 3"},
-                     {"3,2,2", "3,2,3", "3,20,1", "3,20,2", "3,21,1", "3,23,1"}},
-        // another holder of the same sub-menu holds nothing below it: the calls are harmless
-        WithdrawCase{"SubMenuYesNothingBelow", {"Ventas", "Facturación"}, 8, {true}, {SubMenuQuestion},
-                     {"pdlright 2 1 8", "pdlright 20 1 8", "pdlright 20 2 8"}, {"8,2,2"}},
-        WithdrawCase{"TaskMenuYes", {"Ventas", "Cierre"}, 3, {true}, {SubMenuQuestion},
-                     {"pdlright 2 3 3", "pdlright 21 1 3"}, {"3,2,1", "3,2,2", "3,20,1", "3,20,2", "3,23,1"}},
-        WithdrawCase{"WorkOptionAsksNothing", {"Ventas", "Listado"}, 3, {}, {}, {"pdlright 2 2 3"},
-                     {"3,2,1", "3,2,3", "3,20,1", "3,20,2", "3,21,1", "3,23,1"}}),
-    [](const ::testing::TestParamInfo<WithdrawCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Options, WVzel2Withdraw,
+                         ::testing::Values(
+                             // a sub-menu, Yes: the options of menu 20 go, the option of menu 23 two levels down stays
+                             WithdrawCase{"SubMenuYes",
+                                          {"Ventas", "Facturación"},
+                                          3,
+                                          {true},
+                                          {SubMenuQuestion},
+                                          {"pdlright 2 1 3", "pdlright 20 1 3", "pdlright 20 2 3"},
+                                          {"3,2,2", "3,2,3", "3,21,1", "3,23,1"}},
+                             WithdrawCase{"SubMenuNo",
+                                          {"Ventas", "Facturación"},
+                                          3,
+                                          {false},
+                                          {SubMenuQuestion},
+                                          {"pdlright 2 1 3"},
+                                          {"3,2,2", "3,2,3", "3,20,1", "3,20,2", "3,21,1", "3,23,1"}},
+                             // another holder of the same sub-menu holds nothing below it: the calls are harmless
+                             WithdrawCase{"SubMenuYesNothingBelow",
+                                          {"Ventas", "Facturación"},
+                                          8,
+                                          {true},
+                                          {SubMenuQuestion},
+                                          {"pdlright 2 1 8", "pdlright 20 1 8", "pdlright 20 2 8"},
+                                          {"8,2,2"}},
+                             WithdrawCase{"TaskMenuYes",
+                                          {"Ventas", "Cierre"},
+                                          3,
+                                          {true},
+                                          {SubMenuQuestion},
+                                          {"pdlright 2 3 3", "pdlright 21 1 3"},
+                                          {"3,2,1", "3,2,2", "3,20,1", "3,20,2", "3,23,1"}},
+                             WithdrawCase{"WorkOptionAsksNothing",
+                                          {"Ventas", "Listado"},
+                                          3,
+                                          {},
+                                          {},
+                                          {"pdlright 2 2 3"},
+                                          {"3,2,1", "3,2,3", "3,20,1", "3,20,2", "3,21,1", "3,23,1"}}),
+                         [](const ::testing::TestParamInfo<WithdrawCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(WVzel2Withdraw, AnOptionDeletedSinceTheListsWereShownIsWithdrawnWithoutAQuestion)
 {
@@ -174,7 +199,8 @@ TEST(WVzel2Favourites, RightClickFavoursTheUserClickedIdAddfavTheUserAtTheKeyboa
 
     // the same item selected: the command favours the supervisor at the keyboard instead
     ASSERT_TRUE(p.dispatchCommand(QStringLiteral("Id_addfav")));
-    EXPECT_EQ(w.outsideCalls, (QStringList{QStringLiteral("paddfavo 2 1 8 500"), QStringLiteral("paddfavo 2 1 1 500")}));
+    EXPECT_EQ(w.outsideCalls,
+              (QStringList{QStringLiteral("paddfavo 2 1 8 500"), QStringLiteral("paddfavo 2 1 1 500")}));
     EXPECT_EQ(w.dialogs.questions(),
               (QStringList{QStringLiteral("Agregar a Favoritos?"), QStringLiteral("Agregar a Favoritos?")}));
     EXPECT_EQ(w.dialogs.questionTitles(), (QStringList{QStringLiteral("ZEL"), QStringLiteral("ZEL")}));
@@ -202,10 +228,10 @@ TEST(WVzel2Favourites, NoAddsNothingAndAnyUserMayAdd)
 struct NothingCase
 {
     const char *name;
-    bool clickRoot;       // the root clicked instead of an option
-    bool selectUser;      // an item of the list selected before the action
-    const char *event;    // how the action arrives
-    bool permitido;       // the list acted on
+    bool clickRoot;    // the root clicked instead of an option
+    bool selectUser;   // an item of the list selected before the action
+    const char *event; // how the action arrives
+    bool permitido;    // the list acted on
 };
 
 class WVzel2NothingToActOn : public ::testing::TestWithParam<NothingCase>
@@ -242,15 +268,16 @@ TEST_P(WVzel2NothingToActOn, CallsNoProgramAndAsksNothing)
     EXPECT_TRUE(w.dialogs.entries().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WVzel2NothingToActOn,
-    ::testing::Values(NothingCase{"GrantNoSelection", false, false, "double", false},
-                      NothingCase{"WithdrawNoSelection", false, false, "double", true},
-                      NothingCase{"RightClickNoSelection", false, false, "right", true},
-                      NothingCase{"AddfavNoSelection", false, false, "addfav", true},
-                      // the root lists users for menu 0, option 0: no option to grant
-                      NothingCase{"GrantOnTheRoot", true, true, "double", false}),
-    [](const ::testing::TestParamInfo<NothingCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WVzel2NothingToActOn,
+                         ::testing::Values(NothingCase{"GrantNoSelection", false, false, "double", false},
+                                           NothingCase{"WithdrawNoSelection", false, false, "double", true},
+                                           NothingCase{"RightClickNoSelection", false, false, "right", true},
+                                           NothingCase{"AddfavNoSelection", false, false, "addfav", true},
+                                           // the root lists users for menu 0, option 0: no option to grant
+                                           NothingCase{"GrantOnTheRoot", true, true, "double", false}),
+                         [](const ::testing::TestParamInfo<NothingCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(WVzel2OutOfRange, AKeyCarryingNoListableUserGrantsNothing)
 {

@@ -165,7 +165,8 @@ TEST(WVzel2Tree, RefreshRebuildsTheTreeFromTheDatabase)
     w.tree().expand(w.child(p.Raiz, QStringLiteral("Ventas")));
     const int before = w.tree().count();
     p.dispatchCommand(QStringLiteral("Refresh"));
-    EXPECT_EQ(w.childTexts(p.Raiz), (QStringList{QStringLiteral("Ventas"), QStringLiteral("Compras"), QStringLiteral("Nuevo")}));
+    EXPECT_EQ(w.childTexts(p.Raiz),
+              (QStringList{QStringLiteral("Ventas"), QStringLiteral("Compras"), QStringLiteral("Nuevo")}));
     EXPECT_EQ(w.childTexts(w.child(p.Raiz, QStringLiteral("Nuevo"))), QStringList{QStringLiteral("Tarea")});
     EXPECT_GT(before, w.tree().count());
     const int ventas = w.child(p.Raiz, QStringLiteral("Ventas"));
@@ -219,10 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The root is option 0 of menu 0: nobody holds it, every active user is denied.
         ListCase{"Root", {}, {}, {"1 SUPERVISOR no", "2 zeta no", "3 alfa no", "8 mario no"}},
         // Withdrawn (past or future), nameless, code 0 and codes that no key can carry: in neither list.
-        ListCase{"Listado", {"Ventas", "Listado"}, {"1 SUPERVISOR key", "3 alfa favorit", "8 mario key"}, {"2 zeta no"}},
-        ListCase{"Facturacion", {"Ventas", "Facturación"}, {"3 alfa key", "8 mario key"},
-                 {"1 SUPERVISOR no", "2 zeta no"}},
-        ListCase{"Remito", {"Ventas", "Facturación", "Remitos", "Remito"}, {"3 alfa key"},
+        ListCase{
+            "Listado", {"Ventas", "Listado"}, {"1 SUPERVISOR key", "3 alfa favorit", "8 mario key"}, {"2 zeta no"}},
+        ListCase{
+            "Facturacion", {"Ventas", "Facturación"}, {"3 alfa key", "8 mario key"}, {"1 SUPERVISOR no", "2 zeta no"}},
+        ListCase{"Remito",
+                 {"Ventas", "Facturación", "Remitos", "Remito"},
+                 {"3 alfa key"},
                  {"1 SUPERVISOR no", "2 zeta no", "8 mario no"}},
         ListCase{"Ordenes", {"Compras", "Órdenes"}, {}, {"1 SUPERVISOR no", "2 zeta no", "3 alfa no", "8 mario no"}}),
     [](const ::testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
@@ -230,10 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WVzel2Lists, AreInAscendingUserCodeWhateverTheOrderOfNamesOrRows)
 {
     // rows written in descending code, names in the opposite order of codes
-    PermissionsWorld w(1, QStringLiteral("INSERT INTO [USUARI] VALUES (999, 'aaa', NULL); "
-                                         "INSERT INTO [USUARI] VALUES (400, 'bbb', NULL); "
-                                         "INSERT INTO [USUARI] VALUES (9, 'zzz', NULL); "
-                                         "INSERT INTO [RIGHTS] VALUES (999, 2, 2, 0); INSERT INTO [RIGHTS] VALUES (9, 2, 2, 0);"));
+    PermissionsWorld w(
+        1, QStringLiteral("INSERT INTO [USUARI] VALUES (999, 'aaa', NULL); "
+                          "INSERT INTO [USUARI] VALUES (400, 'bbb', NULL); "
+                          "INSERT INTO [USUARI] VALUES (9, 'zzz', NULL); "
+                          "INSERT INTO [RIGHTS] VALUES (999, 2, 2, 0); INSERT INTO [RIGHTS] VALUES (9, 2, 2, 0);"));
     WVzel2Panel &p = w.open();
     w.clickNode(w.nodeAt({QStringLiteral("Ventas"), QStringLiteral("Listado")}));
     Q_UNUSED(p)
@@ -245,12 +250,14 @@ TEST(WVzel2Lists, AreInAscendingUserCodeWhateverTheOrderOfNamesOrRows)
 TEST(WVzel2Lists, CodesNoKeyCanCarryNeverTakeTheSlotOfAListedUser)
 {
     // 1000 and 1999 would land on the slots of 1 and 1000 % 999 = 1 if they were not kept out
-    PermissionsWorld w(1, QStringLiteral("INSERT INTO [USUARI] VALUES (1999, 'otro', NULL); "
-                                         "INSERT INTO [RIGHTS] VALUES (1999, 3, 1, 0); INSERT INTO [RIGHTS] VALUES (1000, 3, 1, 0);"));
+    PermissionsWorld w(
+        1, QStringLiteral("INSERT INTO [USUARI] VALUES (1999, 'otro', NULL); "
+                          "INSERT INTO [RIGHTS] VALUES (1999, 3, 1, 0); INSERT INTO [RIGHTS] VALUES (1000, 3, 1, 0);"));
     WVzel2Panel &p = w.open();
     w.clickNode(w.nodeAt({QStringLiteral("Compras"), QStringLiteral("Órdenes")}));
     EXPECT_TRUE(PermissionsWorld::items(w.permitido()).isEmpty());
-    EXPECT_EQ(PermissionsWorld::items(w.denegado()), (QStringList{"1 SUPERVISOR no", "2 zeta no", "3 alfa no", "8 mario no"}));
+    EXPECT_EQ(PermissionsWorld::items(w.denegado()),
+              (QStringList{"1 SUPERVISOR no", "2 zeta no", "3 alfa no", "8 mario no"}));
     for (int slot = 0; slot < userkey::MaxUserCode; ++slot)
         EXPECT_EQ(p.Usut[size_t(slot)], 0) << slot + 1;
 }

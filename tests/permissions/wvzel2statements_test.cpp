@@ -51,33 +51,58 @@ const std::vector<ColumnDef> LevelColumns{ColumnDef::shortInt(), ColumnDef::text
 INSTANTIATE_TEST_SUITE_P(
     All, WVzel2Statements,
     ::testing::Values(
-        StatementCase{"TopLevel", wvzel2sql::topLevel,
-                      "SELECT [MenuCod], [MenuOptPrg], [MenuOptHlp], [MenuOptIco], [MenuOptNom], [MenuOpt] FROM [OPCION] "
-                      "WITH (NOLOCK) WHERE [MenuCod] = 1 ORDER BY [MenuCod], [MenuOpt] ",
-                      ReadMode::AllRows, 5, {}, LevelColumns},
-        StatementCase{"Level", wvzel2sql::level,
-                      "SELECT [MenuCod], [MenuOptPrg], [MenuOptHlp], [MenuOptIco], [MenuOptNom], [MenuOpt] FROM [OPCION] "
-                      "WITH (NOLOCK) WHERE [MenuCod] = ? ORDER BY [MenuCod], [MenuOpt] ",
-                      ReadMode::AllRows, 5, {ParamDef::shortInt(4)}, LevelColumns},
-        StatementCase{"Holders", wvzel2sql::holders,
-                      "SELECT T1.[MenuOpt], T1.[MenuCod], T2.[UsuaFecBaj], T2.[UsuaNom], T1.[MenuTag], T1.[UsuaCod] FROM "
-                      "([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [USUARI] T2 WITH (NOLOCK) ON T2.[UsuaCod] = T1.[UsuaCod]) "
-                      "WHERE T1.[MenuCod] = ? and T1.[MenuOpt] = ? ORDER BY T1.[MenuCod], T1.[MenuOpt], T1.[UsuaCod] ",
-                      ReadMode::AllRows, 5, {ParamDef::shortInt(4), ParamDef::shortInt(2)},
-                      {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::text(10),
-                       ColumnDef::shortInt(), ColumnDef::shortInt()}},
-        StatementCase{"Users", wvzel2sql::users,
+        StatementCase{
+            "TopLevel",
+            wvzel2sql::topLevel,
+            "SELECT [MenuCod], [MenuOptPrg], [MenuOptHlp], [MenuOptIco], [MenuOptNom], [MenuOpt] FROM [OPCION] "
+            "WITH (NOLOCK) WHERE [MenuCod] = 1 ORDER BY [MenuCod], [MenuOpt] ",
+            ReadMode::AllRows,
+            5,
+            {},
+            LevelColumns},
+        StatementCase{
+            "Level",
+            wvzel2sql::level,
+            "SELECT [MenuCod], [MenuOptPrg], [MenuOptHlp], [MenuOptIco], [MenuOptNom], [MenuOpt] FROM [OPCION] "
+            "WITH (NOLOCK) WHERE [MenuCod] = ? ORDER BY [MenuCod], [MenuOpt] ",
+            ReadMode::AllRows,
+            5,
+            {ParamDef::shortInt(4)},
+            LevelColumns},
+        StatementCase{
+            "Holders",
+            wvzel2sql::holders,
+            "SELECT T1.[MenuOpt], T1.[MenuCod], T2.[UsuaFecBaj], T2.[UsuaNom], T1.[MenuTag], T1.[UsuaCod] FROM "
+            "([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [USUARI] T2 WITH (NOLOCK) ON T2.[UsuaCod] = T1.[UsuaCod]) "
+            "WHERE T1.[MenuCod] = ? and T1.[MenuOpt] = ? ORDER BY T1.[MenuCod], T1.[MenuOpt], T1.[UsuaCod] ",
+            ReadMode::AllRows,
+            5,
+            {ParamDef::shortInt(4), ParamDef::shortInt(2)},
+            {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::text(10),
+             ColumnDef::shortInt(), ColumnDef::shortInt()}},
+        StatementCase{"Users",
+                      wvzel2sql::users,
                       "SELECT [UsuaFecBaj], [UsuaNom], [UsuaCod] FROM [USUARI] WITH (NOLOCK) ORDER BY [UsuaCod] ",
-                      ReadMode::AllRows, 5, {}, {ColumnDef::date(), ColumnDef::text(10), ColumnDef::shortInt()}},
-        StatementCase{"Option", wvzel2sql::option,
+                      ReadMode::AllRows,
+                      5,
+                      {},
+                      {ColumnDef::date(), ColumnDef::text(10), ColumnDef::shortInt()}},
+        StatementCase{"Option",
+                      wvzel2sql::option,
                       "SELECT [MenuOpt], [MenuCod], [MenuOptPrg] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? and "
                       "[MenuOpt] = ? ORDER BY [MenuCod], [MenuOpt] ",
-                      ReadMode::FirstRowOnly, 1, {ParamDef::shortInt(4), ParamDef::shortInt(2)},
+                      ReadMode::FirstRowOnly,
+                      1,
+                      {ParamDef::shortInt(4), ParamDef::shortInt(2)},
                       {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10)}},
-        StatementCase{"SubOptions", wvzel2sql::subOptions,
+        StatementCase{"SubOptions",
+                      wvzel2sql::subOptions,
                       "SELECT [MenuCod], [MenuOpt] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? ORDER BY [MenuCod], "
                       "[MenuOpt] ",
-                      ReadMode::AllRows, 5, {ParamDef::shortInt(4)}, {ColumnDef::shortInt(), ColumnDef::shortInt()}}),
+                      ReadMode::AllRows,
+                      5,
+                      {ParamDef::shortInt(4)},
+                      {ColumnDef::shortInt(), ColumnDef::shortInt()}}),
     [](const ::testing::TestParamInfo<StatementCase> &info) { return std::string(info.param.name); });
 
 TEST(WVzel2Statements, IdsAreDistinctAndNotTheMainMenus)
@@ -125,9 +150,8 @@ TEST(UserItemKey, BlankShortOrDamagedKeysReadAsZeros)
     {
         const char *text;
         int menu, opt, user;
-    } cases[] = {{"", 0, 0, 0},          {"   ", 0, 0, 0},      {"ABCDEFGHI", 0, 0, 0},
-                 {"   2 2", 2, 2, 0},    {"   2 2  ", 2, 2, 0}, {"   2 2 x3", 2, 2, 0},
-                 {"   2XX  3", 2, 0, 3}, {"   2 2  3 9", 2, 2, 3}};
+    } cases[] = {{"", 0, 0, 0},         {"   ", 0, 0, 0},       {"ABCDEFGHI", 0, 0, 0}, {"   2 2", 2, 2, 0},
+                 {"   2 2  ", 2, 2, 0}, {"   2 2 x3", 2, 2, 0}, {"   2XX  3", 2, 0, 3}, {"   2 2  3 9", 2, 2, 3}};
     for (const auto &c : cases) {
         const userkey::UserItemKey k = userkey::parse(QString::fromLatin1(c.text));
         EXPECT_EQ(k.MCod, c.menu) << c.text;

@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, Strx,
                          ::testing::Values(StrxCase{1234, 9, "     1234"}, StrxCase{0, 3, "  0"},
                                            StrxCase{-12, 5, "  -12"}, StrxCase{12.5, 4, "  13"},
                                            StrxCase{-12.5, 4, " -13"}, StrxCase{999999999, 9, "999999999"},
-                                           StrxCase{1234567890, 9, "1234567890"}, StrxCase{123456789012345.0, 15, "123456789012345"},
-                                           StrxCase{7, 0, "7"}, StrxCase{7, -3, "7"}));
+                                           StrxCase{1234567890, 9, "1234567890"},
+                                           StrxCase{123456789012345.0, 15, "123456789012345"}, StrxCase{7, 0, "7"},
+                                           StrxCase{7, -3, "7"}));
 
 } // namespace

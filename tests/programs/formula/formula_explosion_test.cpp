@@ -105,8 +105,8 @@ TEST_F(FormulaExplosionTest, FullTreeLevelByLevelWithTheFormulaInForce)
     FormulaExplosion explosion(src);
     const auto rows = explosion.explode(1, QDate(2023, 12, 31), true);
     const std::vector<Row> expected = {
-        {"Torta", "P", 1, 0},    {"Bizcochuelo", "P", 2, 1}, {"Relleno", "P", 3, 1}, {"Harina", "M", 10, 2},
-        {"Azúcar", "M", 11, 2},  {"Dulce", "M", 12, 3},      {"Azúcar", "M", 11, 3},
+        {"Torta", "P", 1, 0},   {"Bizcochuelo", "P", 2, 1}, {"Relleno", "P", 3, 1}, {"Harina", "M", 10, 2},
+        {"Azúcar", "M", 11, 2}, {"Dulce", "M", 12, 3},      {"Azúcar", "M", 11, 3},
     };
     EXPECT_EQ(shape(rows), expected);
     EXPECT_EQ(rows[0].key, formulakey::make('P', 1, QDate(2023, 1, 1)));
@@ -125,10 +125,10 @@ TEST_F(FormulaExplosionTest, DateChoosesVersion)
         QDate rootStart;
     };
     const Case cases[] = {
-        {QDate(2024, 6, 1), 8, QDate(2024, 6, 1)},   // the start day itself is in force
+        {QDate(2024, 6, 1), 8, QDate(2024, 6, 1)}, // the start day itself is in force
         {QDate(2024, 5, 31), 7, QDate(2023, 1, 1)},
-        {QDate(), 8, QDate(2024, 6, 1)},             // no date: the latest of all
-        {QDate(2022, 12, 31), 1, QDate()},           // before any formula: the product alone, no formula
+        {QDate(), 8, QDate(2024, 6, 1)},   // no date: the latest of all
+        {QDate(2022, 12, 31), 1, QDate()}, // before any formula: the product alone, no formula
     };
     for (const Case &c : cases) {
         FormulaExplosion explosion(src);
@@ -170,9 +170,9 @@ TEST_F(FormulaExplosionTest, SharedFormulaIsShownEverywhereButReadOnce)
         relleno += r.product == 3;
     EXPECT_EQ(relleno, 2);
     EXPECT_EQ(rows.size(), 9u);
-    EXPECT_EQ(src.reads, 3);                       // one read per formula
+    EXPECT_EQ(src.reads, 3); // one read per formula
     EXPECT_EQ(explosion.componentReads(), 3);
-    EXPECT_EQ(src.lookups, 6);                     // one lookup per product: 1, 2, 3, 10, 11, 12
+    EXPECT_EQ(src.lookups, 6); // one lookup per product: 1, 2, 3, 10, 11, 12
     EXPECT_EQ(explosion.formulaLookups(), 6);
 }
 

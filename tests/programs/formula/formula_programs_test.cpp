@@ -171,9 +171,12 @@ TEST(FormulaPrograms, FormulaLookup)
         QDate result;
     };
     const Case cases[] = {
-        {1001, QDate(2024, 5, 31), QDate(2023, 1, 2)}, {1001, QDate(2024, 6, 1), QDate(2024, 6, 1)},
-        {1001, QDate(), QDate(2024, 6, 1)},           {1001, QDate(2022, 12, 31), QDate()},
-        {2003, QDate(2023, 1, 1), QDate(2022, 3, 1)}, {3002, QDate(2024, 1, 1), QDate()},
+        {1001, QDate(2024, 5, 31), QDate(2023, 1, 2)},
+        {1001, QDate(2024, 6, 1), QDate(2024, 6, 1)},
+        {1001, QDate(), QDate(2024, 6, 1)},
+        {1001, QDate(2022, 12, 31), QDate()},
+        {2003, QDate(2023, 1, 1), QDate(2022, 3, 1)},
+        {3002, QDate(2024, 1, 1), QDate()},
         {99999, QDate(), QDate()},
     };
     Demo demo;
@@ -208,8 +211,10 @@ TEST(FormulaEditorTest, EveryFieldIsChecked)
         {"product", "abc", "Línea 1: el código de producto debe ser un número entero mayor que cero"},
         {"product", "3999", "Línea 1: el producto 3999 no existe"},
         {"product", "2002", "Línea 2: el producto 2002 ya figura en la línea 1"},
-        {"quantity", "0", "Línea 1: la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
-        {"quantity", "1,5", "Línea 1: la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
+        {"quantity", "0",
+         "Línea 1: la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
+        {"quantity", "1,5",
+         "Línea 1: la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
         {"mpref", "-2", "Línea 1: la referencia debe ser un número entre 0 y 999999.99 (con punto decimal)"},
         {"criterion", "ABCDE", "Línea 1: el criterio no puede pasar de 4 caracteres"},
         {"surcharge", "1000", "Línea 1: el recargo debe ser un porcentaje entre 0 y 999.99 (con punto decimal)"},
@@ -222,17 +227,27 @@ TEST(FormulaEditorTest, EveryFieldIsChecked)
         ASSERT_EQ(editor.materials()->rowCount(), 5);
         const std::string field = c.field;
         QTableWidget *t = editor.materials();
-        if (field == "start") editor.startField()->setText(c.value);
-        if (field == "reference") editor.referenceField()->setText(c.value);
-        if (field == "days") editor.daysField()->setText(c.value);
-        if (field == "hours") editor.hoursField()->setText(c.value);
-        if (field == "minutes") editor.minutesField()->setText(c.value);
+        if (field == "start")
+            editor.startField()->setText(c.value);
+        if (field == "reference")
+            editor.referenceField()->setText(c.value);
+        if (field == "days")
+            editor.daysField()->setText(c.value);
+        if (field == "hours")
+            editor.hoursField()->setText(c.value);
+        if (field == "minutes")
+            editor.minutesField()->setText(c.value);
         // line 1 holds 2001, line 2 holds 2002
-        if (field == "product") t->item(0, FormulaEditor::Product)->setText(c.value);
-        if (field == "quantity") t->item(0, FormulaEditor::Quantity)->setText(c.value);
-        if (field == "mpref") t->item(0, FormulaEditor::Reference)->setText(c.value);
-        if (field == "criterion") t->item(0, FormulaEditor::Criterion)->setText(c.value);
-        if (field == "surcharge") t->item(0, FormulaEditor::Surcharge)->setText(c.value);
+        if (field == "product")
+            t->item(0, FormulaEditor::Product)->setText(c.value);
+        if (field == "quantity")
+            t->item(0, FormulaEditor::Quantity)->setText(c.value);
+        if (field == "mpref")
+            t->item(0, FormulaEditor::Reference)->setText(c.value);
+        if (field == "criterion")
+            t->item(0, FormulaEditor::Criterion)->setText(c.value);
+        if (field == "surcharge")
+            t->item(0, FormulaEditor::Surcharge)->setText(c.value);
         EXPECT_FALSE(editor.save()) << c.field << " " << c.value.toStdString();
         EXPECT_EQ(demo.dialogs.errors(), QStringList{c.problem}) << c.field << " " << c.value.toStdString();
         EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [PRMP]"), before);
@@ -256,11 +271,17 @@ TEST(FormulaEditorTest, SavesANewVersionAndMovesAnEditedOne)
     EXPECT_EQ(editor.savedStart(), QDate(2025, 2, 1));
     const QVariantList f{1001, QDate(2025, 2, 1)};
     EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrInicio] = ?", f), 6);
-    EXPECT_EQ(db::Command::value(c, "SELECT [PrPrObs] FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrInicio] = ?", f).toString(),
-              "Versión 2025");
-    EXPECT_EQ(db::Command::value(c, "SELECT [PrPrMPCant] FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrInicio] = ? AND [PrPrMatP] = 3010", f).toDouble(), 2.0);
+    EXPECT_EQ(
+        db::Command::value(c, "SELECT [PrPrObs] FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrInicio] = ?", f).toString(),
+        "Versión 2025");
+    EXPECT_EQ(
+        db::Command::value(
+            c, "SELECT [PrPrMPCant] FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrInicio] = ? AND [PrPrMatP] = 3010", f)
+            .toDouble(),
+        2.0);
     // the version it was copied from is untouched
-    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 1)}), 5);
+    EXPECT_EQ(
+        demo.count("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 1)}), 5);
 
     // editing the 2024 version onto another date moves its hours with it
     FormulaEditor move(c, demo.dialogs, 1001, QDate(2024, 6, 1));
@@ -268,10 +289,17 @@ TEST(FormulaEditorTest, SavesANewVersionAndMovesAnEditedOne)
     move.removeLine(0);
     ASSERT_TRUE(move.save());
     EXPECT_EQ(move.savedStart(), QDate(2024, 6, 15));
-    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 1)}), 0);
-    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [PRPROM] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 1)}), 0);
-    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 15)}), 4);
-    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [ZHORAS] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 15)}), 3);
+    EXPECT_EQ(
+        demo.count("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 1)}), 0);
+    EXPECT_EQ(
+        demo.count("SELECT COUNT(*) FROM [PRPROM] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 1)}),
+        0);
+    EXPECT_EQ(
+        demo.count("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 15)}),
+        4);
+    EXPECT_EQ(
+        demo.count("SELECT COUNT(*) FROM [ZHORAS] WHERE [PrPrProd] = 1001 AND [PrPrInicio] = ?", {QDate(2024, 6, 15)}),
+        3);
 
     // and the tree procedure sees the edit
     double prod = 1001;
@@ -317,7 +345,9 @@ TEST(FormulaHours, ChecksAndReplacesTheHours)
     editor.hours()->item(line, FormulaHoursEditor::Quantity)->setText("0.2");
     editor.hours()->item(line, FormulaHoursEditor::Increment)->setText("12.5");
     ASSERT_TRUE(editor.save());
-    EXPECT_EQ(demo.count("SELECT COUNT(*) FROM [ZHORAS] WHERE [PrPrProd] = 2001 AND [PrPrInicio] = ?", {QDate(2024, 9, 1)}), 4);
+    EXPECT_EQ(
+        demo.count("SELECT COUNT(*) FROM [ZHORAS] WHERE [PrPrProd] = 2001 AND [PrPrInicio] = ?", {QDate(2024, 9, 1)}),
+        4);
 
     FormulaHoursEditor missing(demo.fx.connection(), demo.dialogs, 2001, QDate(2020, 1, 1));
     EXPECT_FALSE(missing.formulaFound());
@@ -336,7 +366,8 @@ TEST(FormulaCopy, CopiesEverythingToAFreeDate)
     ASSERT_TRUE(copy.copy());
     EXPECT_EQ(copy.copiedTo(), QDate(2025, 1, 1));
     for (const char *table : {"PRPROM", "PRMP", "ZHORAS"}) {
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [PrPrProd] = 2001 AND [PrPrInicio] = ?").arg(table);
+        const QString sql =
+            QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [PrPrProd] = 2001 AND [PrPrInicio] = ?").arg(table);
         EXPECT_EQ(demo.count(sql, {QDate(2025, 1, 1)}), demo.count(sql, {QDate(2024, 9, 1)})) << table;
         EXPECT_GT(demo.count(sql, {QDate(2025, 1, 1)}), 0) << table;
     }
@@ -347,8 +378,8 @@ TEST(FormulaPrint, DocumentAndPdf)
     Demo demo;
     FormulaDbSource source(demo.fx.connection());
     FormulaPrintDialog print(demo.fx.connection(), demo.dialogs, source, 1001, QDate(2024, 6, 1));
-    for (const char *text : {"Torta de chocolate rellena", "Caja de cartón 30x30", "12.50%", "Decorado", "Crema de leche",
-                             "Referencia:    1250"})
+    for (const char *text : {"Torta de chocolate rellena", "Caja de cartón 30x30", "12.50%", "Decorado",
+                             "Crema de leche", "Referencia:    1250"})
         EXPECT_TRUE(print.html().contains(QString::fromUtf8(text))) << text;
     QTemporaryDir dir;
     const QString path = dir.filePath("formula.pdf");
@@ -403,8 +434,8 @@ TEST(FormulaMenuBar, OffersEveryCommandOfTheExplorer)
 {
     RecordingBar bar;
     formulaMenuBar(1, bar);
-    for (const char *command : {"Panel Id On/Off", "Id_agregar", "Id_modificar", "Id_copiar", "Id_imprimir", "Id_horas",
-                                "Id_ts", "Exit"})
+    for (const char *command :
+         {"Panel Id On/Off", "Id_agregar", "Id_modificar", "Id_copiar", "Id_imprimir", "Id_horas", "Id_ts", "Exit"})
         EXPECT_TRUE(bar.commands.contains(QString::fromLatin1(command))) << command;
 }
 
@@ -437,17 +468,21 @@ TEST(FormulaMenuOptions, ProductionOptionsOpenTheFormulaOfTheChosenProduct)
         QString opened;
         QObject scope; // what is still waiting when the case ends must not reach the next one
         // answer the prompt, then note and close whatever window it leads to
-        whenReady(&scope, [] { return activeModal<ProductDatePrompt>() != nullptr; }, [&] {
-            QPointer<ProductDatePrompt> prompt = activeModal<ProductDatePrompt>();
-            prompt->productField()->setText(QString::fromLatin1(c.product));
-            prompt->dateField()->setText(QString::fromLatin1(c.date));
-            whenReady(&scope, [prompt] { return activeModal<QDialog>() && activeModal<QDialog>() != prompt; }, [&] {
-                QDialog *w = activeModal<QDialog>();
-                opened = QString::fromLatin1(w->metaObject()->className());
-                w->reject();
+        whenReady(
+            &scope, [] { return activeModal<ProductDatePrompt>() != nullptr; },
+            [&] {
+                QPointer<ProductDatePrompt> prompt = activeModal<ProductDatePrompt>();
+                prompt->productField()->setText(QString::fromLatin1(c.product));
+                prompt->dateField()->setText(QString::fromLatin1(c.date));
+                whenReady(
+                    &scope, [prompt] { return activeModal<QDialog>() && activeModal<QDialog>() != prompt; },
+                    [&] {
+                        QDialog *w = activeModal<QDialog>();
+                        opened = QString::fromLatin1(w->metaObject()->className());
+                        w->reject();
+                    });
+                prompt->accept();
             });
-            prompt->accept();
-        });
         ASSERT_TRUE(registry.run(QString::fromLatin1(c.option))) << c.option;
         EXPECT_EQ(opened, QString::fromLatin1(c.windowClass ? c.windowClass : "")) << c.option << " " << c.product;
         EXPECT_EQ(demo.dialogs.errors(), c.errors) << c.option << " " << c.product;

@@ -96,23 +96,22 @@ TEST_P(ProductDatePromptCases, AcceptsOrSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProductDatePromptCases,
-    ::testing::Values(
-        ProductCase{"ProductAndDate", "1001", "15/03/24", 1001, QDate(2024, 3, 15), ""},
-        ProductCase{"BlanksAroundAndFourDigitYear", " 1002 ", "1/2/1999", 1002, QDate(1999, 2, 1), ""},
-        ProductCase{"TwoDigitYearBefore2040", "2001", "31/12/39", 2001, QDate(2039, 12, 31), ""},
-        ProductCase{"TwoDigitYearFrom1940", "2001", "01/01/40", 2001, QDate(1940, 1, 1), ""},
-        // no date: the explorer shows the latest formula
-        ProductCase{"BlankDate", "1003", "", 1003, QDate(), ""},
-        ProductCase{"EmptyDateMask", "1003", "<mask>", 1003, QDate(), ""},
-        ProductCase{"NoProduct", "", "15/03/24", 0, {}, "El producto debe ser un número"},
-        ProductCase{"ProductZero", "0", "15/03/24", 0, {}, "El producto debe ser un número"},
-        ProductCase{"ProductNegative", "-5", "15/03/24", 0, {}, "El producto debe ser un número"},
-        ProductCase{"ProductWithDecimals", "10.5", "15/03/24", 0, {}, "El producto debe ser un número"},
-        ProductCase{"ProductNotNumber", "torta", "15/03/24", 0, {}, "El producto debe ser un número"},
-        ProductCase{"UnknownProduct", "9999", "15/03/24", 0, {}, "No existe el producto 9999."},
-        ProductCase{"NoSuchDay", "1001", "31/02/24", 0, {}, "Fecha inválida"},
-        ProductCase{"DateNotADate", "1001", "hoy", 0, {}, "Fecha inválida"},
-        ProductCase{"DateWithoutYear", "1001", "15/03", 0, {}, "Fecha inválida"}),
+    ::testing::Values(ProductCase{"ProductAndDate", "1001", "15/03/24", 1001, QDate(2024, 3, 15), ""},
+                      ProductCase{"BlanksAroundAndFourDigitYear", " 1002 ", "1/2/1999", 1002, QDate(1999, 2, 1), ""},
+                      ProductCase{"TwoDigitYearBefore2040", "2001", "31/12/39", 2001, QDate(2039, 12, 31), ""},
+                      ProductCase{"TwoDigitYearFrom1940", "2001", "01/01/40", 2001, QDate(1940, 1, 1), ""},
+                      // no date: the explorer shows the latest formula
+                      ProductCase{"BlankDate", "1003", "", 1003, QDate(), ""},
+                      ProductCase{"EmptyDateMask", "1003", "<mask>", 1003, QDate(), ""},
+                      ProductCase{"NoProduct", "", "15/03/24", 0, {}, "El producto debe ser un número"},
+                      ProductCase{"ProductZero", "0", "15/03/24", 0, {}, "El producto debe ser un número"},
+                      ProductCase{"ProductNegative", "-5", "15/03/24", 0, {}, "El producto debe ser un número"},
+                      ProductCase{"ProductWithDecimals", "10.5", "15/03/24", 0, {}, "El producto debe ser un número"},
+                      ProductCase{"ProductNotNumber", "torta", "15/03/24", 0, {}, "El producto debe ser un número"},
+                      ProductCase{"UnknownProduct", "9999", "15/03/24", 0, {}, "No existe el producto 9999."},
+                      ProductCase{"NoSuchDay", "1001", "31/02/24", 0, {}, "Fecha inválida"},
+                      ProductCase{"DateNotADate", "1001", "hoy", 0, {}, "Fecha inválida"},
+                      ProductCase{"DateWithoutYear", "1001", "15/03", 0, {}, "Fecha inválida"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ProductDatePrompt, EnterInTheDateFieldAcceptsAndEscapeCancels)

@@ -16,17 +16,19 @@ class Favourites : public ::testing::Test
 protected:
     QString tag(int user, int menu, int opt) const
     {
-        return rawValue(fx.path(), QStringLiteral("SELECT [MenuTag] FROM [RIGHTS] WHERE [UsuaCod] = %1 AND [MenuCod] = %2 "
-                                                  "AND [MenuOpt] = %3")
-                                       .arg(user)
-                                       .arg(menu)
-                                       .arg(opt));
+        return rawValue(fx.path(),
+                        QStringLiteral("SELECT [MenuTag] FROM [RIGHTS] WHERE [UsuaCod] = %1 AND [MenuCod] = %2 "
+                                       "AND [MenuOpt] = %3")
+                            .arg(user)
+                            .arg(menu)
+                            .arg(opt));
     }
     QString allTags() const
     {
         QStringList out;
-        for (const QStringList &row : rawQuery(fx.path(), QStringLiteral("SELECT [UsuaCod], [MenuCod], [MenuOpt], [MenuTag] "
-                                                                         "FROM [RIGHTS] ORDER BY 1, 2, 3")))
+        for (const QStringList &row :
+             rawQuery(fx.path(), QStringLiteral("SELECT [UsuaCod], [MenuCod], [MenuOpt], [MenuTag] "
+                                                "FROM [RIGHTS] ORDER BY 1, 2, 3")))
             out << row.join(QLatin1Char(','));
         return out.join(QLatin1Char(';'));
     }

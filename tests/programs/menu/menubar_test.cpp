@@ -68,8 +68,8 @@ TEST_P(BzelCommands, OffersTheScreensCommandNames)
     EXPECT_EQ(bar.menus, QStringList({"&Archivo", "&Menú", "&Ver", "A&yuda"}));
 }
 
-const QStringList shared = {"Refresh", "Close", "Exit", "Modificar Menú", "Id_addfav", "Id_favoritos",
-                            "Panel Id On/Off", "Status Bar", "Help", "Help Index", "About"};
+const QStringList shared = {"Refresh",         "Close",      "Exit", "Modificar Menú", "Id_addfav", "Id_favoritos",
+                            "Panel Id On/Off", "Status Bar", "Help", "Help Index",     "About"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BzelCommands,
@@ -84,7 +84,7 @@ TEST(Bzel, EveryCaptionIsSpanishAndShowsItsKey)
     RecordingBar bar(QStringLiteral("Wvzel"));
     mainMenuBar(1, bar);
     const std::vector<std::pair<QString, QString>> keyed = {
-        {"DobleClick", "F12"}, {"Refresh", "F5"}, {"Close", "Esc"}, {"Modificar Menú", "F8"},
+        {"DobleClick", "F12"}, {"Refresh", "F5"},         {"Close", "Esc"}, {"Modificar Menú", "F8"},
         {"todos", "F11"},      {"Panel Id On/Off", "F2"}, {"Help", "F1"}};
     for (const auto &[command, key] : keyed) {
         const qsizetype i = bar.commands.indexOf(command);
@@ -136,8 +136,11 @@ TEST(MenuArea, ServesItsProgramsAndTheMainMenuBarWhileInstalled)
     catalog.bzel(1, bar);
     EXPECT_EQ(bar.clears, 0);
     {
-        const auto installed = installMenuPrograms(
-            {.connection = fx.connection(), .dialogs = dialogs, .services = services, .menuBars = catalog, .userCode = 1});
+        const auto installed = installMenuPrograms({.connection = fx.connection(),
+                                                    .dialogs = dialogs,
+                                                    .services = services,
+                                                    .menuBars = catalog,
+                                                    .userCode = 1});
         EXPECT_EQ(services.menu, &installed->procedures());
         EXPECT_EQ(services.rights, &installed->rights());
         catalog.bzel(1, bar);

@@ -52,8 +52,8 @@ TEST_F(MenuMaintenance, SavesEditsAdditionsAndRemovalsTogether)
     const QStringList rightsBefore = rights();
     ASSERT_TRUE(rightsBefore.contains(QStringLiteral("1:2")));
     MenuMaintenanceWindow window(fx.connection(), dialogs, nullptr, 23);
-    window.setRow(0, {1, QStringLiteral("VREMSAL"), QStringLiteral("Remito de Salida Nuevo"), QStringLiteral("Ayuda nueva"),
-                      QString()});
+    window.setRow(0, {1, QStringLiteral("VREMSAL"), QStringLiteral("Remito de Salida Nuevo"),
+                      QStringLiteral("Ayuda nueva"), QString()});
     window.removeRow(1);
     const int added = window.addRow();
     EXPECT_EQ(window.rows().at(added).menuOpt, 2); // the next free number
@@ -89,7 +89,8 @@ TEST_P(MenuMaintenanceInvalid, RefusesAndWritesNothing)
     window.setRow(window.addRow(), c.row);
     EXPECT_FALSE(window.save());
     ASSERT_EQ(dialogs.errors().size(), 1);
-    EXPECT_TRUE(dialogs.errors().first().contains(QString::fromUtf8(c.errorPart))) << dialogs.errors().first().toStdString();
+    EXPECT_TRUE(dialogs.errors().first().contains(QString::fromUtf8(c.errorPart)))
+        << dialogs.errors().first().toStdString();
     EXPECT_EQ(options(), before);
     // the edits stay on screen for the user to correct
     EXPECT_EQ(window.rows().at(0).menuOptNom, QStringLiteral("Cambiado"));
@@ -117,7 +118,8 @@ TEST_F(MenuMaintenance, LoopIsJudgedOnTheMenusAsStoredNow)
     other.setRow(other.addRow(), {3, QStringLiteral("M23"), QStringLiteral("Remitos"), QString(), QString()});
     EXPECT_FALSE(other.save());
     ASSERT_EQ(dialogs.errors().size(), 1);
-    EXPECT_TRUE(dialogs.errors().first().contains(QStringLiteral("(21 → 23 → 21)"))) << dialogs.errors().first().toStdString();
+    EXPECT_TRUE(dialogs.errors().first().contains(QStringLiteral("(21 → 23 → 21)")))
+        << dialogs.errors().first().toStdString();
     EXPECT_EQ(rawValue(fx.path(), QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = 21")), "2");
     // the offending row is the one selected for the user to correct
     EXPECT_EQ(other.table()->currentRow(), 2);

@@ -86,8 +86,9 @@ TEST(MenuOptionCheck, WholeMenuRefusesRepeatedNumbersAndBadRows)
 
 TEST(MenuOptionCheck, ChildMenuOfEachKind)
 {
-    const std::vector<std::pair<QString, int>> cases = {
-        {"M12", 12}, {"m0042", 42}, {"Z8", 8}, {"z9999", 9999}, {"M12345", 0}, {"MAYOR", 0}, {"VFAC", 0}, {"", 0}, {"M", 0}};
+    const std::vector<std::pair<QString, int>> cases = {{"M12", 12},     {"m0042", 42}, {"Z8", 8},
+                                                        {"z9999", 9999}, {"M12345", 0}, {"MAYOR", 0},
+                                                        {"VFAC", 0},     {"", 0},       {"M", 0}};
     for (const auto &[prg, child] : cases)
         EXPECT_EQ(MenuOptionCheck::childMenu(prg), child) << prg.toStdString();
 }
@@ -95,9 +96,9 @@ TEST(MenuOptionCheck, ChildMenuOfEachKind)
 TEST(MenuOptionCheck, ChildMenuAsTheTreesReadIt)
 {
     // what the trees will open, even for a program this window would not let through
-    const std::vector<std::pair<QString, int>> cases = {{"M12", 12},  {"m0042", 42}, {"Z8", 8},    {"M12X", 12},
-                                                        {"M 7", 7},   {"M123456", 1234}, {"MAYOR", 0}, {"M-3", 0},
-                                                        {"VFAC", 0},  {"", 0}};
+    const std::vector<std::pair<QString, int>> cases = {
+        {"M12", 12},       {"m0042", 42}, {"Z8", 8},  {"M12X", 12}, {"M 7", 7},
+        {"M123456", 1234}, {"MAYOR", 0},  {"M-3", 0}, {"VFAC", 0},  {"", 0}};
     for (const auto &[prg, child] : cases)
         EXPECT_EQ(MenuOptionCheck::childMenuAsRead(prg), child) << prg.toStdString();
 }
@@ -129,22 +130,28 @@ const char *loopVia3 = "Opción 2: el submenú abre el menú 3, que vuelve a lle
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuLoopCheck,
-    ::testing::Values(
-        LoopCase{"NoSubMenus", {"VFAC", "VREM"}, {{3, {2}}}, ""},
-        LoopCase{"SubMenuWithoutWayBack", {"M3"}, {{3, {4}}, {4, {}}}, ""},
-        LoopCase{"DirectWayBack", {"VFAC", "M3"}, {{3, {2}}}, loopVia3},
-        LoopCase{"TaskMenuCountsToo", {"VFAC", "z3"}, {{3, {2}}}, loopVia3},
-        LoopCase{"LongerWayBack", {"M3"}, {{3, {4}}, {4, {5}}, {5, {2}}},
-                 "Opción 1: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 4 → 5 → 2). "
-                 "Los menús no pueden formar un ciclo."},
-        LoopCase{"ShortestWayIsNamed", {"M3"}, {{3, {4, 6}}, {4, {5}}, {5, {2}}, {6, {2}}},
-                 "Opción 1: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 6 → 2). "
-                 "Los menús no pueden formar un ciclo."},
-        // a loop among other menus is not this menu's fault, and must not hang the check
-        LoopCase{"LoopElsewhereOnly", {"M3"}, {{3, {6}}, {6, {7}}, {7, {6, 3}}}, ""},
-        LoopCase{"SecondSubMenuLoops", {"M4", "M3"}, {{4, {5}}, {3, {8}}, {8, {2}}},
-                 "Opción 2: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 8 → 2). "
-                 "Los menús no pueden formar un ciclo."}),
+    ::testing::Values(LoopCase{"NoSubMenus", {"VFAC", "VREM"}, {{3, {2}}}, ""},
+                      LoopCase{"SubMenuWithoutWayBack", {"M3"}, {{3, {4}}, {4, {}}}, ""},
+                      LoopCase{"DirectWayBack", {"VFAC", "M3"}, {{3, {2}}}, loopVia3},
+                      LoopCase{"TaskMenuCountsToo", {"VFAC", "z3"}, {{3, {2}}}, loopVia3},
+                      LoopCase{
+                          "LongerWayBack",
+                          {"M3"},
+                          {{3, {4}}, {4, {5}}, {5, {2}}},
+                          "Opción 1: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 4 → 5 → 2). "
+                          "Los menús no pueden formar un ciclo."},
+                      LoopCase{"ShortestWayIsNamed",
+                               {"M3"},
+                               {{3, {4, 6}}, {4, {5}}, {5, {2}}, {6, {2}}},
+                               "Opción 1: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 6 → 2). "
+                               "Los menús no pueden formar un ciclo."},
+                      // a loop among other menus is not this menu's fault, and must not hang the check
+                      LoopCase{"LoopElsewhereOnly", {"M3"}, {{3, {6}}, {6, {7}}, {7, {6, 3}}}, ""},
+                      LoopCase{"SecondSubMenuLoops",
+                               {"M4", "M3"},
+                               {{4, {5}}, {3, {8}}, {8, {2}}},
+                               "Opción 2: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 8 → 2). "
+                               "Los menús no pueden formar un ciclo."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -18,10 +18,10 @@ protected:
     QStringList rightsOf(int user) const
     {
         QStringList out;
-        for (const QStringList &row :
-             rawQuery(fx.path(), QStringLiteral("SELECT [MenuCod], [MenuOpt], [MenuTag] FROM [RIGHTS] WHERE [UsuaCod] = %1 "
-                                                "ORDER BY 1, 2")
-                                     .arg(user)))
+        for (const QStringList &row : rawQuery(
+                 fx.path(), QStringLiteral("SELECT [MenuCod], [MenuOpt], [MenuTag] FROM [RIGHTS] WHERE [UsuaCod] = %1 "
+                                           "ORDER BY 1, 2")
+                                .arg(user)))
             out << row.join(QLatin1Char(','));
         return out;
     }
@@ -41,8 +41,8 @@ struct GrantCase
 {
     const char *name;
     int menu, opt, user;
-    QStringList after;   // the user's rights to that option afterwards ("menu,opt,tag")
-    const char *error;   // the start of the error shown, "" for none
+    QStringList after; // the user's rights to that option afterwards ("menu,opt,tag")
+    const char *error; // the start of the error shown, "" for none
 };
 
 class RightsGrant : public Rights, public ::testing::WithParamInterface<GrantCase>
@@ -67,7 +67,8 @@ TEST_P(RightsGrant, GivesTheRightOnceOrRefusesWithAReason)
     EXPECT_EQ(held, c.after);
     if (*c.error) {
         ASSERT_EQ(dialogs.errors().size(), 1);
-        EXPECT_TRUE(dialogs.errors().first().startsWith(QString::fromUtf8(c.error))) << dialogs.errors().first().toStdString();
+        EXPECT_TRUE(dialogs.errors().first().startsWith(QString::fromUtf8(c.error)))
+            << dialogs.errors().first().toStdString();
         EXPECT_EQ(allRights(), before);
     } else {
         EXPECT_TRUE(dialogs.errors().isEmpty());
@@ -163,12 +164,15 @@ INSTANTIATE_TEST_SUITE_P(Users, RightsRefused,
                          ::testing::Values(RefusalCase{"GrantItself", 2, true}, RefusalCase{"GrantNobody", 0, true},
                                            RefusalCase{"GrantWithdrawn", 9, true}, RefusalCase{"Withdraw", 3, false},
                                            RefusalCase{"WithdrawNegative", -1, false}),
-                         [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RefusalCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Rights, AFailedWriteIsReportedAndLeavesNothingHalfDone)
 {
-    fx.exec(QStringLiteral("CREATE TRIGGER [NoInsert] BEFORE INSERT ON [RIGHTS] BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;"
-                           "CREATE TRIGGER [NoDelete] BEFORE DELETE ON [RIGHTS] BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;"));
+    fx.exec(QStringLiteral(
+        "CREATE TRIGGER [NoInsert] BEFORE INSERT ON [RIGHTS] BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;"
+        "CREATE TRIGGER [NoDelete] BEFORE DELETE ON [RIGHTS] BEGIN SELECT RAISE(ABORT, 'bloqueado'); END;"));
     RightsProcedures rights(fx.connection(), dialogs, 1);
     const QString before = allRights();
     int menu = 7, opt = 1, user = 2;
@@ -184,8 +188,9 @@ TEST_F(Rights, AFailedWriteIsReportedAndLeavesNothingHalfDone)
     fx.exec(QStringLiteral("DROP TRIGGER [NoInsert]; DROP TRIGGER [NoDelete];"));
     rights.pnwright(menu, opt, user);
     EXPECT_TRUE(rightsOf(2).contains(QStringLiteral("7,1,0")));
-    EXPECT_EQ(rawValue(fx.path(), QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = 2 AND [MenuCod] = 7")),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        rawValue(fx.path(), QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = 2 AND [MenuCod] = 7")),
+        QStringLiteral("1"));
 }
 
 TEST_F(Rights, ServeAsTheSessionsRightsProceduresWhileTheyLive)
@@ -193,8 +198,11 @@ TEST_F(Rights, ServeAsTheSessionsRightsProceduresWhileTheyLive)
     Services services;
     MenuBarCatalog menuBars;
     {
-        const auto installed = installMenuPrograms(
-            {.connection = fx.connection(), .dialogs = dialogs, .services = services, .menuBars = menuBars, .userCode = 1});
+        const auto installed = installMenuPrograms({.connection = fx.connection(),
+                                                    .dialogs = dialogs,
+                                                    .services = services,
+                                                    .menuBars = menuBars,
+                                                    .userCode = 1});
         ASSERT_EQ(services.rights, &installed->rights());
         // they serve the user who signed in, the supervisor here
         int menu = 7, opt = 1, user = 2;

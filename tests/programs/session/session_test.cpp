@@ -66,7 +66,8 @@ TEST_P(SessionLostBranch, BranchReadsAsZero)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionLostBranch,
     ::testing::Values(LostBranchCase{"UnknownWorkstation", "OTROPC", "SELECT 1;"},
-                      LostBranchCase{"BranchCodeZero", "CAJA01", "UPDATE [PUESTO] SET [SucuCod] = 0 WHERE [PuesNom] = 'CAJA01';"},
+                      LostBranchCase{"BranchCodeZero", "CAJA01",
+                                     "UPDATE [PUESTO] SET [SucuCod] = 0 WHERE [PuesNom] = 'CAJA01';"},
                       LostBranchCase{"BranchRowDeleted", "CAJA01", "DELETE FROM [SUCURS] WHERE [SucuCod] = 1;"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -90,7 +91,8 @@ TEST_F(SessionOverDatabase, PauditWritesOneRowWithEveryField)
     session.paudit(UCod, Texto);
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
 
-    const auto rows = rawQuery(fx.path(), QStringLiteral("SELECT [AudiFec], [UsuaCod], [PuesNom], [SucuCod], [AudiOpc] FROM [AUDITO]"));
+    const auto rows = rawQuery(
+        fx.path(), QStringLiteral("SELECT [AudiFec], [UsuaCod], [PuesNom], [SucuCod], [AudiOpc] FROM [AUDITO]"));
     ASSERT_EQ(rows.size(), 1);
     const QStringList &row = rows.first();
     const QDateTime when = QDateTime::fromString(row.at(0).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -32,13 +32,15 @@ TEST_P(ZeltimerParse, BracesNameKeysAndPrefixesAddModifiers)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ZeltimerParse,
-    ::testing::Values(ParseCase{"{F12}", {Qt::Key_F12}, {}}, ParseCase{"{f5}", {Qt::Key_F5}, {}},
-                      ParseCase{"{ENTER}", {Qt::Key_Return}, {}}, ParseCase{"{ESC}", {Qt::Key_Escape}, {}},
-                      ParseCase{"ab", {Qt::Key_A, Qt::Key_B}, {}}, ParseCase{"^{HOME}", {Qt::Key_Home}, Qt::ControlModifier},
-                      ParseCase{"+{TAB}x", {Qt::Key_Tab, Qt::Key_X}, Qt::ShiftModifier},
-                      ParseCase{"{NOSUCHKEY}", {}, {}}, ParseCase{"{F12", {}, {}}, ParseCase{"", {}, {}}));
+INSTANTIATE_TEST_SUITE_P(Keys, ZeltimerParse,
+                         ::testing::Values(ParseCase{"{F12}", {Qt::Key_F12}, {}}, ParseCase{"{f5}", {Qt::Key_F5}, {}},
+                                           ParseCase{"{ENTER}", {Qt::Key_Return}, {}},
+                                           ParseCase{"{ESC}", {Qt::Key_Escape}, {}},
+                                           ParseCase{"ab", {Qt::Key_A, Qt::Key_B}, {}},
+                                           ParseCase{"^{HOME}", {Qt::Key_Home}, Qt::ControlModifier},
+                                           ParseCase{"+{TAB}x", {Qt::Key_Tab, Qt::Key_X}, Qt::ShiftModifier},
+                                           ParseCase{"{NOSUCHKEY}", {}, {}}, ParseCase{"{F12", {}, {}},
+                                           ParseCase{"", {}, {}}));
 
 // Records the keys that reach it.
 class KeyTarget : public QLineEdit

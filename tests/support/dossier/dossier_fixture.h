@@ -12,8 +12,14 @@
 #include <QTableWidget>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << "[" << l.join("|").toStdString() << "]"; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << "[" << l.join("|").toStdString() << "]";
+}
 
 // The dossier demo data alone, on a real SQLite file through ODBC.
 inline QString dossierScript()

@@ -18,7 +18,8 @@ inline void pump()
 // one loop of its own, so the loops of the tests that follow run normally again.
 inline void resetApplicationQuit()
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     QCoreApplication::exec();
 }
 

@@ -15,7 +15,7 @@ QString objectOf(const QString &type, double number)
 }
 
 // Boxes a by-reference argument so `during` can change it, and puts the change back.
-template <class T>
+template<class T>
 struct Boxed
 {
     T &target;
@@ -26,7 +26,7 @@ struct Boxed
 
 } // namespace
 
-template <class... A>
+template<class... A>
 void FakeDossierPrograms::call(const QString &name, A &...args)
 {
     record(name, {QVariant::fromValue(args)...});
@@ -130,20 +130,71 @@ void FakeDossierPrograms::ptreeofmov(QString &DocCod, QString &DocRef, double &D
     answer(QStringLiteral("ptreeofmov"), QStringLiteral("N"), object, Arbol, Filas);
 }
 
-void FakeDossierPrograms::wvvercab(QString &Tipo, double &Numero) { call("wvvercab", Tipo, Numero); }
-void FakeDossierPrograms::wcvercab(QString &Tipo, double &Numero, double &Cuenta) { call("wcvercab", Tipo, Numero, Cuenta); }
-void FakeDossierPrograms::wrvercab(QString &Tipo, double &Numero) { call("wrvercab", Tipo, Numero); }
-void FakeDossierPrograms::wverjpag(QString &Tipo, double &Numero) { call("wverjpag", Tipo, Numero); }
-void FakeDossierPrograms::wvverlin(QString &Tipo, double &Numero) { call("wvverlin", Tipo, Numero); }
-void FakeDossierPrograms::wcverlin(QString &Tipo, double &Numero, double &Cuenta) { call("wcverlin", Tipo, Numero, Cuenta); }
-void FakeDossierPrograms::wverlitr(QString &Tipo, double &Numero) { call("wverlitr", Tipo, Numero); }
-void FakeDossierPrograms::wvervafc(QString &Tipo, double &Numero) { call("wvervafc", Tipo, Numero); }
-void FakeDossierPrograms::wvervenc(QString &Tipo, double &Numero) { call("wvervenc", Tipo, Numero); }
-void FakeDossierPrograms::wcvervaf(QString &Tipo, double &Numero, double &Cuenta) { call("wcvervaf", Tipo, Numero, Cuenta); }
-void FakeDossierPrograms::wcvervenc(QString &Tipo, double &Numero, double &Cuenta) { call("wcvervenc", Tipo, Numero, Cuenta); }
-void FakeDossierPrograms::wpdentr(QString &Tipo, double &Numero, double &Modo) { call("wpdentr", Tipo, Numero, Modo); }
-void FakeDossierPrograms::wocentr(QString &Tipo, double &Numero, double &Cuenta, double &Modo) { call("wocentr", Tipo, Numero, Cuenta, Modo); }
-void FakeDossierPrograms::pverdoc2015(QString &Tipo, QString &Numero, double &Deudor) { call("pverdoc2015", Tipo, Numero, Deudor); }
-void FakeDossierPrograms::wverdocu(QString &DocCod, QString &DocRef, double &DocNro) { call("wverdocu", DocCod, DocRef, DocNro); }
-void FakeDossierPrograms::pvmasinf(QString &Tipo, double &Numero, double &Linea) { call("pvmasinf", Tipo, Numero, Linea); }
-void FakeDossierPrograms::pcmasinf(QString &Tipo, double &Numero, double &Cuenta, double &Linea) { call("pcmasinf", Tipo, Numero, Cuenta, Linea); }
+void FakeDossierPrograms::wvvercab(QString &Tipo, double &Numero)
+{
+    call("wvvercab", Tipo, Numero);
+}
+void FakeDossierPrograms::wcvercab(QString &Tipo, double &Numero, double &Cuenta)
+{
+    call("wcvercab", Tipo, Numero, Cuenta);
+}
+void FakeDossierPrograms::wrvercab(QString &Tipo, double &Numero)
+{
+    call("wrvercab", Tipo, Numero);
+}
+void FakeDossierPrograms::wverjpag(QString &Tipo, double &Numero)
+{
+    call("wverjpag", Tipo, Numero);
+}
+void FakeDossierPrograms::wvverlin(QString &Tipo, double &Numero)
+{
+    call("wvverlin", Tipo, Numero);
+}
+void FakeDossierPrograms::wcverlin(QString &Tipo, double &Numero, double &Cuenta)
+{
+    call("wcverlin", Tipo, Numero, Cuenta);
+}
+void FakeDossierPrograms::wverlitr(QString &Tipo, double &Numero)
+{
+    call("wverlitr", Tipo, Numero);
+}
+void FakeDossierPrograms::wvervafc(QString &Tipo, double &Numero)
+{
+    call("wvervafc", Tipo, Numero);
+}
+void FakeDossierPrograms::wvervenc(QString &Tipo, double &Numero)
+{
+    call("wvervenc", Tipo, Numero);
+}
+void FakeDossierPrograms::wcvervaf(QString &Tipo, double &Numero, double &Cuenta)
+{
+    call("wcvervaf", Tipo, Numero, Cuenta);
+}
+void FakeDossierPrograms::wcvervenc(QString &Tipo, double &Numero, double &Cuenta)
+{
+    call("wcvervenc", Tipo, Numero, Cuenta);
+}
+void FakeDossierPrograms::wpdentr(QString &Tipo, double &Numero, double &Modo)
+{
+    call("wpdentr", Tipo, Numero, Modo);
+}
+void FakeDossierPrograms::wocentr(QString &Tipo, double &Numero, double &Cuenta, double &Modo)
+{
+    call("wocentr", Tipo, Numero, Cuenta, Modo);
+}
+void FakeDossierPrograms::pverdoc2015(QString &Tipo, QString &Numero, double &Deudor)
+{
+    call("pverdoc2015", Tipo, Numero, Deudor);
+}
+void FakeDossierPrograms::wverdocu(QString &DocCod, QString &DocRef, double &DocNro)
+{
+    call("wverdocu", DocCod, DocRef, DocNro);
+}
+void FakeDossierPrograms::pvmasinf(QString &Tipo, double &Numero, double &Linea)
+{
+    call("pvmasinf", Tipo, Numero, Linea);
+}
+void FakeDossierPrograms::pcmasinf(QString &Tipo, double &Numero, double &Cuenta, double &Linea)
+{
+    call("pcmasinf", Tipo, Numero, Cuenta, Linea);
+}

@@ -18,16 +18,16 @@ class FakeDossierPrograms : public DossierPrograms, public CallRecorder
 public:
     struct TreeRow
     {
-        QString text {};
-        QString icon {};
+        QString text{};
+        QString icon{};
         int bold = 0;
-        QString key {};
+        QString key{};
         int parent = 0;
     };
     struct Tree
     {
-        QList<TreeRow> rows {};
-        std::optional<int> count {}; // the count handed back when it should not be the number of rows
+        QList<TreeRow> rows{};
+        std::optional<int> count{}; // the count handed back when it should not be the number of rows
     };
 
     // What a procedure answers for a root flag ("S" or "N"); with `object` given, only for the call
@@ -73,7 +73,7 @@ public:
     QStringList procedureCalls() const;
 
 private:
-    template <class... A>
+    template<class... A>
     void call(const QString &name, A &...args);
     void answer(const QString &name, const QString &raiz, const QString &object, array &Arbol, int &Filas);
 

@@ -97,9 +97,7 @@ namespace {
 class CountedZeltimer : public FakeZeltimer
 {
 public:
-    CountedZeltimer(QList<RecordedCall> *log, std::shared_ptr<int> alive)
-        : FakeZeltimer(log)
-        , m_alive(std::move(alive))
+    CountedZeltimer(QList<RecordedCall> *log, std::shared_ptr<int> alive) : FakeZeltimer(log), m_alive(std::move(alive))
     {
         ++*m_alive;
     }
