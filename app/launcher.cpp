@@ -1,4 +1,5 @@
 #include "app/launcher.h"
+#include "app/passwordtable.h"
 
 #include "app/connectionstring.h"
 #include "app/demoprograms.h"
@@ -38,6 +39,9 @@
 #include <cstdio>
 
 namespace {
+
+const QString WorkstationCountSql = QStringLiteral("SELECT COUNT(*) FROM [PUESTO] WHERE [PuesNom] = ?");
+const QString WorkstationInsertSql = QStringLiteral("INSERT INTO [PUESTO] ([PuesNom], [SucuCod]) VALUES (?, ?)");
 
 void writeTo(FILE *stream, const QString &text)
 {
@@ -154,8 +158,7 @@ int Launcher::checkPassword(db::Connection &connection, const QString &user, con
         const int code = users::codeOf(connection, user);
         if (!users::isActive(connection, code))
             return 0;
-        const QVariant hash = db::Command::value(
-            connection, QStringLiteral("SELECT [ClavHas] FROM [CLAVES] WHERE [UsuaCod] = ?"), {code});
+        const QVariant hash = passwordtable::hashOf(connection, code);
         if (!hash.isValid() || hash.isNull())
             return 0;
         return PasswordHash::verify(hash.toString(), password) ? code : 0;
@@ -167,11 +170,9 @@ int Launcher::checkPassword(db::Connection &connection, const QString &user, con
 void Launcher::ensureWorkstation(db::Connection &connection, const QString &workstation, int branch)
 {
     db::Transaction work(connection);
-    const QVariant known = db::Command::value(
-        connection, QStringLiteral("SELECT COUNT(*) FROM [PUESTO] WHERE [PuesNom] = ?"), {workstation.left(10)});
+    const QVariant known = db::Command::value(connection, WorkstationCountSql, {workstation.left(10)});
     if (known.toInt() == 0)
-        db::Command::exec(connection, QStringLiteral("INSERT INTO [PUESTO] ([PuesNom], [SucuCod]) VALUES (?, ?)"),
-                          {workstation.left(10), branch});
+        db::Command::exec(connection, WorkstationInsertSql, {workstation.left(10), branch});
     work.commit();
 }
 
@@ -185,7 +186,7 @@ int Launcher::signIn(db::Connection &connection, const LauncherOptions &options)
         return options.userCode;
     }
     try {
-        db::Command::value(connection, QStringLiteral("SELECT COUNT(*) FROM [CLAVES]"));
+        passwordtable::count(connection);
     } catch (const db::Error &) {
         fail(QStringLiteral("La base de datos no tiene claves de ingreso (tabla CLAVES): no se puede ingresar."));
         return 0;

@@ -1,4 +1,5 @@
 #include "app/passwordcommand.h"
+#include "app/passwordtable.h"
 #include "services/session.h"
 
 #include "app/launcher.h"
@@ -74,7 +75,7 @@ private:
 bool passwordsExist(db::Connection &connection)
 {
     try {
-        return db::Command::value(connection, QStringLiteral("SELECT COUNT(*) FROM [CLAVES]")).toLongLong() > 0;
+        return passwordtable::count(connection) > 0;
     } catch (const db::Error &) {
         return false;
     }
@@ -138,7 +139,7 @@ QString PasswordCommand::store(db::Connection &connection, int userCode, const Q
     if (password.isEmpty())
         return QStringLiteral("La clave no puede quedar vacía.");
     try {
-        db::Command::value(connection, QStringLiteral("SELECT COUNT(*) FROM [CLAVES]"));
+        passwordtable::count(connection);
     } catch (const db::Error &) {
         return QStringLiteral("La base de datos no tiene la tabla de claves de ingreso (CLAVES).");
     }
@@ -150,10 +151,7 @@ QString PasswordCommand::store(db::Connection &connection, int userCode, const Q
         // checked inside the transaction, so a user withdrawn meanwhile gets nothing
         if (!users::isActive(connection, userCode))
             return QStringLiteral("El usuario %1 no existe o fue dado de baja.").arg(userCode);
-        db::Command::exec(connection, QStringLiteral("DELETE FROM [CLAVES] WHERE [UsuaCod] = ?"), {userCode});
-        db::Command::exec(connection,
-                          QStringLiteral("INSERT INTO [CLAVES] ([UsuaCod], [ClavHas], [ClavFec]) VALUES (?, ?, ?)"),
-                          {userCode, hash, QDateTime::currentDateTime()});
+        passwordtable::replace(connection, userCode, hash);
         work.commit();
     } catch (const db::Error &e) {
         return QStringLiteral("No se grabó la clave: %1").arg(e.message());

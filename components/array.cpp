@@ -14,16 +14,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-const char *const kOutOfRange = "Subíndice fuera de rango";
-const char *const kNoMemory = "Memoria insuficiente para ampliar la matriz";
+const char *const OutOfRangeText = "Subíndice fuera de rango";
+const char *const NoMemoryText = "Memoria insuficiente para ampliar la matriz";
 
 // Far beyond any table of the application; refusing it beats exhausting the machine.
-constexpr long long kMaxCells = 10'000'000;
+constexpr long long MaxCells = 10'000'000;
 
 QString failureText(const std::exception &e)
 {
     if (dynamic_cast<const std::bad_alloc *>(&e))
-        return QString::fromUtf8(kNoMemory);
+        return QString::fromUtf8(NoMemoryText);
     return QString::fromUtf8(e.what());
 }
 
@@ -53,9 +53,9 @@ array::array(int filas, int columnas)
     const int c = orOne(columnas);
     guarded(*this, "init", std::nullopt, std::nullopt, [&] {
         if (r < 0 || c < 0)
-            throw Failure(kOutOfRange);
-        if (static_cast<long long>(r) * c > kMaxCells)
-            throw Failure(kNoMemory);
+            throw Failure(OutOfRangeText);
+        if (static_cast<long long>(r) * c > MaxCells)
+            throw Failure(NoMemoryText);
         m_cells.assign(static_cast<std::size_t>(r) * static_cast<std::size_t>(c), Value());
         rows = r;
         columns = c;
@@ -71,7 +71,7 @@ std::size_t array::at(int fila, int columna) const
 void array::requireCell(int fila, int columna) const
 {
     if (fila < 1 || fila > rows || columna < 1 || columna > columns)
-        throw Failure(kOutOfRange);
+        throw Failure(OutOfRangeText);
 }
 
 void array::grow(int fila)
@@ -79,8 +79,8 @@ void array::grow(int fila)
     if (rows < fila) {
         const long long needed = (static_cast<long long>(fila) - rows + step - 1) / step;
         const long long newRows = rows + needed * step;
-        if (step <= 0 || newRows * columns > kMaxCells)
-            throw Failure(kNoMemory);
+        if (step <= 0 || newRows * columns > MaxCells)
+            throw Failure(NoMemoryText);
         m_cells.resize(static_cast<std::size_t>(newRows) * static_cast<std::size_t>(columns));
         rows = static_cast<int>(newRows);
     }
@@ -182,7 +182,7 @@ void array::sort(int columna, int filas, int orden)
     guarded(*this, "sort", std::nullopt, std::nullopt, [&] {
         const int n = filas < 0 ? rows : filas;
         if (n > rows || c < 1 || c > columns)
-            throw Failure(kOutOfRange);
+            throw Failure(OutOfRangeText);
         std::vector<int> order(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             order[static_cast<std::size_t>(i)] = i + 1;
@@ -204,9 +204,9 @@ void array::inscol(int indcol)
 {
     guarded(*this, "inscol", std::nullopt, std::nullopt, [&] {
         if (indcol < 1 || indcol > columns + 1)
-            throw Failure(kOutOfRange);
-        if (static_cast<long long>(rows) * (columns + 1) > kMaxCells)
-            throw Failure(kNoMemory);
+            throw Failure(OutOfRangeText);
+        if (static_cast<long long>(rows) * (columns + 1) > MaxCells)
+            throw Failure(NoMemoryText);
         std::vector<Value> cells;
         cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns + 1));
         for (int r = 1; r <= rows; ++r)
@@ -222,7 +222,7 @@ void array::delcol(int indcol)
     guarded(*this, "delcol", std::nullopt, std::nullopt, [&] {
         // Every row keeps at least one cell.
         if (indcol < 1 || indcol > columns || columns == 1)
-            throw Failure(kOutOfRange);
+            throw Failure(OutOfRangeText);
         std::vector<Value> cells;
         cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns - 1));
         for (int r = 1; r <= rows; ++r)
@@ -241,9 +241,9 @@ void array::copy(const std::vector<std::vector<Value>> &arraynativo)
         for (const auto &row : arraynativo)
             width = std::max(width, row.size());
         if (arraynativo.empty() || width == 0)
-            throw Failure(kOutOfRange);
-        if (static_cast<long long>(arraynativo.size()) * static_cast<long long>(width) > kMaxCells)
-            throw Failure(kNoMemory);
+            throw Failure(OutOfRangeText);
+        if (static_cast<long long>(arraynativo.size()) * static_cast<long long>(width) > MaxCells)
+            throw Failure(NoMemoryText);
         std::vector<Value> cells(arraynativo.size() * width);
         for (std::size_t r = 0; r < arraynativo.size(); ++r)
             std::copy(arraynativo[r].begin(), arraynativo[r].end(),

@@ -7,8 +7,8 @@
 
 namespace {
 
-const QString kNone = QStringLiteral("none");
-const QString kComposite = QStringLiteral("tmp");
+const QString NoneKey = QStringLiteral("none");
+const QString CompositeKey = QStringLiteral("tmp");
 
 } // namespace
 
@@ -70,7 +70,7 @@ void imagelist::overlay(const QString &imagenfondo, const QString &imagenfrente,
     QPainter painter(&composite);
     painter.drawImage(composite.rect(), top);
     painter.end();
-    smallicons.append(nuevaimagen, QPixmap::fromImage(composite), kComposite);
+    smallicons.append(nuevaimagen, QPixmap::fromImage(composite), CompositeKey);
 }
 
 const IconList::Image *imagelist::resolve(const QString &clave)
@@ -87,7 +87,7 @@ const IconList::Image *imagelist::resolve(const QString &clave)
                 return image;
         }
     }
-    return smallicons.find(kNone);
+    return smallicons.find(NoneKey);
 }
 
 QIcon imagelist::getimage(const QString &clave)

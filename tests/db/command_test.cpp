@@ -10,7 +10,7 @@
 
 namespace {
 
-const char *kSchema = R"(
+const char *Schema = R"(
 CREATE TABLE [FAVORI] ([UsuaCod] SMALLINT NOT NULL, [MenuCod] SMALLINT NOT NULL, [Texto] VARCHAR(45),
                        PRIMARY KEY ([UsuaCod], [MenuCod]));
 INSERT INTO [FAVORI] VALUES (1, 1, 'primero');
@@ -23,7 +23,7 @@ int countOn(db::Connection &c)
 
 TEST(Transaction, CommitIsSeenByOtherConnections)
 {
-    SqliteFixture fx(kSchema);
+    SqliteFixture fx(Schema);
     auto other = fx.openConnection();
     {
         db::Transaction t(fx.connection());
@@ -37,7 +37,7 @@ TEST(Transaction, CommitIsSeenByOtherConnections)
 
 TEST(Transaction, ErrorRollsBackEverythingDoneBeforeIt)
 {
-    SqliteFixture fx(kSchema);
+    SqliteFixture fx(Schema);
     db::Connection &c = fx.connection();
     try {
         db::Transaction t(c);
@@ -60,7 +60,7 @@ TEST(Transaction, ErrorRollsBackEverythingDoneBeforeIt)
 
 TEST(Transaction, InnerTransactionJoinsTheOuterOne)
 {
-    SqliteFixture fx(kSchema);
+    SqliteFixture fx(Schema);
     db::Connection &c = fx.connection();
     {
         db::Transaction outer(c);
@@ -88,7 +88,7 @@ TEST(Transaction, InnerTransactionJoinsTheOuterOne)
 TEST(Transaction, ReadLoopGoesOnWhenAProgramRollsBack)
 {
     SqliteFixture fx(
-        QString::fromLatin1(kSchema) +
+        QString::fromLatin1(Schema) +
         QStringLiteral("INSERT INTO [FAVORI] VALUES (1, 2, 'b'); INSERT INTO [FAVORI] VALUES (1, 3, 'c');"));
     db::Connection &c = fx.connection();
     const db::StatementDef def{.id = QStringLiteral("TEST.fav"),
@@ -116,7 +116,7 @@ TEST(Transaction, ReadLoopGoesOnWhenAProgramRollsBack)
 
 TEST(Command, BadTextFailsWithTheStatementInTheMessage)
 {
-    SqliteFixture fx(kSchema);
+    SqliteFixture fx(Schema);
     // The SQLite driver may leave the real prepare to the first execution.
     try {
         db::Command bad(fx.connection(), QStringLiteral("INSERT INTO [NOHAY] VALUES (?)"));
@@ -168,7 +168,7 @@ TEST(Command, ParameterValuesRoundTripByType)
 
 TEST(Command, RowsGivesEveryRowAndColumn)
 {
-    SqliteFixture fx(QString::fromLatin1(kSchema) + QStringLiteral("INSERT INTO [FAVORI] VALUES (1, 2, 'SEÑA');"));
+    SqliteFixture fx(QString::fromLatin1(Schema) + QStringLiteral("INSERT INTO [FAVORI] VALUES (1, 2, 'SEÑA');"));
     db::Command q(fx.connection(),
                   QStringLiteral("SELECT [MenuCod], [Texto] FROM [FAVORI] WHERE [UsuaCod] = ? ORDER BY [MenuCod]"));
     const auto rows = q.rows({1});

@@ -15,14 +15,14 @@
 
 namespace {
 
-const char *kTable = R"(
+const char *Table = R"(
 CREATE TABLE [USUARI] ([UsuaCod] SMALLINT PRIMARY KEY, [UsuaNom] VARCHAR(10));
 INSERT INTO [USUARI] VALUES (1, 'Supervisor');
 INSERT INTO [USUARI] VALUES (2, 'Ana');
 INSERT INTO [USUARI] VALUES (3, 'Peñarol');
 )";
 
-const db::StatementDef kUsers{
+const db::StatementDef Users{
     .id = QStringLiteral("TEST.users"),
     .module = QStringLiteral("WTEST"),
     .mode = db::ReadMode::AllRows,
@@ -31,7 +31,7 @@ const db::StatementDef kUsers{
     .params = {},
     .columns = {db::ColumnDef::text(10), db::ColumnDef::shortInt()}};
 
-const QRegularExpression kSqlState(QStringLiteral(R"(\[[0-9A-Z]{5}\])"));
+const QRegularExpression SqlState(QStringLiteral(R"(\[[0-9A-Z]{5}\])"));
 
 struct OpenCase
 {
@@ -57,7 +57,7 @@ TEST_P(OpenFailure, ThrowsASpanishMessageWithTheDriversStateAndNoPassword)
     } catch (const db::Error &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("No se pudo abrir la conexión con la base de datos")))
             << e.message().toStdString();
-        EXPECT_TRUE(kSqlState.match(e.message()).hasMatch()) << e.message().toStdString();
+        EXPECT_TRUE(SqlState.match(e.message()).hasMatch()) << e.message().toStdString();
         EXPECT_FALSE(e.sqlState().isEmpty());
         EXPECT_TRUE(e.message().contains(GetParam().hint)) << e.message().toStdString();
         if (!GetParam().secret.isEmpty()) {
@@ -117,7 +117,7 @@ TEST(Connection, MaskedHidesEveryPassword)
 
 TEST(Connection, KnowsItsDialectAndStripsTheHintsForSqlite)
 {
-    SqliteFixture fx(kTable);
+    SqliteFixture fx(Table);
     EXPECT_EQ(fx.connection().dialect(), db::Dialect::Sqlite);
     const QList<QPair<QString, QString>> cases = {
         {QStringLiteral("SELECT [A] FROM [T] WITH (NOLOCK) ORDER BY [A]"),
@@ -134,10 +134,10 @@ TEST(Connection, KnowsItsDialectAndStripsTheHintsForSqlite)
 
 TEST(Errors, BadStatementIsReportedOnceAndEndsTheRead)
 {
-    SqliteFixture fx(kTable);
+    SqliteFixture fx(Table);
     QStringList errors;
     fx.connection().setErrorSink([&](const QString &m) { errors << m; });
-    auto def = kUsers;
+    auto def = Users;
     def.id = QStringLiteral("TEST.bad");
     def.sql = QStringLiteral("SELECT [UsuaNom], [UsuaCod] FROM [NOHAY] WITH (NOLOCK) ORDER BY [UsuaCod]");
     db::StatementHandle h;
@@ -148,16 +148,16 @@ TEST(Errors, BadStatementIsReportedOnceAndEndsTheRead)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(QStringLiteral("TEST.bad")));
     EXPECT_TRUE(errors.first().contains(QStringLiteral("NOHAY")));
-    EXPECT_TRUE(kSqlState.match(errors.first()).hasMatch());
+    EXPECT_TRUE(SqlState.match(errors.first()).hasMatch());
     EXPECT_EQ(fx.connection().RepeatCall, 0);
 }
 
 TEST(Errors, MoreColumnsBoundThanSelectedIsReportedNotRead)
 {
-    SqliteFixture fx(kTable);
+    SqliteFixture fx(Table);
     QStringList errors;
     fx.connection().setErrorSink([&](const QString &m) { errors << m; });
-    auto def = kUsers;
+    auto def = Users;
     def.columns.push_back(db::ColumnDef::date());
     db::StatementHandle h;
     int rows = 0;
@@ -168,8 +168,8 @@ TEST(Errors, MoreColumnsBoundThanSelectedIsReportedNotRead)
 
 TEST(Errors, DefaultSinkIsUsedWhenNoneIsSet)
 {
-    SqliteFixture fx(kTable);
-    auto def = kUsers;
+    SqliteFixture fx(Table);
+    auto def = Users;
     def.sql = QStringLiteral("SELECT nada");
     db::StatementHandle h;
     EXPECT_FALSE(db::read(fx.connection(), h, def, {}, [](const db::Row &) {}));
@@ -229,7 +229,7 @@ std::unique_ptr<db::Connection> impatient(const SqliteFixture &fx)
 
 TEST(Busy, LockThatStaysIsRepeatedThenReportedOnceAndTheLoopEnds)
 {
-    SqliteFixture fx(kTable);
+    SqliteFixture fx(Table);
     auto conn = impatient(fx);
     conn->setRetryPolicy(3, 5);
     QStringList errors;
@@ -238,7 +238,7 @@ TEST(Busy, LockThatStaysIsRepeatedThenReportedOnceAndTheLoopEnds)
     int rows = 0;
     {
         Locker lock(fx.path());
-        EXPECT_FALSE(db::read(*conn, h, kUsers, {}, [&](const db::Row &) { ++rows; }));
+        EXPECT_FALSE(db::read(*conn, h, Users, {}, [&](const db::Row &) { ++rows; }));
     }
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(conn->repeatedCalls(), 3);
@@ -247,14 +247,14 @@ TEST(Busy, LockThatStaysIsRepeatedThenReportedOnceAndTheLoopEnds)
     EXPECT_EQ(conn->RepeatCall, 0);
 
     // once the other program lets go, the same statement reads normally
-    EXPECT_TRUE(db::read(*conn, h, kUsers, {}, [&](const db::Row &) { ++rows; }));
+    EXPECT_TRUE(db::read(*conn, h, Users, {}, [&](const db::Row &) { ++rows; }));
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(errors.size(), 1);
 }
 
 TEST(Busy, LockReleasedWhileRepeatingGivesTheRowsWithoutAnError)
 {
-    SqliteFixture fx(kTable);
+    SqliteFixture fx(Table);
     auto conn = impatient(fx);
     conn->setRetryPolicy(1000, 10); // room for a slow machine; the lock goes after 150 ms
     QStringList errors;
@@ -266,7 +266,7 @@ TEST(Busy, LockReleasedWhileRepeatingGivesTheRowsWithoutAnError)
     });
     db::StatementHandle h;
     QStringList names;
-    const bool any = db::read(*conn, h, kUsers, {}, [&](const db::Row &r) { names << r.text(1).trimmed(); });
+    const bool any = db::read(*conn, h, Users, {}, [&](const db::Row &r) { names << r.text(1).trimmed(); });
     releaser.join();
     EXPECT_TRUE(any);
     EXPECT_EQ(names, (QStringList{QStringLiteral("Supervisor"), QStringLiteral("Ana"), QStringLiteral("Peñarol")}));
@@ -276,7 +276,7 @@ TEST(Busy, LockReleasedWhileRepeatingGivesTheRowsWithoutAnError)
 
 TEST(Busy, RepeatCountStartsAgainForEachFetch)
 {
-    SqliteFixture fx(kTable);
+    SqliteFixture fx(Table);
     auto conn = impatient(fx);
     conn->setRetryPolicy(2, 1);
     QStringList errors;
@@ -284,7 +284,7 @@ TEST(Busy, RepeatCountStartsAgainForEachFetch)
     db::StatementHandle h;
     for (int attempt = 1; attempt <= 2; ++attempt) {
         Locker lock(fx.path());
-        EXPECT_FALSE(db::read(*conn, h, kUsers, {}, [](const db::Row &) {}));
+        EXPECT_FALSE(db::read(*conn, h, Users, {}, [](const db::Row &) {}));
         EXPECT_EQ(conn->repeatedCalls(), 2 * attempt);
         EXPECT_EQ(errors.size(), attempt);
     }

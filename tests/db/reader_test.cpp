@@ -10,7 +10,7 @@
 namespace {
 
 // Seven options of menu 1 and two of menu 2, in the shape the screens read them.
-const char *kMenu = R"(
+const char *MenuScript = R"(
 CREATE TABLE [OPCION] ([MenuCod] SMALLINT, [MenuOpt] SMALLINT, [MenuOptNom] VARCHAR(30), [MenuOptHlp] VARCHAR(70),
                        PRIMARY KEY ([MenuCod], [MenuOpt]));
 INSERT INTO [OPCION] VALUES (1, 1, 'Ventas', 'Ayuda ventas');
@@ -37,7 +37,7 @@ db::StatementDef optionsOf(int rowsPerFetch, const QString &id = QStringLiteral(
             .columns = {db::ColumnDef::shortInt(), db::ColumnDef::shortInt(), db::ColumnDef::text(30)}};
 }
 
-const db::StatementDef kFirstOption{
+const db::StatementDef FirstOption{
     .id = QStringLiteral("TEST.first"),
     .module = QStringLiteral("WTEST"),
     .mode = db::ReadMode::FirstRowOnly,
@@ -67,7 +67,7 @@ class BlockFetch : public ::testing::TestWithParam<int>
 // Rows per fetch below, at and above the size of the result, and not dividing it.
 TEST_P(BlockFetch, ReadsEveryRowInOrderAcrossBlockBoundaries)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     Collected sink;
     sink.attach(fx.connection());
     db::StatementHandle h;
@@ -93,12 +93,12 @@ INSTANTIATE_TEST_SUITE_P(RowsPerFetch, BlockFetch, ::testing::Values(1, 2, 3, 4,
 
 TEST(Reader, FirstRowOnlyGivesTheFirstInOrderAndReleasesTheResult)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     db::StatementHandle h;
     int calls = 0;
     int option = 0;
     QString help;
-    EXPECT_TRUE(db::read(fx.connection(), h, kFirstOption, {1}, [&](const db::Row &row) {
+    EXPECT_TRUE(db::read(fx.connection(), h, FirstOption, {1}, [&](const db::Row &row) {
         ++calls;
         option = row.integer(1);
         help = row.text(2);
@@ -113,7 +113,7 @@ TEST(Reader, FirstRowOnlyGivesTheFirstInOrderAndReleasesTheResult)
 // value or a NULL after a longer one must not show what was there before.
 TEST(Reader, TextColumnShowsOnlyTheCurrentRowWhenThePreviousValueWasNotKept)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     const db::StatementDef helps{
         .id = QStringLiteral("TEST.helps"),
         .module = QStringLiteral("WTEST"),
@@ -137,7 +137,7 @@ TEST(Reader, TextColumnShowsOnlyTheCurrentRowWhenThePreviousValueWasNotKept)
 
 TEST(Reader, NoRowLeavesTheCallerAloneAndTheStatementRunsAgainAtOnce)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     db::StatementHandle h;
     const auto def = optionsOf(5);
     QString name = QStringLiteral("antes");
@@ -157,7 +157,7 @@ TEST(Reader, NoRowLeavesTheCallerAloneAndTheStatementRunsAgainAtOnce)
 
 TEST(Reader, StatementIsPreparedOnceHoweverOftenAWindowIsBuilt)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     db::Connection &conn = fx.connection();
     const int before = conn.prepareCount();
     int firstHandle = -1;
@@ -179,7 +179,7 @@ TEST(Reader, StatementIsPreparedOnceHoweverOftenAWindowIsBuilt)
 
 TEST(Reader, DeclarationsBelongToTheirConnection)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     auto other = fx.openConnection();
     db::StatementHandle a, b;
     db::read(fx.connection(), a, optionsOf(2), {1}, [](const db::Row &) {});
@@ -193,7 +193,7 @@ TEST(Reader, DeclarationsBelongToTheirConnection)
 
 TEST(Reader, LoopRunningOtherStatementsPerRowStillReadsAllItsRows)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     db::Connection &conn = fx.connection();
     Collected sink;
     sink.attach(conn);
@@ -205,7 +205,7 @@ TEST(Reader, LoopRunningOtherStatementsPerRowStillReadsAllItsRows)
         // another AllRows result open at the same time, read to its end
         db::read(conn, inner, optionsOf(1, QStringLiteral("TEST.inner")), {2}, [&](const db::Row &) { ++innerRows; });
         // and a FirstRowOnly one
-        db::read(conn, first, kFirstOption, {2}, [](const db::Row &) {});
+        db::read(conn, first, FirstOption, {2}, [](const db::Row &) {});
         // and a program that writes and commits in between
         db::Transaction t(conn);
         db::Command::exec(conn, QStringLiteral("INSERT INTO [LOG] ([Texto]) VALUES (?)"), {row.text(3).trimmed()});
@@ -219,7 +219,7 @@ TEST(Reader, LoopRunningOtherStatementsPerRowStillReadsAllItsRows)
 
 TEST(Reader, ReadingAStatementInsideItsOwnLoopIsRefusedWithoutBreakingTheLoop)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     db::Connection &conn = fx.connection();
     Collected sink;
     sink.attach(conn);
@@ -239,13 +239,13 @@ TEST(Reader, ReadingAStatementInsideItsOwnLoopIsRefusedWithoutBreakingTheLoop)
 
 TEST(Reader, SameIdWithAnotherTextIsReportedAndNotRead)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     db::Connection &conn = fx.connection();
     Collected sink;
     sink.attach(conn);
     db::StatementHandle a, b;
     db::read(conn, a, optionsOf(2), {1}, [](const db::Row &) {});
-    auto clash = kFirstOption;
+    auto clash = FirstOption;
     clash.id = QStringLiteral("TEST.options");
     int rows = 0;
     EXPECT_FALSE(db::read(conn, b, clash, {1}, [&](const db::Row &) { ++rows; }));
@@ -256,17 +256,17 @@ TEST(Reader, SameIdWithAnotherTextIsReportedAndNotRead)
 
 TEST(Reader, HandleKeptFromAnotherConnectionIsLookedUpAgain)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     auto other = fx.openConnection();
     db::StatementHandle stale;
     db::StatementHandle unused;
-    db::read(*other, unused, kFirstOption, {1}, [](const db::Row &) {}); // handle 0 on the other connection
-    db::read(*other, stale, optionsOf(2), {1}, [](const db::Row &) {});  // handle 1 there
+    db::read(*other, unused, FirstOption, {1}, [](const db::Row &) {}); // handle 0 on the other connection
+    db::read(*other, stale, optionsOf(2), {1}, [](const db::Row &) {}); // handle 1 there
     ASSERT_EQ(stale.handle, 1);
     db::StatementHandle first;
     db::read(fx.connection(), first, optionsOf(2, QStringLiteral("TEST.x")), {1}, [](const db::Row &) {});
     db::StatementHandle second;
-    db::read(fx.connection(), second, kFirstOption, {1}, [](const db::Row &) {}); // handle 1 here: another statement
+    db::read(fx.connection(), second, FirstOption, {1}, [](const db::Row &) {}); // handle 1 here: another statement
     // the stale handle must not run that other statement
     int rows = 0;
     EXPECT_TRUE(db::read(fx.connection(), stale, optionsOf(2), {2}, [&](const db::Row &) { ++rows; }));
@@ -275,7 +275,7 @@ TEST(Reader, HandleKeptFromAnotherConnectionIsLookedUpAgain)
 
 TEST(Reader, ExceptionFromTheRowWorkStillReleasesTheResult)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     db::StatementHandle h;
     EXPECT_THROW(
         db::read(fx.connection(), h, optionsOf(2), {1}, [](const db::Row &) { throw std::runtime_error("x"); }),
@@ -288,7 +288,7 @@ TEST(Reader, ExceptionFromTheRowWorkStillReleasesTheResult)
 
 TEST(Reader, ReadWhileStopsEarlyAndReleases)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     db::StatementHandle h;
     int rows = 0;
     EXPECT_TRUE(db::readWhile(fx.connection(), h, optionsOf(5), {1}, [&](const db::Row &) { return ++rows < 3; }));
@@ -298,7 +298,7 @@ TEST(Reader, ReadWhileStopsEarlyAndReleases)
 
 TEST(Reader, WrongNumberOfParametersIsReportedNotRun)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     Collected sink;
     sink.attach(fx.connection());
     db::StatementHandle h;
@@ -309,7 +309,7 @@ TEST(Reader, WrongNumberOfParametersIsReportedNotRun)
 // The operations one by one, as a screen that does not use db::read would call them.
 TEST(StatementLayer, PatternByHand)
 {
-    SqliteFixture fx(kMenu);
+    SqliteFixture fx(MenuScript);
     db::Connection &conn = fx.connection();
     int h = -1;
     ASSERT_FALSE(db::FindStatement(conn, QStringLiteral("HAND"), h));

@@ -10,7 +10,7 @@ namespace {
 
 // One column of every kind; row 1 holds good values, row 2 the bad value under test, row 3 good
 // values again to show that the bad one did not spill over.
-const char *kTable = R"(
+const char *Table = R"(
 CREATE TABLE [VALORS] ([Nro] INTEGER, [Corto] SMALLINT, [Largo] INTEGER, [Texto] VARCHAR(30), [Numero] DOUBLE,
                        [Fecha] TIMESTAMP);
 )";
@@ -52,7 +52,7 @@ class BadValue : public ::testing::TestWithParam<std::tuple<BadCase, int>>
 TEST_P(BadValue, ReadsAsTheEmptyValueWithoutTouchingItsNeighbours)
 {
     const auto [c, rowsPerFetch] = GetParam();
-    SqliteFixture fx(QString::fromLatin1(kTable) +
+    SqliteFixture fx(QString::fromLatin1(Table) +
                      QStringLiteral("INSERT INTO [VALORS] VALUES (1, 11, 111, 'uno', 1.5, '2024-01-31 00:00:00.000');"
                                     "INSERT INTO [VALORS] VALUES (2, %1);"
                                     "INSERT INTO [VALORS] VALUES (3, 33, 333, 'tres', 3.5, '2024-03-01 00:00:00.000');")
@@ -82,7 +82,7 @@ TEST_P(BadValue, ReadsAsTheEmptyValueWithoutTouchingItsNeighbours)
     EXPECT_EQ(errors.size(), c.reports) << errors.join('\n').toStdString();
 }
 
-const BadCase kBadCases[] = {
+const BadCase BadCases[] = {
     {"AllNull", "NULL, NULL, NULL, NULL, NULL", {0, 0, QStringLiteral("      "), 0.0, QDate()}, 0},
     {"TextLongerThanTheColumn",
      "2, 22, 'Sucursal Peñarol', 2.5, '2024-02-29 00:00:00.000'",
@@ -118,7 +118,7 @@ const BadCase kBadCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Columns, BadValue,
-                         ::testing::Combine(::testing::ValuesIn(kBadCases), ::testing::Values(1, 2, 5)),
+                         ::testing::Combine(::testing::ValuesIn(BadCases), ::testing::Values(1, 2, 5)),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) + "_por" +
                                     std::to_string(std::get<1>(info.param));
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Columns, BadValue,
 
 TEST(Values, OutOfRangeIsReportedOncePerReadNotPerRow)
 {
-    SqliteFixture fx(QString::fromLatin1(kTable) +
+    SqliteFixture fx(QString::fromLatin1(Table) +
                      QStringLiteral("INSERT INTO [VALORS] VALUES (1, 70000, 1, 'a', 1, NULL);"
                                     "INSERT INTO [VALORS] VALUES (2, 80000, 1, 'b', 1, NULL);"));
     QStringList errors;
@@ -144,7 +144,7 @@ TEST(Values, OutOfRangeIsReportedOncePerReadNotPerRow)
     EXPECT_TRUE(errors.first().contains(QStringLiteral("fuera de rango")));
 }
 
-const char *kParams = R"(
+const char *Params = R"(
 CREATE TABLE [PRODUC] ([Cod_prod] DECIMAL(15,0), [Des_prod] VARCHAR(40), [Tipo] CHAR(4), [Inicio] TIMESTAMP,
                        [Nro] INTEGER);
 INSERT INTO [PRODUC] VALUES (123456789012345, 'Harina 000', 'SEÑA', '2024-03-05 00:00:00.000', 1234567);
@@ -152,7 +152,7 @@ INSERT INTO [PRODUC] VALUES (7, 'Sucursal Peñarol', 'AB', NULL, 2);
 INSERT INTO [PRODUC] VALUES (8, 'Azúcar', 'X', '1999-12-31 00:00:00.000', 3);
 )";
 
-const db::StatementDef kByParams{
+const db::StatementDef ByParams{
     .id = QStringLiteral("TEST.params"),
     .module = QStringLiteral("WTEST"),
     .mode = db::ReadMode::FirstRowOnly,
@@ -180,11 +180,11 @@ class Parameters : public ::testing::TestWithParam<ParamCase>
 TEST_P(Parameters, FindTheRowTheyName)
 {
     const ParamCase &c = GetParam();
-    SqliteFixture fx(kParams);
+    SqliteFixture fx(Params);
     db::StatementHandle h;
     QString name;
     double product = 0;
-    const bool found = db::read(fx.connection(), h, kByParams, {c.product, c.type, c.start, c.start, c.number},
+    const bool found = db::read(fx.connection(), h, ByParams, {c.product, c.type, c.start, c.start, c.number},
                                 [&](const db::Row &r) {
                                     name = r.text(1);
                                     product = r.number(2);
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What the application writes through commands, the screens read back unchanged.
 TEST(Values, DatesAndWideTextsRoundTrip)
 {
-    SqliteFixture fx(kTable);
+    SqliteFixture fx(Table);
     db::Connection &conn = fx.connection();
     const QList<QPair<QDate, QString>> cases = {{QDate(2024, 2, 29), QStringLiteral("SEÑA")},
                                                 {QDate(1940, 1, 1), QStringLiteral("Sucursal Peñarol")},
