@@ -97,7 +97,7 @@ function(zel_test name)
   if(ARG_CORE_ONLY)
     zel_pch(${target} pch_core.h <gtest/gtest.h>)
   else()
-    target_link_libraries(${target} PRIVATE Qt6::Test Qt6::Widgets)
+    target_link_libraries(${target} PRIVATE Qt6::Test Qt6::Widgets Qt6::Svg)
     zel_pch(${target} pch.h <gtest/gtest.h>)
   endif()
   # Listed when CTest runs, not after each link: listing starts the program, which under the
