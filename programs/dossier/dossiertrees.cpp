@@ -1,6 +1,7 @@
 #include "programs/dossier/dossiertrees.h"
 
 #include "programs/dossier/dossierkeys.h"
+#include "programs/dossier/dossierreads.h"
 #include "components/array.h"
 #include "components/treerowtable.h"
 #include "db/reader.h"
@@ -13,13 +14,17 @@ namespace {
 
 using db::ColumnDef;
 using db::ParamDef;
+using enum dossierreads::DueColumn;
+using enum dossierreads::LineColumn;
+using enum dossierreads::PaymentLineColumn;
 
 const QString Module = QStringLiteral("PTREECAR");
 // Rows transferred per fetch by the reads of every row.
 constexpr int RowsPerFetch = 50;
 
 // Each read's columns are named by an enum, as db::Row numbers them (from 1); reads of one layout
-// over the tables of different systems share theirs.
+// over the tables of different systems share theirs. The reads the viewers run as well are in
+// dossierreads.
 
 enum DossierColumn { DossierDescription = 1, DossierDate, DossierTypeDescription };
 const db::StatementDef &carpet()
@@ -167,8 +172,7 @@ const db::StatementDef &asiCab()
     return d;
 }
 
-// Also the columns of comLin() and stkLin().
-enum LineColumn { LineNumber = 1, LineProduct, LineDescription, LineQuantity, LineLot };
+// Read by dossierreads::LineColumn, as are comLin() and dossierreads::stockLines().
 const db::StatementDef &venLin()
 {
     static const db::StatementDef d{
@@ -182,22 +186,6 @@ const db::StatementDef &venLin()
         .params = {ParamDef::text(7), ParamDef::longInt()},
         .columns = {ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::text(40), ColumnDef::doubleNum(),
                     ColumnDef::text(15)}};
-    return d;
-}
-
-// Also the columns of comVto().
-enum DueColumn { DueInstalment = 1, DueDate, DueAmount, DueBalance };
-const db::StatementDef &venVto()
-{
-    static const db::StatementDef d{
-        .id = QStringLiteral("PTREE.VENVTO"),
-        .module = Module,
-        .mode = db::ReadMode::AllRows,
-        .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT [VeVeCuo], [VeVeFec], [VeVeImp], [VeVeSal] FROM [VENVTO] WITH (NOLOCK) "
-                              "WHERE [VeVeTip] = ? AND [VeVeNro] = ? ORDER BY [VeVeCuo]"),
-        .params = {ParamDef::text(7), ParamDef::longInt()},
-        .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::doubleNum(), ColumnDef::doubleNum()}};
     return d;
 }
 
@@ -234,20 +222,6 @@ const db::StatementDef &comLin()
     return d;
 }
 
-const db::StatementDef &comVto()
-{
-    static const db::StatementDef d{
-        .id = QStringLiteral("PTREE.COMVTO"),
-        .module = Module,
-        .mode = db::ReadMode::AllRows,
-        .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral("SELECT [CoVeCuo], [CoVeFec], [CoVeImp], [CoVeSal] FROM [COMVTO] WITH (NOLOCK) "
-                              "WHERE [CoVeTip] = ? AND [CoVeNro] = ? AND [CoVeCta] = ? ORDER BY [CoVeCuo]"),
-        .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
-        .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::doubleNum(), ColumnDef::doubleNum()}};
-    return d;
-}
-
 const db::StatementDef &comEnt()
 {
     static const db::StatementDef d{
@@ -260,45 +234,6 @@ const db::StatementDef &comEnt()
             "AND [CoEnCta] = ? ORDER BY [CoEnOrd]"),
         .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
         .columns = {ColumnDef::longInt(), ColumnDef::date()}};
-    return d;
-}
-
-const db::StatementDef &stkLin()
-{
-    static const db::StatementDef d{
-        .id = QStringLiteral("PTREE.STKLIN"),
-        .module = Module,
-        .mode = db::ReadMode::AllRows,
-        .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral(
-            "SELECT [StLiLin], [StLiPro], [StLiDes], [StLiCan], [StLiLot] FROM [STKLIN] WITH (NOLOCK) "
-            "WHERE [StLiTip] = ? AND [StLiNro] = ? ORDER BY [StLiLin]"),
-        .params = {ParamDef::text(4), ParamDef::longInt()},
-        .columns = {ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::text(40), ColumnDef::doubleNum(),
-                    ColumnDef::text(15)}};
-    return d;
-}
-
-enum PaymentLineColumn {
-    PaymentLineNumber = 1,
-    PaymentLineCode,
-    PaymentLineReference,
-    PaymentLineDocument,
-    PaymentLineAmount
-};
-const db::StatementDef &cyfLin()
-{
-    static const db::StatementDef d{
-        .id = QStringLiteral("PTREE.CYFLIN"),
-        .module = Module,
-        .mode = db::ReadMode::AllRows,
-        .rowsPerFetch = RowsPerFetch,
-        .sql = QStringLiteral(
-            "SELECT [CyLiLin], [CyLiCod], [CyLiRef], [CyLiDNr], [CyLiImp] FROM [CYFLIN] WITH (NOLOCK) "
-            "WHERE [CyLiTip] = ? AND [CyLiNro] = ? ORDER BY [CyLiLin]"),
-        .params = {ParamDef::text(4), ParamDef::longInt()},
-        .columns = {ColumnDef::shortInt(), ColumnDef::text(4), ColumnDef::text(12), ColumnDef::longInt(),
-                    ColumnDef::doubleNum()}};
     return d;
 }
 
@@ -572,7 +507,7 @@ void DossierTrees::sale(const QString &type, long long number, bool withRoot, co
     }
     if (parts.dueDates) {
         db::StatementHandle h;
-        db::read(m_db, h, venVto(), {type, int(number)}, [&](const db::Row &r) {
+        db::read(m_db, h, dossierreads::salesDueDates(), {type, int(number)}, [&](const db::Row &r) {
             rows.add(dueText(r), QStringLiteral("reloj"), false,
                      dossierkeys::twoNumbers(QStringLiteral("VTO"), number, r.integer(DueInstalment)), parent);
         });
@@ -617,7 +552,7 @@ void DossierTrees::purchase(const QString &type, long long number, long long acc
     }
     if (parts.dueDates) {
         db::StatementHandle h;
-        db::read(m_db, h, comVto(), {type, int(number), int(account)}, [&](const db::Row &r) {
+        db::read(m_db, h, dossierreads::purchaseDueDates(), {type, int(number), int(account)}, [&](const db::Row &r) {
             rows.add(dueText(r), QStringLiteral("reloj"), false,
                      dossierkeys::twoNumbers(QStringLiteral("VTO"), number, r.integer(DueInstalment)), parent);
         });
@@ -651,7 +586,7 @@ void DossierTrees::stock(const QString &type, long long number, bool withRoot, c
                           dossierkeys::stockVoucher(type, number), 0);
     if (parts.lines) {
         db::StatementHandle h;
-        db::read(m_db, h, stkLin(), {type, int(number)}, [&](const db::Row &r) {
+        db::read(m_db, h, dossierreads::stockLines(), {type, int(number)}, [&](const db::Row &r) {
             QString text = lineText(r);
             if (!r.text(LineLot).trimmed().isEmpty())
                 text += QStringLiteral(" - lote ") + r.text(LineLot).trimmed();
@@ -674,7 +609,7 @@ void DossierTrees::payment(const QString &type, long long number, bool withRoot,
                           dossierkeys::paymentVoucher(type, number), 0);
     if (parts.lines) {
         db::StatementHandle h;
-        db::read(m_db, h, cyfLin(), {type, int(number)}, [&](const db::Row &r) {
+        db::read(m_db, h, dossierreads::paymentLines(), {type, int(number)}, [&](const db::Row &r) {
             rows.add(QStringLiteral("%1 %2 - %3")
                          .arg(documentName(r.text(PaymentLineCode)), r.text(PaymentLineReference).trimmed(),
                               moneyText(r.number(PaymentLineAmount))),

@@ -1,6 +1,10 @@
 #include "programs/dossier/dossierviewers.h"
 
+#include "programs/dossier/dossierreads.h"
+
 #include <QHash>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -8,13 +12,29 @@ using db::ColumnDef;
 using db::ParamDef;
 using F = DossierViewerSpec::Format;
 using Field = DossierViewerSpec::Field;
+using enum dossierreads::DueColumn;
+using enum dossierreads::LineColumn;
+using enum dossierreads::PaymentLineColumn;
 
 const QString Module = QStringLiteral("WVERDOSS");
 // Rows transferred per fetch by the tables' reads.
 constexpr int RowsPerFetch = 20;
 
 // A viewer shows its statements' columns in select-list order, one per field of its list, so the
-// field lists below name the columns.
+// field lists below name the columns; those of the reads shared with the trees are put in place
+// by the reads' column enums.
+
+template<typename Column>
+QList<Field> byColumn(std::initializer_list<std::pair<Column, Field>> fields)
+{
+    QList<Field> list(qsizetype(fields.size()));
+    for (const auto &[column, field] : fields) {
+        const qsizetype at = qsizetype(column) - 1;
+        Q_ASSERT(at >= 0 && at < list.size() && list[at].label.isEmpty());
+        list[at] = field;
+    }
+    return list;
+}
 
 // ---- headers
 
@@ -100,30 +120,10 @@ const QList<Field> lineColumns{{"Línea", F::Integer},     {"Producto", F::Integ
                                {"Cantidad", F::Quantity}, {"Precio", F::Money},     {"Importe", F::Money},
                                {"Lote", F::Text}};
 
-db::StatementDef venDue()
-{
-    return {.id = QStringLiteral("WVER.VENVTO"),
-            .module = Module,
-            .mode = db::ReadMode::AllRows,
-            .rowsPerFetch = RowsPerFetch,
-            .sql = QStringLiteral("SELECT [VeVeCuo], [VeVeFec], [VeVeImp], [VeVeSal] FROM [VENVTO] WITH (NOLOCK) "
-                                  "WHERE [VeVeTip] = ? AND [VeVeNro] = ? ORDER BY [VeVeCuo]"),
-            .params = {ParamDef::text(7), ParamDef::longInt()},
-            .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::doubleNum(), ColumnDef::doubleNum()}};
-}
-db::StatementDef comDue()
-{
-    return {.id = QStringLiteral("WVER.COMVTO"),
-            .module = Module,
-            .mode = db::ReadMode::AllRows,
-            .rowsPerFetch = RowsPerFetch,
-            .sql = QStringLiteral("SELECT [CoVeCuo], [CoVeFec], [CoVeImp], [CoVeSal] FROM [COMVTO] WITH (NOLOCK) "
-                                  "WHERE [CoVeTip] = ? AND [CoVeNro] = ? AND [CoVeCta] = ? ORDER BY [CoVeCuo]"),
-            .params = {ParamDef::text(7), ParamDef::longInt(), ParamDef::longInt()},
-            .columns = {ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::doubleNum(), ColumnDef::doubleNum()}};
-}
-const QList<Field> dueColumns{
-    {"Cuota", F::Integer}, {"Vencimiento", F::Date}, {"Importe", F::Money}, {"Saldo", F::Money}};
+const QList<Field> dueColumns = byColumn<dossierreads::DueColumn>({{DueInstalment, {"Cuota", F::Integer}},
+                                                                   {DueDate, {"Vencimiento", F::Date}},
+                                                                   {DueAmount, {"Importe", F::Money}},
+                                                                   {DueBalance, {"Saldo", F::Money}}});
 
 db::StatementDef venDeliveries()
 {
@@ -194,56 +194,34 @@ QHash<int, DossierViewerSpec> build()
                    {"Concepto", F::Text},
                    {"Importe", F::Money},
                    {"Caja", F::Text}},
-                  2, QStringLiteral("No se encontró el comprobante de pago."),
-                  db::StatementDef{
-                      .id = QStringLiteral("WVER.CYFLIN"),
-                      .module = Module,
-                      .mode = db::ReadMode::AllRows,
-                      .rowsPerFetch = RowsPerFetch,
-                      .sql = QStringLiteral(
-                          "SELECT [CyLiLin], [CyLiCod], [CyLiRef], [CyLiDNr], [CyLiImp] FROM [CYFLIN] WITH (NOLOCK) "
-                          "WHERE [CyLiTip] = ? AND [CyLiNro] = ? ORDER BY [CyLiLin]"),
-                      .params = {ParamDef::text(4), ParamDef::longInt()},
-                      .columns = {ColumnDef::shortInt(), ColumnDef::text(4), ColumnDef::text(12), ColumnDef::longInt(),
-                                  ColumnDef::doubleNum()}},
-                  {{"Línea", F::Integer},
-                   {"Documento", F::Text},
-                   {"Referencia", F::Text},
-                   {"Número", F::Integer},
-                   {"Importe", F::Money}},
+                  2, QStringLiteral("No se encontró el comprobante de pago."), dossierreads::paymentLines(),
+                  byColumn<dossierreads::PaymentLineColumn>({{PaymentLineNumber, {"Línea", F::Integer}},
+                                                             {PaymentLineCode, {"Documento", F::Text}},
+                                                             {PaymentLineReference, {"Referencia", F::Text}},
+                                                             {PaymentLineDocument, {"Número", F::Integer}},
+                                                             {PaymentLineAmount, {"Importe", F::Money}}}),
                   2, QStringLiteral("El comprobante no tiene documentos.")));
     s.insert(int(P::wvverlin), make("Líneas del comprobante de venta", venHeader(), venFields, 2, noSale, venLines(),
                                     lineColumns, 2, QStringLiteral("El comprobante no tiene líneas.")));
     s.insert(int(P::wcverlin), make("Líneas del comprobante de compra", comHeader(), comFields, 3, noPurchase,
                                     comLines(), lineColumns, 3, QStringLiteral("El comprobante no tiene líneas.")));
     s.insert(int(P::wverlitr),
-             make("Líneas del comprobante de stock", stkHeader(), stkFields, 2, noStock,
-                  db::StatementDef{
-                      .id = QStringLiteral("WVER.STKLIN"),
-                      .module = Module,
-                      .mode = db::ReadMode::AllRows,
-                      .rowsPerFetch = RowsPerFetch,
-                      .sql = QStringLiteral(
-                          "SELECT [StLiLin], [StLiPro], [StLiDes], [StLiCan], [StLiLot] FROM [STKLIN] WITH (NOLOCK) "
-                          "WHERE [StLiTip] = ? AND [StLiNro] = ? ORDER BY [StLiLin]"),
-                      .params = {ParamDef::text(4), ParamDef::longInt()},
-                      .columns = {ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::text(40),
-                                  ColumnDef::doubleNum(), ColumnDef::text(15)}},
-                  {{"Línea", F::Integer},
-                   {"Producto", F::Integer},
-                   {"Descripción", F::Text},
-                   {"Cantidad", F::Quantity},
-                   {"Lote", F::Text}},
+             make("Líneas del comprobante de stock", stkHeader(), stkFields, 2, noStock, dossierreads::stockLines(),
+                  byColumn<dossierreads::LineColumn>({{LineNumber, {"Línea", F::Integer}},
+                                                      {LineProduct, {"Producto", F::Integer}},
+                                                      {LineDescription, {"Descripción", F::Text}},
+                                                      {LineQuantity, {"Cantidad", F::Quantity}},
+                                                      {LineLot, {"Lote", F::Text}}}),
                   2, QStringLiteral("El comprobante no tiene líneas.")));
     const QString noDue = QStringLiteral("El comprobante no tiene vencimientos.");
-    s.insert(int(P::wvervafc), make("Vencimientos y aplicaciones de venta", venHeader(), venFields, 2, noSale, venDue(),
-                                    dueColumns, 2, noDue));
+    s.insert(int(P::wvervafc), make("Vencimientos y aplicaciones de venta", venHeader(), venFields, 2, noSale,
+                                    dossierreads::salesDueDates(), dueColumns, 2, noDue));
     s.insert(int(P::wvervenc), make("Vencimientos del comprobante de venta", venHeader(), venFields, 2, noSale,
-                                    venDue(), dueColumns, 2, noDue));
+                                    dossierreads::salesDueDates(), dueColumns, 2, noDue));
     s.insert(int(P::wcvervaf), make("Vencimientos y aplicaciones de compra", comHeader(), comFields, 3, noPurchase,
-                                    comDue(), dueColumns, 3, noDue));
+                                    dossierreads::purchaseDueDates(), dueColumns, 3, noDue));
     s.insert(int(P::wcvervenc), make("Vencimientos del comprobante de compra", comHeader(), comFields, 3, noPurchase,
-                                     comDue(), dueColumns, 3, noDue));
+                                     dossierreads::purchaseDueDates(), dueColumns, 3, noDue));
     const QString noDeliveries = QStringLiteral("No hay entregas registradas.");
     s.insert(int(P::wpdentr), make("Entregas del pedido", venHeader(), venFields, 2, noSale, venDeliveries(),
                                    deliveryColumns, 2, noDeliveries));

@@ -307,6 +307,105 @@ TEST(DossierViewerMissing, ABadNumberTextFindsNoDocuments)
     EXPECT_EQ(d.lastNote, "El comprobante no tiene documentos.");
 }
 
+// Some reads are run by a tree and by a viewer alike. On one connection, whichever runs second
+// goes on with what the first declared: the tree loads the same rows again and the viewer shows one
+// row per row of the tree, with nothing reported.
+struct SharedReadCase
+{
+    const char *name;
+    std::function<void(DossierService &, array &, int &)> tree; // only the part the viewer shows
+    std::function<void(DossierService &)> viewer;
+    QString firstText; // the tree's first row
+};
+
+class SharedReads : public ::testing::TestWithParam<SharedReadCase>
+{
+protected:
+    SharedReads()
+    {
+        d.fx.connection().setErrorSink([this](const QString &m) { errors << m; });
+    }
+
+    QStringList errors; // outlives the connection that reports into it
+    DossierDemo d;
+};
+
+TEST_P(SharedReads, TreeAndViewerReadTheSameRowsOnOneConnection)
+{
+    const SharedReadCase &c = GetParam();
+    auto load = [&] {
+        array a;
+        int rows = 0;
+        c.tree(d.service, a, rows);
+        return readRows(a, rows);
+    };
+    const QList<ReadRow> before = load();
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(before[0].text, c.firstText);
+    c.viewer(d.service);
+    ASSERT_EQ(d.shown.size(), 1);
+    EXPECT_EQ(d.lastRows.size(), before.size());
+    const QList<ReadRow> after = load();
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i].key, before[i].key) << i;
+    EXPECT_EQ(errors, QStringList{});
+}
+
+const SharedReadCase SharedReadCases[] = {
+    {"sales_due_dates",
+     [](DossierService &p, array &a, int &rows) {
+         QString t = "FACTA", r = "N", das = "N", lin = "N", ent = "N", ven = "S";
+         double n = 15830;
+         p.ptreeav(t, n, r, das, lin, ent, ven, a, rows);
+     },
+     [](DossierService &p) {
+         QString t = "FACTA";
+         double n = 15830;
+         p.wvervenc(t, n);
+     },
+     s("Vencimiento 1: 20/04/24 - 253,000.00 (saldo 253,000.00)")},
+    {"purchase_due_dates",
+     [](DossierService &p, array &a, int &rows) {
+         QString t = "FACTC", r = "N", das = "N", lin = "N", ent = "N", ven = "S";
+         double n = 2024117, c = 822;
+         p.ptreeac(t, n, c, r, das, lin, ent, ven, a, rows);
+     },
+     [](DossierService &p) {
+         QString t = "FACTC";
+         double n = 2024117, c = 822;
+         p.wcvervaf(t, n, c);
+     },
+     s("Vencimiento 1: 05/06/24 - 87,000.00 (saldo 87,000.00)")},
+    {"stock_lines",
+     [](DossierService &p, array &a, int &rows) {
+         QString t = "AJUS", o = "N", r = "N", das = "N", lin = "S";
+         double n = 4533;
+         p.ptreeat(t, n, o, r, das, lin, a, rows);
+     },
+     [](DossierService &p) {
+         QString t = "AJUS";
+         double n = 4533;
+         p.wverlitr(t, n);
+     },
+     s("Línea 1: Budín de limón x -6 - lote L2403-1004")},
+    {"payment_lines",
+     [](DossierService &p, array &a, int &rows) {
+         QString t = "RECI", r = "N", lin = "S";
+         double n = 1880;
+         p.ptreeap(t, n, r, lin, a, rows);
+     },
+     [](DossierService &p) {
+         QString t = "RECI";
+         double n = 1880;
+         p.wverjpag(t, n);
+     },
+     s("Cheque SANT-0012870 - 100,000.00")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reads, SharedReads, ::testing::ValuesIn(SharedReadCases),
+                         [](const ::testing::TestParamInfo<SharedReadCase> &i) { return std::string(i.param.name); });
+
 // The explorer's menu bar names exactly the screen's commands.
 class RecordingBar : public MenuBarBuilder
 {
