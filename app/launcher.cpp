@@ -116,9 +116,7 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
     QString connection;
     try {
         switch (options.mode) {
-        case LauncherOptions::Mode::Demo:
-            connection = prepareDemo();
-            break;
+        case LauncherOptions::Mode::Demo: connection = prepareDemo(); break;
         case LauncherOptions::Mode::Connect:
             connection = options.connection;
             if (ConnectionString::isSqlServer(connection))
@@ -136,8 +134,7 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
             connection = QStringLiteral("DSN=") + options.connection;
             break;
         }
-        default:
-            return nullptr;
+        default: return nullptr;
         }
         auto db = std::make_unique<db::Connection>(connection);
         // a DSN or an unnamed driver may still turn out to be SQL Server: the screens need MARS there
@@ -257,12 +254,9 @@ int Launcher::setPassword(const LauncherOptions &options)
         return DatabaseFailed;
     PasswordCommand command(*connection, m_out, m_err);
     switch (command.run(options.passwordUser, m_input)) {
-    case PasswordCommand::Stored:
-        return Ok;
-    case PasswordCommand::DatabaseFailed:
-        return DatabaseFailed;
-    case PasswordCommand::Refused:
-        break;
+    case PasswordCommand::Stored: return Ok;
+    case PasswordCommand::DatabaseFailed: return DatabaseFailed;
+    case PasswordCommand::Refused: break;
     }
     return PasswordRefused;
 }

@@ -281,10 +281,8 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
     const int n = int(index.internalId());
     const Node &node = m_nodes[size_t(n)];
     switch (role) {
-    case Qt::DisplayRole:
-        return node.text;
-    case Qt::UserRole:
-        return node.extra;
+    case Qt::DisplayRole: return node.text;
+    case Qt::UserRole: return node.extra;
     case Qt::DecorationRole: {
         const size_t i = size_t(node.icon);
         if (!m_iconSource)
@@ -295,8 +293,7 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
         }
         return m_icons[i].isNull() ? QVariant() : QVariant(m_icons[i]);
     }
-    case Qt::FontRole:
-        return node.flags & Bold ? QVariant(m_boldFont) : QVariant();
+    case Qt::FontRole: return node.flags & Bold ? QVariant(m_boldFont) : QVariant();
     case Qt::CheckStateRole:
         if (!m_checkboxes)
             return QVariant();
@@ -305,8 +302,7 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
         if (n == m_dropHighlight)
             return QBrush(QGuiApplication::palette().color(QPalette::Highlight).lighter(170));
         return QVariant();
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

@@ -10,13 +10,10 @@ namespace {
 QString cellText(const Value &cell)
 {
     switch (cell.type()) {
-    case Value::Type::Text:
-        return cell.toText();
+    case Value::Type::Text: return cell.toText();
     case Value::Type::Number:
-    case Value::Type::Date:
-        return cell.plainText();
-    default:
-        return QString();
+    case Value::Type::Date: return cell.plainText();
+    default: return QString();
     }
 }
 

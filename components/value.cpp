@@ -46,18 +46,12 @@ Value Value::object(const void *reference)
 bool Value::isEmpty() const
 {
     switch (m_type) {
-    case Type::Null:
-        return true;
-    case Type::Logical:
-        return !m_logical;
-    case Type::Number:
-        return m_number == 0.0;
-    case Type::Text:
-        return m_text.trimmed().isEmpty();
-    case Type::Date:
-        return m_date.isNull();
-    case Type::Object:
-        return m_object == nullptr;
+    case Type::Null: return true;
+    case Type::Logical: return !m_logical;
+    case Type::Number: return m_number == 0.0;
+    case Type::Text: return m_text.trimmed().isEmpty();
+    case Type::Date: return m_date.isNull();
+    case Type::Object: return m_object == nullptr;
     }
     return true;
 }
@@ -107,18 +101,12 @@ QString numberText(double n)
 int kindRank(Value::Type t)
 {
     switch (t) {
-    case Value::Type::Null:
-        return 0;
-    case Value::Type::Logical:
-        return 1;
-    case Value::Type::Number:
-        return 2;
-    case Value::Type::Date:
-        return 3;
-    case Value::Type::Text:
-        return 4;
-    case Value::Type::Object:
-        return 5;
+    case Value::Type::Null: return 0;
+    case Value::Type::Logical: return 1;
+    case Value::Type::Number: return 2;
+    case Value::Type::Date: return 3;
+    case Value::Type::Text: return 4;
+    case Value::Type::Object: return 5;
     }
     return 6;
 }
@@ -134,18 +122,12 @@ int threeWay(const T &a, const T &b)
 QString Value::plainText() const
 {
     switch (m_type) {
-    case Type::Null:
-        return QStringLiteral(".NULL.");
-    case Type::Logical:
-        return m_logical ? QStringLiteral(".T.") : QStringLiteral(".F.");
-    case Type::Number:
-        return numberText(m_number);
-    case Type::Text:
-        return m_text;
-    case Type::Date:
-        return m_date.isNull() ? QStringLiteral("  /  /  ") : m_date.toString(QStringLiteral("dd/MM/yy"));
-    case Type::Object:
-        return QStringLiteral("object");
+    case Type::Null: return QStringLiteral(".NULL.");
+    case Type::Logical: return m_logical ? QStringLiteral(".T.") : QStringLiteral(".F.");
+    case Type::Number: return numberText(m_number);
+    case Type::Text: return m_text;
+    case Type::Date: return m_date.isNull() ? QStringLiteral("  /  /  ") : m_date.toString(QStringLiteral("dd/MM/yy"));
+    case Type::Object: return QStringLiteral("object");
     }
     return QString();
 }
@@ -162,21 +144,16 @@ int Value::compare(const Value &a, const Value &b)
     if (a.m_type != b.m_type)
         return threeWay(kindRank(a.m_type), kindRank(b.m_type));
     switch (a.m_type) {
-    case Type::Null:
-        return 0;
-    case Type::Logical:
-        return threeWay(a.m_logical, b.m_logical);
-    case Type::Number:
-        return threeWay(a.m_number, b.m_number);
-    case Type::Text:
-        return threeWay(a.m_text.compare(b.m_text, Qt::CaseSensitive), 0);
+    case Type::Null: return 0;
+    case Type::Logical: return threeWay(a.m_logical, b.m_logical);
+    case Type::Number: return threeWay(a.m_number, b.m_number);
+    case Type::Text: return threeWay(a.m_text.compare(b.m_text, Qt::CaseSensitive), 0);
     case Type::Date:
         // The empty date sorts first, as the earliest.
         if (a.m_date.isNull() || b.m_date.isNull())
             return threeWay(!a.m_date.isNull(), !b.m_date.isNull());
         return threeWay(a.m_date, b.m_date);
-    case Type::Object:
-        return threeWay(reinterpret_cast<quintptr>(a.m_object), reinterpret_cast<quintptr>(b.m_object));
+    case Type::Object: return threeWay(reinterpret_cast<quintptr>(a.m_object), reinterpret_cast<quintptr>(b.m_object));
     }
     return 0;
 }
@@ -195,18 +172,12 @@ bool operator==(const Value &a, const Value &b)
     if (a.type() != b.type())
         return false;
     switch (a.type()) {
-    case Value::Type::Null:
-        return true;
-    case Value::Type::Logical:
-        return a.toBool() == b.toBool();
-    case Value::Type::Number:
-        return a.toNumber() == b.toNumber();
-    case Value::Type::Text:
-        return textEquals(a.toText(), b.toText());
-    case Value::Type::Date:
-        return a.toDate() == b.toDate();
-    case Value::Type::Object:
-        return a.toObject() == b.toObject();
+    case Value::Type::Null: return true;
+    case Value::Type::Logical: return a.toBool() == b.toBool();
+    case Value::Type::Number: return a.toNumber() == b.toNumber();
+    case Value::Type::Text: return textEquals(a.toText(), b.toText());
+    case Value::Type::Date: return a.toDate() == b.toDate();
+    case Value::Type::Object: return a.toObject() == b.toObject();
     }
     return false;
 }

@@ -27,15 +27,11 @@ const ColumnBuffer *column(const Connection &c, int handle, int position)
 SQLLEN elementSizeOf(const ColumnDef &def)
 {
     switch (def.kind) {
-    case ColumnKind::Text:
-        return SQLLEN(std::max(def.length, 1) + 1) * SQLLEN(sizeof(SQLWCHAR));
+    case ColumnKind::Text: return SQLLEN(std::max(def.length, 1) + 1) * SQLLEN(sizeof(SQLWCHAR));
     case ColumnKind::Short:
-    case ColumnKind::Long:
-        return sizeof(SQLBIGINT);
-    case ColumnKind::Double:
-        return sizeof(SQLDOUBLE);
-    case ColumnKind::Date:
-        return sizeof(SQL_TIMESTAMP_STRUCT);
+    case ColumnKind::Long: return sizeof(SQLBIGINT);
+    case ColumnKind::Double: return sizeof(SQLDOUBLE);
+    case ColumnKind::Date: return sizeof(SQL_TIMESTAMP_STRUCT);
     }
     return 0;
 }
@@ -43,17 +39,13 @@ SQLLEN elementSizeOf(const ColumnDef &def)
 SQLSMALLINT cTypeOf(ColumnKind kind)
 {
     switch (kind) {
-    case ColumnKind::Text:
-        return SQL_C_WCHAR;
+    case ColumnKind::Text: return SQL_C_WCHAR;
     // Integers come through a 64-bit buffer so that a value outside the kind's range is noticed
     // instead of wrapping around.
     case ColumnKind::Short:
-    case ColumnKind::Long:
-        return SQL_C_SBIGINT;
-    case ColumnKind::Double:
-        return SQL_C_DOUBLE;
-    case ColumnKind::Date:
-        return SQL_C_TYPE_TIMESTAMP;
+    case ColumnKind::Long: return SQL_C_SBIGINT;
+    case ColumnKind::Double: return SQL_C_DOUBLE;
+    case ColumnKind::Date: return SQL_C_TYPE_TIMESTAMP;
     }
     return SQL_C_DEFAULT;
 }

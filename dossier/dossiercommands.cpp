@@ -25,12 +25,9 @@ bool matches(const CommandRow &row, const NodeFields &f)
     if (!row.nodeType.isEmpty() && row.nodeType != f.type)
         return false;
     switch (row.match) {
-    case TypeMatch::Any:
-        return true;
-    case TypeMatch::First2:
-        return row.codes.contains(f.voucherType.left(2));
-    case TypeMatch::First4:
-        return row.codes.contains(f.voucherType.left(4));
+    case TypeMatch::Any: return true;
+    case TypeMatch::First2: return row.codes.contains(f.voucherType.left(2));
+    case TypeMatch::First4: return row.codes.contains(f.voucherType.left(4));
     case TypeMatch::Whole:
         for (const QString &code : row.codes) {
             if (sameCode(f.voucherType, code))
@@ -97,23 +94,15 @@ const QList<CommandRow> &commandTable(DossierCommand c)
         refuse({}, QStringLiteral("Debe seleccionar una línea de un comprobante."))};
 
     switch (c) {
-    case DossierCommand::Header:
-        return header;
-    case DossierCommand::Lines:
-        return lines;
-    case DossierCommand::DueDates:
-        return dueDates;
-    case DossierCommand::Deliveries:
-        return deliveries;
-    case DossierCommand::Documents:
-        return documents;
-    case DossierCommand::ViewDocument:
-        return viewDocument;
-    case DossierCommand::MoreInfo:
-        return moreInfo;
+    case DossierCommand::Header: return header;
+    case DossierCommand::Lines: return lines;
+    case DossierCommand::DueDates: return dueDates;
+    case DossierCommand::Deliveries: return deliveries;
+    case DossierCommand::Documents: return documents;
+    case DossierCommand::ViewDocument: return viewDocument;
+    case DossierCommand::MoreInfo: return moreInfo;
     case DossierCommand::PanelId:
-    case DossierCommand::Renew:
-        break;
+    case DossierCommand::Renew: break;
     }
     return none;
 }

@@ -316,15 +316,9 @@ void WExpCarpPanel::runViewerCommand(DossierCommand command)
     Clave(m_tree->extra(node), m_fields);
     const CommandRow &row = chooseRow(command, m_fields);
     switch (row.action) {
-    case CommandAction::Message:
-        showError(row.message);
-        break;
-    case CommandAction::Run:
-        runViewer(row.program);
-        break;
-    case CommandAction::DocumentsLookup:
-        salesDocuments();
-        break;
+    case CommandAction::Message: showError(row.message); break;
+    case CommandAction::Run: runViewer(row.program); break;
+    case CommandAction::DocumentsLookup: salesDocuments(); break;
     case CommandAction::DocumentsAccount:
         docType = texts::documentType(m_fields.voucherType);
         docNumber = texts::documentNumber(m_fields.voucherNumber);
@@ -351,57 +345,24 @@ void WExpCarpPanel::runViewer(DossierProgram program)
     double &number = f.voucherNumber;
     callProgram([&] {
         switch (program) {
-        case DossierProgram::wvvercab:
-            p->wvvercab(type, number);
-            break;
-        case DossierProgram::wcvercab:
-            p->wcvercab(type, number, f.account);
-            break;
-        case DossierProgram::wrvercab:
-            p->wrvercab(type, number);
-            break;
-        case DossierProgram::wverjpag:
-            p->wverjpag(type, number);
-            break;
-        case DossierProgram::wvverlin:
-            p->wvverlin(type, number);
-            break;
-        case DossierProgram::wcverlin:
-            p->wcverlin(type, number, f.account);
-            break;
-        case DossierProgram::wverlitr:
-            p->wverlitr(type, number);
-            break;
-        case DossierProgram::wvervafc:
-            p->wvervafc(type, number);
-            break;
-        case DossierProgram::wvervenc:
-            p->wvervenc(type, number);
-            break;
-        case DossierProgram::wcvervaf:
-            p->wcvervaf(type, number, f.account);
-            break;
-        case DossierProgram::wcvervenc:
-            p->wcvervenc(type, number, f.account);
-            break;
-        case DossierProgram::wpdentr:
-            p->wpdentr(type, number, mode);
-            break;
-        case DossierProgram::wocentr:
-            p->wocentr(type, number, f.account, mode);
-            break;
-        case DossierProgram::wverdocu:
-            p->wverdocu(f.documentCode, f.documentReference, f.documentNumber);
-            break;
-        case DossierProgram::pvmasinf:
-            p->pvmasinf(type, number, f.line);
-            break;
-        case DossierProgram::pcmasinf:
-            p->pcmasinf(type, number, f.account, f.line);
-            break;
+        case DossierProgram::wvvercab: p->wvvercab(type, number); break;
+        case DossierProgram::wcvercab: p->wcvercab(type, number, f.account); break;
+        case DossierProgram::wrvercab: p->wrvercab(type, number); break;
+        case DossierProgram::wverjpag: p->wverjpag(type, number); break;
+        case DossierProgram::wvverlin: p->wvverlin(type, number); break;
+        case DossierProgram::wcverlin: p->wcverlin(type, number, f.account); break;
+        case DossierProgram::wverlitr: p->wverlitr(type, number); break;
+        case DossierProgram::wvervafc: p->wvervafc(type, number); break;
+        case DossierProgram::wvervenc: p->wvervenc(type, number); break;
+        case DossierProgram::wcvervaf: p->wcvervaf(type, number, f.account); break;
+        case DossierProgram::wcvervenc: p->wcvervenc(type, number, f.account); break;
+        case DossierProgram::wpdentr: p->wpdentr(type, number, mode); break;
+        case DossierProgram::wocentr: p->wocentr(type, number, f.account, mode); break;
+        case DossierProgram::wverdocu: p->wverdocu(f.documentCode, f.documentReference, f.documentNumber); break;
+        case DossierProgram::pvmasinf: p->pvmasinf(type, number, f.line); break;
+        case DossierProgram::pcmasinf: p->pcmasinf(type, number, f.account, f.line); break;
         case DossierProgram::pverdoc2015:
-        case DossierProgram::None:
-            break;
+        case DossierProgram::None: break;
         }
     });
 }

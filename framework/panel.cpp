@@ -57,10 +57,8 @@ bool isUserInput(QEvent::Type type)
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-        return true;
-    default:
-        return false;
+    case QEvent::TouchEnd: return true;
+    default: return false;
     }
 }
 
@@ -333,14 +331,9 @@ void Panel::applyMessageRule()
 bool Panel::event(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::WindowActivate:
-        onActivated();
-        break;
-    case QEvent::WindowDeactivate:
-        onDeactivated();
-        break;
-    default:
-        break;
+    case QEvent::WindowActivate: onActivated(); break;
+    case QEvent::WindowDeactivate: onDeactivated(); break;
+    default: break;
     }
     return QDialog::event(event);
 }
@@ -607,16 +600,12 @@ bool Panel::functionKey(int key)
     QString event;
     std::function<void()> action;
     switch (key) {
-    case Qt::Key_F2:
-        event = QStringLiteral("Panel Id On/Off");
-        break;
+    case Qt::Key_F2: event = QStringLiteral("Panel Id On/Off"); break;
     case Qt::Key_F5:
         action = [this] { m_events.setPendingRefresh(1); };
         event = QStringLiteral("Refresh");
         break;
-    case Qt::Key_F7:
-        action = [this] { m_grid->previous(); };
-        break;
+    case Qt::Key_F7: action = [this] { m_grid->previous(); }; break;
     case Qt::Key_F8:
         if (m_spec.f8Event.isEmpty())
             action = [this] { m_grid->next(); };
@@ -633,8 +622,7 @@ bool Panel::functionKey(int key)
         if (event.isEmpty())
             return true;
         break;
-    default:
-        return false;
+    default: return false;
     }
     // Bound only while no event runs; a key pressed meanwhile does nothing.
     if (!m_boundKeys.contains(key) || !m_events.currentEvent().isEmpty() || m_events.inEvent())
@@ -664,20 +652,11 @@ bool Panel::windowKey(QKeyEvent *event)
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (ctrl) {
         switch (event->key()) {
-        case Qt::Key_Home:
-            m_grid->first();
-            return true;
-        case Qt::Key_PageUp:
-            m_grid->previous();
-            return true;
-        case Qt::Key_PageDown:
-            m_grid->next();
-            return true;
-        case Qt::Key_End:
-            m_grid->last();
-            return true;
-        default:
-            break;
+        case Qt::Key_Home: m_grid->first(); return true;
+        case Qt::Key_PageUp: m_grid->previous(); return true;
+        case Qt::Key_PageDown: m_grid->next(); return true;
+        case Qt::Key_End: m_grid->last(); return true;
+        default: break;
         }
     }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

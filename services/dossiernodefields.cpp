@@ -84,14 +84,10 @@ bool hasPlaceholder(QStringView type)
         return false;
     const char16_t a = type[0].unicode(), b = type[1].unicode();
     switch (a) {
-    case u'C':
-        return b == u'V' || b == u'C' || b == u'T' || b == u'J' || b == u'A';
-    case u'D':
-        return b == u'P';
-    case u'F':
-        return b == u'O';
-    default:
-        return false;
+    case u'C': return b == u'V' || b == u'C' || b == u'T' || b == u'J' || b == u'A';
+    case u'D': return b == u'P';
+    case u'F': return b == u'O';
+    default: return false;
     }
 }
 

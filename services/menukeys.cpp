@@ -26,12 +26,9 @@ OptionKind optionKind(const QString &menuOptPrg)
 QString defaultIcon(OptionKind kind)
 {
     switch (kind) {
-    case OptionKind::SubMenu:
-        return QStringLiteral("folder");
-    case OptionKind::TaskMenu:
-        return QStringLiteral("task");
-    case OptionKind::Work:
-        break;
+    case OptionKind::SubMenu: return QStringLiteral("folder");
+    case OptionKind::TaskMenu: return QStringLiteral("task");
+    case OptionKind::Work: break;
     }
     return QStringLiteral("work");
 }
@@ -45,12 +42,9 @@ QString iconFor(const QString &menuOptIco, OptionKind kind)
 QChar nodeType(OptionKind kind)
 {
     switch (kind) {
-    case OptionKind::SubMenu:
-        return SubMenuType;
-    case OptionKind::TaskMenu:
-        return TaskMenuType;
-    case OptionKind::Work:
-        break;
+    case OptionKind::SubMenu: return SubMenuType;
+    case OptionKind::TaskMenu: return TaskMenuType;
+    case OptionKind::Work: break;
     }
     return WorkType;
 }

@@ -26,18 +26,14 @@ QString DossierViewer::format(DossierViewerSpec::Format format, const db::Row &r
 {
     using F = DossierViewerSpec::Format;
     switch (format) {
-    case F::Text:
-        return row.text(position).trimmed();
-    case F::Integer:
-        return QString::number(qint64(row.number(position)));
-    case F::Money:
-        return SessionSettings::formatNumber(row.number(position), 2);
+    case F::Text: return row.text(position).trimmed();
+    case F::Integer: return QString::number(qint64(row.number(position)));
+    case F::Money: return SessionSettings::formatNumber(row.number(position), 2);
     case F::Quantity: {
         const double v = row.number(position);
         return SessionSettings::formatNumber(v, v == double(qint64(v)) ? 0 : 3);
     }
-    case F::Date:
-        return SessionSettings::formatDate(row.date(position));
+    case F::Date: return SessionSettings::formatDate(row.date(position));
     }
     return {};
 }

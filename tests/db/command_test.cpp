@@ -197,21 +197,17 @@ TEST_P(SplitScript, SplitsAtTheSemicolonsThatEndStatements)
     EXPECT_EQ(db::splitScript(GetParam().script), GetParam().statements);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Scripts, SplitScript,
     ::testing::Values(
-        SplitCase{"Plain",
-                  QStringLiteral("CREATE TABLE a (x);\nINSERT INTO a VALUES (1);\n"),
+        SplitCase{"Plain", QStringLiteral("CREATE TABLE a (x);\nINSERT INTO a VALUES (1);\n"),
                   {QStringLiteral("CREATE TABLE a (x)"), QStringLiteral("INSERT INTO a VALUES (1)")}},
-        SplitCase{"SemicolonInQuotes",
-                  QStringLiteral("INSERT INTO a VALUES ('x;y', 'it''s; fine');INSERT INTO [b;c] VALUES (\"q;\")"),
-                  {QStringLiteral("INSERT INTO a VALUES ('x;y', 'it''s; fine')"),
-                   QStringLiteral("INSERT INTO [b;c] VALUES (\"q;\")")}},
-        SplitCase{"Comments",
-                  QStringLiteral("-- cabecera; con punto y coma\nSELECT 1; /* bloque; */ SELECT 2;\n-- fin"),
+        SplitCase{"SemicolonInQuotes", QStringLiteral("INSERT INTO a VALUES ('x;y', 'it''s; fine');INSERT INTO [b;c] VALUES (\"q;\")"),
+                  {QStringLiteral("INSERT INTO a VALUES ('x;y', 'it''s; fine')"), QStringLiteral("INSERT INTO [b;c] VALUES (\"q;\")")}},
+        SplitCase{"Comments", QStringLiteral("-- cabecera; con punto y coma\nSELECT 1; /* bloque; */ SELECT 2;\n-- fin"),
                   {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2")}},
-        SplitCase{"CommentMarkInsideText",
-                  QStringLiteral("INSERT INTO a VALUES ('--no es comentario');"),
+        SplitCase{"CommentMarkInsideText", QStringLiteral("INSERT INTO a VALUES ('--no es comentario');"),
                   {QStringLiteral("INSERT INTO a VALUES ('--no es comentario')")}},
         SplitCase{"TriggerBody",
                   QStringLiteral("CREATE TRIGGER t AFTER INSERT ON a BEGIN UPDATE b SET n = n + 1; "
@@ -219,15 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("CREATE TRIGGER t AFTER INSERT ON a BEGIN UPDATE b SET n = n + 1; "
                                   "UPDATE c SET m = CASE WHEN 1 THEN 2 END; END"),
                    QStringLiteral("SELECT 3")}},
-        SplitCase{"BeginTransactionIsNotABlock",
-                  QStringLiteral("BEGIN; SELECT 1; COMMIT;"),
+        SplitCase{"BeginTransactionIsNotABlock", QStringLiteral("BEGIN; SELECT 1; COMMIT;"),
                   {QStringLiteral("BEGIN"), QStringLiteral("SELECT 1"), QStringLiteral("COMMIT")}},
-        SplitCase{"GoLines",
-                  QStringLiteral("SELECT 1\nGO\nSELECT 2\n  go  \nSELECT [GO]\n"),
+        SplitCase{"GoLines", QStringLiteral("SELECT 1\nGO\nSELECT 2\n  go  \nSELECT [GO]\n"),
                   {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2"), QStringLiteral("SELECT [GO]")}},
         SplitCase{"EmptyAndBlank", QStringLiteral(" ;\n;  -- nada\n"), {}},
         SplitCase{"NoFinalSemicolon", QStringLiteral("SELECT 'Peñarol'"), {QStringLiteral("SELECT 'Peñarol'")}}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Script, RunsAsAWholeOrNotAtAll)
 {

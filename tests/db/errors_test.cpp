@@ -67,11 +67,10 @@ TEST_P(OpenFailure, ThrowsASpanishMessageWithTheDriversStateAndNoPassword)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Connection, OpenFailure,
-    ::testing::Values(OpenCase{"MissingDriver",
-                               QStringLiteral("Driver=NoExisteEsteControlador;Database=%1/a.db;"),
-                               {},
+    ::testing::Values(OpenCase{"MissingDriver", QStringLiteral("Driver=NoExisteEsteControlador;Database=%1/a.db;"), {},
                                QStringLiteral("no está instalado")},
                       OpenCase{"MissingDriverWithPassword",
                                QStringLiteral("Driver={Controlador Falso};Server=x;UID=sa;PWD=Secreto99;"),
@@ -81,16 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"BracedPasswordWithEscapedBrace", QStringLiteral("Driver=Nada;PWD={Clave}}Larga;x};"),
                                QStringLiteral("Larga"), QStringLiteral("no está instalado")},
                       OpenCase{"UnreachableFolder",
-                               DemoDatabase::connectionString(QStringLiteral("%1/no/hay/carpeta/x.db"), true),
-                               {},
+                               DemoDatabase::connectionString(QStringLiteral("%1/no/hay/carpeta/x.db"), true), {},
                                QStringLiteral("archivo de la base de datos")},
-                      OpenCase{"MissingFileIsNotCreated",
-                               DemoDatabase::connectionString(QStringLiteral("%1/falta.db")),
-                               {},
-                               QStringLiteral("archivo de la base de datos")},
+                      OpenCase{"MissingFileIsNotCreated", DemoDatabase::connectionString(QStringLiteral("%1/falta.db")),
+                               {}, QStringLiteral("archivo de la base de datos")},
                       OpenCase{"UnknownDataSource", QStringLiteral("DSN=zel_no_existe;PWD=clave1234"),
                                QStringLiteral("clave1234"), QStringLiteral("origen de datos")}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Connection, MissingFileIsNotLeftBehind)
 {

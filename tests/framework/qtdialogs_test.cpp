@@ -71,15 +71,9 @@ TEST_P(QtDialogsTest, BoxesSpeakSpanishAndOnlyYesProceeds)
     const QString text = QStringLiteral("Agregar a Favoritos?");
     bool answer = false;
     switch (c.box) {
-    case Box::Error:
-        dialogs.error(text);
-        break;
-    case Box::Message:
-        dialogs.message(text);
-        break;
-    case Box::Question:
-        answer = dialogs.question(text, QStringLiteral("ZEL"));
-        break;
+    case Box::Error: dialogs.error(text); break;
+    case Box::Message: dialogs.message(text); break;
+    case Box::Question: answer = dialogs.question(text, QStringLiteral("ZEL")); break;
     }
     EXPECT_EQ(seen.title, QStringLiteral("ZEL"));
     EXPECT_EQ(seen.text, text);
@@ -92,60 +86,27 @@ TEST_P(QtDialogsTest, BoxesSpeakSpanishAndOnlyYesProceeds)
     EXPECT_EQ(answer, c.expectedAnswer);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Boxes, QtDialogsTest,
     ::testing::Values(
-        BoxCase{"ErrorClickAceptar",
-                Box::Error,
-                QMessageBox::Critical,
-                {QStringLiteral("Aceptar")},
-                QStringLiteral("Aceptar"),
-                0,
+        BoxCase{"ErrorClickAceptar", Box::Error, QMessageBox::Critical, {QStringLiteral("Aceptar")},
+                QStringLiteral("Aceptar"), 0, false},
+        BoxCase{"ErrorEnter", Box::Error, QMessageBox::Critical, {QStringLiteral("Aceptar")}, {}, Qt::Key_Return,
                 false},
-        BoxCase{
-            "ErrorEnter", Box::Error, QMessageBox::Critical, {QStringLiteral("Aceptar")}, {}, Qt::Key_Return, false},
-        BoxCase{"MessageEscape",
-                Box::Message,
-                QMessageBox::Information,
-                {QStringLiteral("Aceptar")},
-                {},
-                Qt::Key_Escape,
-                false},
-        BoxCase{"QuestionYes",
-                Box::Question,
-                QMessageBox::Question,
-                {QStringLiteral("&Sí"), QStringLiteral("&No")},
-                QStringLiteral("&Sí"),
-                0,
-                true},
-        BoxCase{"QuestionNo",
-                Box::Question,
-                QMessageBox::Question,
-                {QStringLiteral("&Sí"), QStringLiteral("&No")},
-                QStringLiteral("&No"),
-                0,
-                false},
-        BoxCase{"QuestionEnterIsNo",
-                Box::Question,
-                QMessageBox::Question,
-                {QStringLiteral("&Sí"), QStringLiteral("&No")},
-                {},
-                Qt::Key_Return,
-                false},
-        BoxCase{"QuestionEscapeIsNo",
-                Box::Question,
-                QMessageBox::Question,
-                {QStringLiteral("&Sí"), QStringLiteral("&No")},
-                {},
-                Qt::Key_Escape,
-                false},
-        BoxCase{"QuestionAltSIsYes",
-                Box::Question,
-                QMessageBox::Question,
-                {QStringLiteral("&Sí"), QStringLiteral("&No")},
-                {},
-                Qt::Key_S,
-                true}),
+        BoxCase{"MessageEscape", Box::Message, QMessageBox::Information, {QStringLiteral("Aceptar")}, {},
+                Qt::Key_Escape, false},
+        BoxCase{"QuestionYes", Box::Question, QMessageBox::Question, {QStringLiteral("&Sí"), QStringLiteral("&No")},
+                QStringLiteral("&Sí"), 0, true},
+        BoxCase{"QuestionNo", Box::Question, QMessageBox::Question, {QStringLiteral("&Sí"), QStringLiteral("&No")},
+                QStringLiteral("&No"), 0, false},
+        BoxCase{"QuestionEnterIsNo", Box::Question, QMessageBox::Question,
+                {QStringLiteral("&Sí"), QStringLiteral("&No")}, {}, Qt::Key_Return, false},
+        BoxCase{"QuestionEscapeIsNo", Box::Question, QMessageBox::Question,
+                {QStringLiteral("&Sí"), QStringLiteral("&No")}, {}, Qt::Key_Escape, false},
+        BoxCase{"QuestionAltSIsYes", Box::Question, QMessageBox::Question,
+                {QStringLiteral("&Sí"), QStringLiteral("&No")}, {}, Qt::Key_S, true}),
     [](const ::testing::TestParamInfo<BoxCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

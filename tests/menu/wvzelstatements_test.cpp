@@ -26,31 +26,21 @@ const std::vector<ColumnDef> levelColumns{ColumnDef::shortInt(), ColumnDef::shor
                                           ColumnDef::shortInt()};
 
 // The texts as the database administrators know them; a changed character is a changed plan.
+// clang-format off
 const StatementCase cases[] = {
-    {"UserTopLevel",
-     &wvzelsql::userTopLevel,
-     db::ReadMode::AllRows,
-     5,
+    {"UserTopLevel", &wvzelsql::userTopLevel, db::ReadMode::AllRows, 5,
      "SELECT T1.[UsuaCod], T1.[MenuCod], T2.[MenuOptPrg], T2.[MenuOptHlp], T2.[MenuOptIco], T2.[MenuOptNom], "
      "T1.[MenuOpt] FROM ([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [OPCION] T2 WITH (NOLOCK) ON T2.[MenuCod] = "
      "T1.[MenuCod] AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[MenuCod] = 1 and T1.[UsuaCod] = ? ORDER BY "
      "T1.[MenuCod], T1.[UsuaCod], T1.[MenuOpt] ",
-     {ParamDef::shortInt(3)},
-     levelColumns},
-    {"UserLevel",
-     &wvzelsql::userLevel,
-     db::ReadMode::AllRows,
-     5,
+     {ParamDef::shortInt(3)}, levelColumns},
+    {"UserLevel", &wvzelsql::userLevel, db::ReadMode::AllRows, 5,
      "SELECT T1.[UsuaCod], T1.[MenuCod], T2.[MenuOptPrg], T2.[MenuOptHlp], T2.[MenuOptIco], T2.[MenuOptNom], "
      "T1.[MenuOpt] FROM ([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [OPCION] T2 WITH (NOLOCK) ON T2.[MenuCod] = "
      "T1.[MenuCod] AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[MenuCod] = ? and T1.[UsuaCod] = ? ORDER BY "
      "T1.[MenuCod], T1.[UsuaCod], T1.[MenuOpt] ",
-     {ParamDef::shortInt(4), ParamDef::shortInt(3)},
-     levelColumns},
-    {"UserOptions",
-     &wvzelsql::userOptions,
-     db::ReadMode::AllRows,
-     5,
+     {ParamDef::shortInt(4), ParamDef::shortInt(3)}, levelColumns},
+    {"UserOptions", &wvzelsql::userOptions, db::ReadMode::AllRows, 5,
      "SELECT T1.[UsuaCod], T1.[MenuCod], T2.[MenuOptPrg], T2.[MenuOptNom], T2.[MenuOptIco], T1.[MenuOpt] FROM "
      "([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [OPCION] T2 WITH (NOLOCK) ON T2.[MenuCod] = T1.[MenuCod] AND "
      "T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[MenuCod] = ? and T1.[UsuaCod] = ? ORDER BY T1.[MenuCod], "
@@ -58,15 +48,13 @@ const StatementCase cases[] = {
      {ParamDef::shortInt(4), ParamDef::shortInt(3)},
      {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10), ColumnDef::text(30), ColumnDef::text(8),
       ColumnDef::shortInt()}},
-    {"OptionHelp",
-     &wvzelsql::optionHelp,
-     db::ReadMode::FirstRowOnly,
-     -1,
+    {"OptionHelp", &wvzelsql::optionHelp, db::ReadMode::FirstRowOnly, -1,
      "SELECT [MenuOpt], [MenuCod], [MenuOptHlp] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? and [MenuOpt] = ? "
      "ORDER BY [MenuCod], [MenuOpt] ",
      {ParamDef::shortInt(4), ParamDef::shortInt(2)},
      {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(70)}},
 };
+// clang-format on
 
 class WVzelStatementTest : public ::testing::TestWithParam<StatementCase>
 {

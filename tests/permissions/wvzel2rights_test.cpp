@@ -114,48 +114,25 @@ TEST_P(WVzel2Withdraw, WithdrawsTheOptionAndOnYesTheOptionsOneLevelDown)
     EXPECT_TRUE(w.dialogs.errors().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, WVzel2Withdraw,
-                         ::testing::Values(
-                             // a sub-menu, Yes: the options of menu 20 go, the option of menu 23 two levels down stays
-                             WithdrawCase{"SubMenuYes",
-                                          {"Ventas", "Facturación"},
-                                          3,
-                                          {true},
-                                          {SubMenuQuestion},
-                                          {"pdlright 2 1 3", "pdlright 20 1 3", "pdlright 20 2 3"},
-                                          {"3,2,2", "3,2,3", "3,21,1", "3,23,1"}},
-                             WithdrawCase{"SubMenuNo",
-                                          {"Ventas", "Facturación"},
-                                          3,
-                                          {false},
-                                          {SubMenuQuestion},
-                                          {"pdlright 2 1 3"},
-                                          {"3,2,2", "3,2,3", "3,20,1", "3,20,2", "3,21,1", "3,23,1"}},
-                             // another holder of the same sub-menu holds nothing below it: the calls are harmless
-                             WithdrawCase{"SubMenuYesNothingBelow",
-                                          {"Ventas", "Facturación"},
-                                          8,
-                                          {true},
-                                          {SubMenuQuestion},
-                                          {"pdlright 2 1 8", "pdlright 20 1 8", "pdlright 20 2 8"},
-                                          {"8,2,2"}},
-                             WithdrawCase{"TaskMenuYes",
-                                          {"Ventas", "Cierre"},
-                                          3,
-                                          {true},
-                                          {SubMenuQuestion},
-                                          {"pdlright 2 3 3", "pdlright 21 1 3"},
-                                          {"3,2,1", "3,2,2", "3,20,1", "3,20,2", "3,23,1"}},
-                             WithdrawCase{"WorkOptionAsksNothing",
-                                          {"Ventas", "Listado"},
-                                          3,
-                                          {},
-                                          {},
-                                          {"pdlright 2 2 3"},
-                                          {"3,2,1", "3,2,3", "3,20,1", "3,20,2", "3,21,1", "3,23,1"}}),
-                         [](const ::testing::TestParamInfo<WithdrawCase> &info) {
-                             return std::string(info.param.name);
-                         });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Options, WVzel2Withdraw,
+    ::testing::Values(
+        // a sub-menu, Yes: the options of menu 20 go, the option of menu 23 two levels down stays
+        WithdrawCase{"SubMenuYes", {"Ventas", "Facturación"}, 3, {true}, {SubMenuQuestion},
+                     {"pdlright 2 1 3", "pdlright 20 1 3", "pdlright 20 2 3"},
+                     {"3,2,2", "3,2,3", "3,21,1", "3,23,1"}},
+        WithdrawCase{"SubMenuNo", {"Ventas", "Facturación"}, 3, {false}, {SubMenuQuestion}, {"pdlright 2 1 3"},
+                     {"3,2,2", "3,2,3", "3,20,1", "3,20,2", "3,21,1", "3,23,1"}},
+        // another holder of the same sub-menu holds nothing below it: the calls are harmless
+        WithdrawCase{"SubMenuYesNothingBelow", {"Ventas", "Facturación"}, 8, {true}, {SubMenuQuestion},
+                     {"pdlright 2 1 8", "pdlright 20 1 8", "pdlright 20 2 8"}, {"8,2,2"}},
+        WithdrawCase{"TaskMenuYes", {"Ventas", "Cierre"}, 3, {true}, {SubMenuQuestion},
+                     {"pdlright 2 3 3", "pdlright 21 1 3"}, {"3,2,1", "3,2,2", "3,20,1", "3,20,2", "3,23,1"}},
+        WithdrawCase{"WorkOptionAsksNothing", {"Ventas", "Listado"}, 3, {}, {}, {"pdlright 2 2 3"},
+                     {"3,2,1", "3,2,3", "3,20,1", "3,20,2", "3,21,1", "3,23,1"}}),
+    [](const ::testing::TestParamInfo<WithdrawCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(WVzel2Withdraw, AnOptionDeletedSinceTheListsWereShownIsWithdrawnWithoutAQuestion)
 {

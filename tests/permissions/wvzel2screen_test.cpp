@@ -214,22 +214,21 @@ TEST_P(WVzel2Lists, ClickingANodeListsHoldersAndActiveUsersWithout)
     EXPECT_TRUE(w.dialogs.entries().isEmpty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Nodes, WVzel2Lists,
     ::testing::Values(
         // The root is option 0 of menu 0: nobody holds it, every active user is denied.
         ListCase{"Root", {}, {}, {"1 SUPERVISOR no", "2 zeta no", "3 alfa no", "8 mario no"}},
         // Withdrawn (past or future), nameless, code 0 and codes that no key can carry: in neither list.
-        ListCase{
-            "Listado", {"Ventas", "Listado"}, {"1 SUPERVISOR key", "3 alfa favorit", "8 mario key"}, {"2 zeta no"}},
-        ListCase{
-            "Facturacion", {"Ventas", "Facturación"}, {"3 alfa key", "8 mario key"}, {"1 SUPERVISOR no", "2 zeta no"}},
-        ListCase{"Remito",
-                 {"Ventas", "Facturación", "Remitos", "Remito"},
-                 {"3 alfa key"},
+        ListCase{"Listado", {"Ventas", "Listado"}, {"1 SUPERVISOR key", "3 alfa favorit", "8 mario key"}, {"2 zeta no"}},
+        ListCase{"Facturacion", {"Ventas", "Facturación"}, {"3 alfa key", "8 mario key"},
+                 {"1 SUPERVISOR no", "2 zeta no"}},
+        ListCase{"Remito", {"Ventas", "Facturación", "Remitos", "Remito"}, {"3 alfa key"},
                  {"1 SUPERVISOR no", "2 zeta no", "8 mario no"}},
         ListCase{"Ordenes", {"Compras", "Órdenes"}, {}, {"1 SUPERVISOR no", "2 zeta no", "3 alfa no", "8 mario no"}}),
     [](const ::testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(WVzel2Lists, AreInAscendingUserCodeWhateverTheOrderOfNamesOrRows)
 {

@@ -48,62 +48,39 @@ TEST_P(WVzel2Statements, AreDeclaredAsWrittenForTheServer)
 const std::vector<ColumnDef> LevelColumns{ColumnDef::shortInt(), ColumnDef::text(10), ColumnDef::text(70),
                                           ColumnDef::text(8),    ColumnDef::text(30), ColumnDef::shortInt()};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     All, WVzel2Statements,
     ::testing::Values(
-        StatementCase{
-            "TopLevel",
-            wvzel2sql::topLevel,
-            "SELECT [MenuCod], [MenuOptPrg], [MenuOptHlp], [MenuOptIco], [MenuOptNom], [MenuOpt] FROM [OPCION] "
-            "WITH (NOLOCK) WHERE [MenuCod] = 1 ORDER BY [MenuCod], [MenuOpt] ",
-            ReadMode::AllRows,
-            5,
-            {},
-            LevelColumns},
-        StatementCase{
-            "Level",
-            wvzel2sql::level,
-            "SELECT [MenuCod], [MenuOptPrg], [MenuOptHlp], [MenuOptIco], [MenuOptNom], [MenuOpt] FROM [OPCION] "
-            "WITH (NOLOCK) WHERE [MenuCod] = ? ORDER BY [MenuCod], [MenuOpt] ",
-            ReadMode::AllRows,
-            5,
-            {ParamDef::shortInt(4)},
-            LevelColumns},
-        StatementCase{
-            "Holders",
-            wvzel2sql::holders,
-            "SELECT T1.[MenuOpt], T1.[MenuCod], T2.[UsuaFecBaj], T2.[UsuaNom], T1.[MenuTag], T1.[UsuaCod] FROM "
-            "([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [USUARI] T2 WITH (NOLOCK) ON T2.[UsuaCod] = T1.[UsuaCod]) "
-            "WHERE T1.[MenuCod] = ? and T1.[MenuOpt] = ? ORDER BY T1.[MenuCod], T1.[MenuOpt], T1.[UsuaCod] ",
-            ReadMode::AllRows,
-            5,
-            {ParamDef::shortInt(4), ParamDef::shortInt(2)},
-            {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::text(10),
-             ColumnDef::shortInt(), ColumnDef::shortInt()}},
-        StatementCase{"Users",
-                      wvzel2sql::users,
+        StatementCase{"TopLevel", wvzel2sql::topLevel,
+                      "SELECT [MenuCod], [MenuOptPrg], [MenuOptHlp], [MenuOptIco], [MenuOptNom], [MenuOpt] FROM [OPCION] "
+                      "WITH (NOLOCK) WHERE [MenuCod] = 1 ORDER BY [MenuCod], [MenuOpt] ",
+                      ReadMode::AllRows, 5, {}, LevelColumns},
+        StatementCase{"Level", wvzel2sql::level,
+                      "SELECT [MenuCod], [MenuOptPrg], [MenuOptHlp], [MenuOptIco], [MenuOptNom], [MenuOpt] FROM [OPCION] "
+                      "WITH (NOLOCK) WHERE [MenuCod] = ? ORDER BY [MenuCod], [MenuOpt] ",
+                      ReadMode::AllRows, 5, {ParamDef::shortInt(4)}, LevelColumns},
+        StatementCase{"Holders", wvzel2sql::holders,
+                      "SELECT T1.[MenuOpt], T1.[MenuCod], T2.[UsuaFecBaj], T2.[UsuaNom], T1.[MenuTag], T1.[UsuaCod] FROM "
+                      "([RIGHTS] T1 WITH (NOLOCK) INNER JOIN [USUARI] T2 WITH (NOLOCK) ON T2.[UsuaCod] = T1.[UsuaCod]) "
+                      "WHERE T1.[MenuCod] = ? and T1.[MenuOpt] = ? ORDER BY T1.[MenuCod], T1.[MenuOpt], T1.[UsuaCod] ",
+                      ReadMode::AllRows, 5, {ParamDef::shortInt(4), ParamDef::shortInt(2)},
+                      {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::text(10),
+                       ColumnDef::shortInt(), ColumnDef::shortInt()}},
+        StatementCase{"Users", wvzel2sql::users,
                       "SELECT [UsuaFecBaj], [UsuaNom], [UsuaCod] FROM [USUARI] WITH (NOLOCK) ORDER BY [UsuaCod] ",
-                      ReadMode::AllRows,
-                      5,
-                      {},
-                      {ColumnDef::date(), ColumnDef::text(10), ColumnDef::shortInt()}},
-        StatementCase{"Option",
-                      wvzel2sql::option,
+                      ReadMode::AllRows, 5, {}, {ColumnDef::date(), ColumnDef::text(10), ColumnDef::shortInt()}},
+        StatementCase{"Option", wvzel2sql::option,
                       "SELECT [MenuOpt], [MenuCod], [MenuOptPrg] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? and "
                       "[MenuOpt] = ? ORDER BY [MenuCod], [MenuOpt] ",
-                      ReadMode::FirstRowOnly,
-                      1,
-                      {ParamDef::shortInt(4), ParamDef::shortInt(2)},
+                      ReadMode::FirstRowOnly, 1, {ParamDef::shortInt(4), ParamDef::shortInt(2)},
                       {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(10)}},
-        StatementCase{"SubOptions",
-                      wvzel2sql::subOptions,
+        StatementCase{"SubOptions", wvzel2sql::subOptions,
                       "SELECT [MenuCod], [MenuOpt] FROM [OPCION] WITH (NOLOCK) WHERE [MenuCod] = ? ORDER BY [MenuCod], "
                       "[MenuOpt] ",
-                      ReadMode::AllRows,
-                      5,
-                      {ParamDef::shortInt(4)},
-                      {ColumnDef::shortInt(), ColumnDef::shortInt()}}),
+                      ReadMode::AllRows, 5, {ParamDef::shortInt(4)}, {ColumnDef::shortInt(), ColumnDef::shortInt()}}),
     [](const ::testing::TestParamInfo<StatementCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(WVzel2Statements, IdsAreDistinctAndNotTheMainMenus)
 {

@@ -50,206 +50,63 @@ QString s(const char *t)
     return QString::fromUtf8(t);
 }
 
+// One case a line or two: easier to read than one field a line.
+// clang-format off
 const ViewerCase Viewers[] = {
-    {"sales_header",
-     [](DossierService &p) {
-         QString t = s("FACTA  ");
-         double n = 15830;
-         p.wvvercab(t, n);
-     },
-     "Comprobante de venta",
-     "Nombre",
-     "Distribuidora Brasilera Ltda.",
-     -1,
-     {}},
+    {"sales_header", [](DossierService &p) { QString t = s("FACTA  "); double n = 15830; p.wvvercab(t, n); },
+     "Comprobante de venta", "Nombre", "Distribuidora Brasilera Ltda.", -1, {}},
     {"purchase_header",
-     [](DossierService &p) {
-         QString t = s("FACTC");
-         double n = 88123, c = 801;
-         p.wcvercab(t, n, c);
-     },
-     "Comprobante de compra",
-     "Total",
-     "1,655,000.00",
-     -1,
-     {}},
-    {"stock_header",
-     [](DossierService &p) {
-         QString t = s("TRAN");
-         double n = 4501;
-         p.wrvercab(t, n);
-     },
-     "Comprobante de stock",
-     "Destino",
-     "Planta Central",
-     -1,
-     {}},
-    {"payment_header",
-     [](DossierService &p) {
-         QString t = s("RECI");
-         double n = 1880;
-         p.wverjpag(t, n);
-     },
-     "Comprobante de pago",
-     "Concepto",
-     "Depósito seña pedido 1201",
-     1,
+     [](DossierService &p) { QString t = s("FACTC"); double n = 88123, c = 801; p.wcvercab(t, n, c); },
+     "Comprobante de compra", "Total", "1,655,000.00", -1, {}},
+    {"stock_header", [](DossierService &p) { QString t = s("TRAN"); double n = 4501; p.wrvercab(t, n); },
+     "Comprobante de stock", "Destino", "Planta Central", -1, {}},
+    {"payment_header", [](DossierService &p) { QString t = s("RECI"); double n = 1880; p.wverjpag(t, n); },
+     "Comprobante de pago", "Concepto", "Depósito seña pedido 1201", 1,
      {"1", "CHEQ", "SANT-0012870", "12870", "100,000.00"}},
-    {"sales_lines",
-     [](DossierService &p) {
-         QString t = s("FACTA");
-         double n = 15830;
-         p.wvverlin(t, n);
-     },
-     "Líneas del comprobante de venta",
-     "Fecha",
-     "20/03/24",
-     3,
+    {"sales_lines", [](DossierService &p) { QString t = s("FACTA"); double n = 15830; p.wvverlin(t, n); },
+     "Líneas del comprobante de venta", "Fecha", "20/03/24", 3,
      {"1", "1002", "Alfajor de maicena x 12", "1,200", "320.00", "384,000.00", "L2403-1002"}},
     {"purchase_lines",
-     [](DossierService &p) {
-         QString t = s("FACTC");
-         double n = 7713, c = 815;
-         p.wcverlin(t, n, c);
-     },
-     "Líneas del comprobante de compra",
-     "Proveedor",
-     "Molino San José",
-     2,
-     {}},
-    {"stock_lines",
-     [](DossierService &p) {
-         QString t = s("AJUS");
-         double n = 4533;
-         p.wverlitr(t, n);
-     },
-     "Líneas del comprobante de stock",
-     "Observaciones",
-     "Ajuste por rotura",
-     1,
+     [](DossierService &p) { QString t = s("FACTC"); double n = 7713, c = 815; p.wcverlin(t, n, c); },
+     "Líneas del comprobante de compra", "Proveedor", "Molino San José", 2, {}},
+    {"stock_lines", [](DossierService &p) { QString t = s("AJUS"); double n = 4533; p.wverlitr(t, n); },
+     "Líneas del comprobante de stock", "Observaciones", "Ajuste por rotura", 1,
      {"1", "1004", "Budín de limón", "-6", "L2403-1004"}},
-    {"sales_due_applied",
-     [](DossierService &p) {
-         QString t = s("NCRED");
-         double n = 610;
-         p.wvervafc(t, n);
-     },
-     "Vencimientos y aplicaciones de venta",
-     "Cliente",
-     "5077",
-     1,
-     {}},
-    {"sales_due",
-     [](DossierService &p) {
-         QString t = s("FACTA");
-         double n = 15830;
-         p.wvervenc(t, n);
-     },
-     "Vencimientos del comprobante de venta",
-     "Moneda",
-     "USD",
-     2,
+    {"sales_due_applied", [](DossierService &p) { QString t = s("NCRED"); double n = 610; p.wvervafc(t, n); },
+     "Vencimientos y aplicaciones de venta", "Cliente", "5077", 1, {}},
+    {"sales_due", [](DossierService &p) { QString t = s("FACTA"); double n = 15830; p.wvervenc(t, n); },
+     "Vencimientos del comprobante de venta", "Moneda", "USD", 2,
      {"1", "20/04/24", "253,000.00", "253,000.00"}},
     {"purchase_due_applied",
-     [](DossierService &p) {
-         QString t = s("FACTC");
-         double n = 45120, c = 830;
-         p.wcvervaf(t, n, c);
-     },
-     "Vencimientos y aplicaciones de compra",
-     "Cuenta",
-     "830",
-     1,
-     {}},
+     [](DossierService &p) { QString t = s("FACTC"); double n = 45120, c = 830; p.wcvervaf(t, n, c); },
+     "Vencimientos y aplicaciones de compra", "Cuenta", "830", 1, {}},
     {"purchase_due",
-     [](DossierService &p) {
-         QString t = s("FACTC");
-         double n = 2024117, c = 822;
-         p.wcvervenc(t, n, c);
-     },
-     "Vencimientos del comprobante de compra",
-     "Proveedor",
-     "Stampi Milano S.r.l.",
-     2,
-     {}},
-    {"order_deliveries",
-     [](DossierService &p) {
-         QString t = s("PEDIDO");
-         double n = 1201, m = 1;
-         p.wpdentr(t, n, m);
-     },
-     "Entregas del pedido",
-     "Observaciones",
-     "Pedido para contenedor 1",
-     4,
+     [](DossierService &p) { QString t = s("FACTC"); double n = 2024117, c = 822; p.wcvervenc(t, n, c); },
+     "Vencimientos del comprobante de compra", "Proveedor", "Stampi Milano S.r.l.", 2, {}},
+    {"order_deliveries", [](DossierService &p) { QString t = s("PEDIDO"); double n = 1201, m = 1; p.wpdentr(t, n, m); },
+     "Entregas del pedido", "Observaciones", "Pedido para contenedor 1", 4,
      {"1", "18/03/24", "1", "800", "30412"}},
     {"purchase_order_deliveries",
-     [](DossierService &p) {
-         QString t = s("ORDC");
-         double n = 560, c = 801, m = 1;
-         p.wocentr(t, n, c, m);
-     },
-     "Entregas de la orden de compra",
-     "Número",
-     "560",
-     2,
-     {}},
+     [](DossierService &p) { QString t = s("ORDC"); double n = 560, c = 801, m = 1; p.wocentr(t, n, c, m); },
+     "Entregas de la orden de compra", "Número", "560", 2, {}},
     {"documents_of_voucher",
-     [](DossierService &p) {
-         QString t = s("SEÑA   "), n = s("          9088");
-         double dd = 5040;
-         p.pverdoc2015(t, n, dd);
-     },
-     "Documentos del comprobante",
-     "Número",
-     "9088",
-     1,
+     [](DossierService &p) { QString t = s("SEÑA   "), n = s("          9088"); double dd = 5040; p.pverdoc2015(t, n, dd); },
+     "Documentos del comprobante", "Número", "9088", 1,
      {"CHEQ", "SANT-0012870", "12870", "05/03/24", "20/03/24", "Santander", "100,000.00", "Depositado"}},
     {"documents_of_payment_voucher",
-     [](DossierService &p) {
-         QString t = s("OPAG   "), n = s("          1702");
-         double dd = 0;
-         p.pverdoc2015(t, n, dd);
-     },
-     "Documentos del comprobante",
-     "Cuenta o deudor",
-     "0",
-     0,
-     {}},
-    {"document",
-     [](DossierService &p) {
-         QString c = s("CHEQ"), r = s("ITAU-0045521");
-         double n = 45521;
-         p.wverdocu(c, r, n);
-     },
-     "Documento",
-     "Estado",
-     "En cartera",
-     2,
-     {"1", "10/04/24", "Recibido en pago", "VEN", "PAGO", "9120"}},
+     [](DossierService &p) { QString t = s("OPAG   "), n = s("          1702"); double dd = 0; p.pverdoc2015(t, n, dd); },
+     "Documentos del comprobante", "Cuenta o deudor", "0", 0, {}},
+    {"document", [](DossierService &p) { QString c = s("CHEQ"), r = s("ITAU-0045521"); double n = 45521; p.wverdocu(c, r, n); },
+     "Documento", "Estado", "En cartera", 2, {"1", "10/04/24", "Recibido en pago", "VEN", "PAGO", "9120"}},
     {"sales_line_info",
-     [](DossierService &p) {
-         QString t = s("FACTA");
-         double n = 15830, l = 2;
-         p.pvmasinf(t, n, l);
-     },
-     "Información de la línea de venta",
-     "Información",
-     "Temperatura de conservación 4 °C",
-     1,
-     {}},
+     [](DossierService &p) { QString t = s("FACTA"); double n = 15830, l = 2; p.pvmasinf(t, n, l); },
+     "Información de la línea de venta", "Información", "Temperatura de conservación 4 °C", 1, {}},
     {"purchase_line_info",
-     [](DossierService &p) {
-         QString t = s("FACTC");
-         double n = 88123, c = 801, l = 1;
-         p.pcmasinf(t, n, c, l);
-     },
-     "Información de la línea de compra",
-     "Información",
-     "Certificado de origen adjunto",
-     1,
+     [](DossierService &p) { QString t = s("FACTC"); double n = 88123, c = 801, l = 1; p.pcmasinf(t, n, c, l); },
+     "Información de la línea de compra", "Información", "Certificado de origen adjunto", 1,
      {"L2403-3005", "02/03/24", "02/03/26", "Lote de proveedor"}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Programs, DossierViewers, ::testing::ValuesIn(Viewers),
                          [](const ::testing::TestParamInfo<ViewerCase> &i) { return std::string(i.param.name); });
@@ -257,37 +114,17 @@ INSTANTIATE_TEST_SUITE_P(Programs, DossierViewers, ::testing::ValuesIn(Viewers),
 TEST(DossierViewerMissing, AnObjectThatDoesNotExistIsReportedAndNoWindowOpens)
 {
     DossierDemo d;
-    struct Case
-    {
-        std::function<void()> call;
-        QString message;
-    };
+    // clang-format off
+    struct Case { std::function<void()> call; QString message; };
     const Case cases[] = {
-        {[&] {
-             QString t = "FACTA";
-             double n = 1;
-             d.service.wvvercab(t, n);
-         },
-         "No se encontró el comprobante de venta."},
-        {[&] {
-             QString t = "FACTC";
-             double n = 88123, c = 999;
-             d.service.wcverlin(t, n, c);
-         },
+        {[&] { QString t = "FACTA"; double n = 1; d.service.wvvercab(t, n); }, "No se encontró el comprobante de venta."},
+        {[&] { QString t = "FACTC"; double n = 88123, c = 999; d.service.wcverlin(t, n, c); },
          "No se encontró el comprobante de compra."},
-        {[&] {
-             QString c = "CHEQ", r = "NADA";
-             double n = 1;
-             d.service.wverdocu(c, r, n);
-         },
-         "No se encontró el documento."},
-        {[&] {
-             QString t = "FACTA";
-             double n = 15830, l = 99;
-             d.service.pvmasinf(t, n, l);
-         },
+        {[&] { QString c = "CHEQ", r = "NADA"; double n = 1; d.service.wverdocu(c, r, n); }, "No se encontró el documento."},
+        {[&] { QString t = "FACTA"; double n = 15830, l = 99; d.service.pvmasinf(t, n, l); },
          "No se encontró la línea del comprobante."},
     };
+    // clang-format on
     for (const Case &c : cases) {
         d.dialogs.clear();
         c.call();

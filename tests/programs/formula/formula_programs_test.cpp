@@ -170,15 +170,14 @@ TEST(FormulaPrograms, FormulaLookup)
         QDate date;
         QDate result;
     };
+    // clang-format off
     const Case cases[] = {
-        {1001, QDate(2024, 5, 31), QDate(2023, 1, 2)},
-        {1001, QDate(2024, 6, 1), QDate(2024, 6, 1)},
-        {1001, QDate(), QDate(2024, 6, 1)},
-        {1001, QDate(2022, 12, 31), QDate()},
-        {2003, QDate(2023, 1, 1), QDate(2022, 3, 1)},
-        {3002, QDate(2024, 1, 1), QDate()},
+        {1001, QDate(2024, 5, 31), QDate(2023, 1, 2)}, {1001, QDate(2024, 6, 1), QDate(2024, 6, 1)},
+        {1001, QDate(), QDate(2024, 6, 1)},           {1001, QDate(2022, 12, 31), QDate()},
+        {2003, QDate(2023, 1, 1), QDate(2022, 3, 1)}, {3002, QDate(2024, 1, 1), QDate()},
         {99999, QDate(), QDate()},
     };
+    // clang-format on
     Demo demo;
     for (const Case &c : cases) {
         double prod = c.product;

@@ -128,30 +128,26 @@ TEST_P(MenuLoopCheck, RefusesAWayBackToTheMenu)
 const char *loopVia3 = "Opción 2: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 2). "
                        "Los menús no pueden formar un ciclo.";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuLoopCheck,
-    ::testing::Values(LoopCase{"NoSubMenus", {"VFAC", "VREM"}, {{3, {2}}}, ""},
-                      LoopCase{"SubMenuWithoutWayBack", {"M3"}, {{3, {4}}, {4, {}}}, ""},
-                      LoopCase{"DirectWayBack", {"VFAC", "M3"}, {{3, {2}}}, loopVia3},
-                      LoopCase{"TaskMenuCountsToo", {"VFAC", "z3"}, {{3, {2}}}, loopVia3},
-                      LoopCase{
-                          "LongerWayBack",
-                          {"M3"},
-                          {{3, {4}}, {4, {5}}, {5, {2}}},
-                          "Opción 1: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 4 → 5 → 2). "
-                          "Los menús no pueden formar un ciclo."},
-                      LoopCase{"ShortestWayIsNamed",
-                               {"M3"},
-                               {{3, {4, 6}}, {4, {5}}, {5, {2}}, {6, {2}}},
-                               "Opción 1: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 6 → 2). "
-                               "Los menús no pueden formar un ciclo."},
-                      // a loop among other menus is not this menu's fault, and must not hang the check
-                      LoopCase{"LoopElsewhereOnly", {"M3"}, {{3, {6}}, {6, {7}}, {7, {6, 3}}}, ""},
-                      LoopCase{"SecondSubMenuLoops",
-                               {"M4", "M3"},
-                               {{4, {5}}, {3, {8}}, {8, {2}}},
-                               "Opción 2: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 8 → 2). "
-                               "Los menús no pueden formar un ciclo."}),
+    ::testing::Values(
+        LoopCase{"NoSubMenus", {"VFAC", "VREM"}, {{3, {2}}}, ""},
+        LoopCase{"SubMenuWithoutWayBack", {"M3"}, {{3, {4}}, {4, {}}}, ""},
+        LoopCase{"DirectWayBack", {"VFAC", "M3"}, {{3, {2}}}, loopVia3},
+        LoopCase{"TaskMenuCountsToo", {"VFAC", "z3"}, {{3, {2}}}, loopVia3},
+        LoopCase{"LongerWayBack", {"M3"}, {{3, {4}}, {4, {5}}, {5, {2}}},
+                 "Opción 1: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 4 → 5 → 2). "
+                 "Los menús no pueden formar un ciclo."},
+        LoopCase{"ShortestWayIsNamed", {"M3"}, {{3, {4, 6}}, {4, {5}}, {5, {2}}, {6, {2}}},
+                 "Opción 1: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 6 → 2). "
+                 "Los menús no pueden formar un ciclo."},
+        // a loop among other menus is not this menu's fault, and must not hang the check
+        LoopCase{"LoopElsewhereOnly", {"M3"}, {{3, {6}}, {6, {7}}, {7, {6, 3}}}, ""},
+        LoopCase{"SecondSubMenuLoops", {"M4", "M3"}, {{4, {5}}, {3, {8}}, {8, {2}}},
+                 "Opción 2: el submenú abre el menú 3, que vuelve a llevar a este menú (2 → 3 → 8 → 2). "
+                 "Los menús no pueden formar un ciclo."}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace
