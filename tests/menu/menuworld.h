@@ -3,6 +3,7 @@
 #include "components/treecontrol.h"
 #include "services/menukeys.h"
 #include "menutree/menustack.h"
+#include "programs/session/zeltimer.h"
 #include "menu/wvzelpanel.h"
 #include "tests/support/screen/menuscreenworld.h"
 
@@ -70,8 +71,8 @@ struct MenuWorld : MenuScreenWorld<WVzelPanel>
 
     static QString menuFixture() { return QString::fromUtf8(MenuTablesSql) + QString::fromUtf8(MenuFixtureSql); }
 
-    // A delayed-key timer that sends its keys, instead of the recording one.
-    void useKeySendingTimer() { services.timers = &keyTimers; }
+    // The application's delayed-key timer instead of the recording one.
+    void useRealTimer() { services.timers = &realTimers; }
 
     ListBox &lista() { return *panel->lista(); }
 
@@ -115,7 +116,7 @@ struct MenuWorld : MenuScreenWorld<WVzelPanel>
 
     void doubleClickItem(int item) { doubleClick(lista(), item); }
 
-    KeySendingZeltimerFactory keyTimers;
+    QtZeltimerFactory realTimers;
     QStringList ran;                // modules run, in order
     QStringList eventsWhileRunning; // the screen's current event while each module ran
     std::function<void(const QString &)> onRun;

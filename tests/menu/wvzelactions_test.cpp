@@ -39,7 +39,7 @@ class WVzelRun : public ::testing::TestWithParam<Trigger>
 TEST_P(WVzelRun, BranchCheckAuditThenModuleFromTheDelayedF12)
 {
     MenuWorld w;
-    w.useKeySendingTimer();
+    w.useRealTimer();
     WVzelPanel &p = w.open();
     QStringList sessionCallsAtRun;
     w.onRun = [&](const QString &) { sessionCallsAtRun = w.session.callNames(); };

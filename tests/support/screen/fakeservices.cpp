@@ -1,10 +1,4 @@
 #include "tests/support/screen/fakeservices.h"
-
-#include <QApplication>
-#include <QRegularExpression>
-#include <QTest>
-#include <QWidget>
-
 QStringList CallRecorder::callNames() const
 {
     QStringList names;
@@ -112,45 +106,4 @@ std::unique_ptr<zeltimer> FakeZeltimerFactory::create()
 {
     ++created;
     return std::make_unique<CountedZeltimer>(&starts, m_alive);
-}
-
-KeySendingZeltimer::KeySendingZeltimer()
-{
-    m_timer.setSingleShot(true);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { deliver(); });
-}
-
-void KeySendingZeltimer::start(const QString &keys, int delay)
-{
-    static const QRegularExpression braced(QStringLiteral("\\{([A-Z0-9]+)\\}"));
-    m_pending.clear();
-    for (const QRegularExpressionMatch &m : braced.globalMatch(keys.toUpper())) {
-        const QString name = m.captured(1);
-        bool isNumber = false;
-        const int f = name.mid(1).toInt(&isNumber);
-        if (name.startsWith(u'F') && isNumber && f >= 1 && f <= 12)
-            m_pending << Qt::Key_F1 + f - 1;
-        else if (name == QStringLiteral("ENTER"))
-            m_pending << Qt::Key_Return;
-        else if (name == QStringLiteral("ESC"))
-            m_pending << Qt::Key_Escape;
-    }
-    m_timer.start(qMax(0, delay));
-}
-
-void KeySendingZeltimer::deliver()
-{
-    for (const int key : std::exchange(m_pending, {})) {
-        QWidget *target = QApplication::focusWidget();
-        if (!target)
-            target = QApplication::activeWindow();
-        if (!target)
-            return;
-        QTest::keyClick(target, Qt::Key(key));
-    }
-}
-
-std::unique_ptr<zeltimer> KeySendingZeltimerFactory::create()
-{
-    return std::make_unique<KeySendingZeltimer>();
 }

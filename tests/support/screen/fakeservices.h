@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QVariant>
 #include <functional>
 
@@ -99,26 +98,4 @@ public:
 
 private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
-};
-
-// Timers that do send their keys: once the delay has passed, each key reaches the focused control
-// (or the active window) as a key press, after the event that started the timer has ended. Keys are
-// braced names only: "{F1}" to "{F12}", "{ENTER}", "{ESC}".
-class KeySendingZeltimer : public zeltimer
-{
-public:
-    KeySendingZeltimer();
-    void start(const QString &keys, int delay) override;
-
-private:
-    void deliver();
-
-    QTimer m_timer;
-    QList<int> m_pending;
-};
-
-class KeySendingZeltimerFactory : public ZeltimerFactory
-{
-public:
-    std::unique_ptr<zeltimer> create() override;
 };
