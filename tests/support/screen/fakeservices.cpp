@@ -1,4 +1,5 @@
 #include "tests/support/screen/fakeservices.h"
+
 QStringList CallRecorder::callNames() const
 {
     QStringList names;
