@@ -2,6 +2,7 @@
 
 #include "db/error.h"
 #include "db/odbc_p.h"
+#include "db/secrets.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -9,20 +10,6 @@
 namespace db {
 
 namespace {
-
-// A braced value may hold "}}", an escaped brace: the secret runs to the brace that closes it.
-QString secretOf(const QString &connectionString)
-{
-    static const QRegularExpression re(QStringLiteral(R"((?:^|;)\s*(?:PWD|Password)\s*=\s*(\{(?:[^}]|\}\})*\}|[^;]*))"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(connectionString);
-    if (!m.hasMatch())
-        return {};
-    QString value = m.captured(1).trimmed();
-    if (value.startsWith(QLatin1Char('{')) && value.endsWith(QLatin1Char('}')))
-        value = value.mid(1, value.size() - 2).replace(QLatin1String("}}"), QLatin1String("}"));
-    return value;
-}
 
 // The driver managers and drivers answer in English; the user gets the gist in Spanish first.
 QString openHint(const Diagnostics &diags)
@@ -110,11 +97,9 @@ SQLRETURN ConnectionImpl::failWith(const QString &message)
 Connection::Connection(const QString &connectionString) : m_impl(std::make_unique<ConnectionImpl>())
 {
     ConnectionImpl &d = *m_impl;
-    const QString secret = secretOf(connectionString);
     auto failOpen = [&](const Diagnostics &diags) {
-        QString text = describe(diags);
-        if (secret.size() >= 3)
-            text.replace(secret, QStringLiteral("****"));
+        // the driver manager may repeat the string, or only the password, in a form of its own
+        const QString text = maskSecrets(describe(diags), connectionString);
         const Diagnostic first = diags.isEmpty() ? Diagnostic{} : diags.first();
         QString message =
             QStringLiteral("No se pudo abrir la conexión con la base de datos (%1).").arg(masked(connectionString));
@@ -245,12 +230,7 @@ int Connection::repeatedCalls() const
 
 QString Connection::masked(const QString &connectionString)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(((?:^|;)\s*(?:PWD|Password)\s*=\s*)(\{(?:[^}]|\}\})*\}|[^;]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = connectionString;
-    out.replace(re, QStringLiteral("\\1****"));
-    return out;
+    return maskSecrets(connectionString);
 }
 
 } // namespace db

@@ -1,3 +1,5 @@
+#include "db/connection.h"
+#include "db/error.h"
 #include "db/secrets.h"
 
 #include <gtest/gtest.h>
@@ -49,5 +51,25 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"NoSecretNoChange", QStringLiteral("Driver=SQLite3;Database=a.db;"), QStringLiteral("Driver=SQLite3;Database=a.db;"), QStringLiteral("Driver=SQLite3;Database=a.db;")}),
     [](const auto &info) { return std::string(info.param.name); });
 // clang-format on
+
+// The driver manager repeats the driver's name, and whatever was glued to it, in its own message.
+TEST(Secrets, AFailedOpenNeverShowsThePassword)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {QStringLiteral("Driver=Nada PWD=Secreto99;UID=u"), QStringLiteral("Secreto99")},
+        {QStringLiteral("Driver=Nada\nPassword=Secreto99"), QStringLiteral("Secreto99")},
+        {QStringLiteral("Driver={Nada Password=\"Sec;reto99\"};UID=u"), QStringLiteral("reto99")},
+        {QStringLiteral("Driver={Nada Pwd=xy};UID=u"), QStringLiteral("xy")},
+    };
+    for (const auto &[connection, secret] : cases) {
+        try {
+            db::Connection c(connection);
+            ADD_FAILURE() << "se abrió " << connection.toStdString();
+        } catch (const db::Error &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("****"))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(secret)) << e.message().toStdString();
+        }
+    }
+}
 
 } // namespace
