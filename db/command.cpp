@@ -100,6 +100,7 @@ public:
     void run(const QVariantList &params)
     {
         bind(params);
+        ++connection.impl().executeCount;
         const SQLRETURN rc = SQLExecute(stmt);
         if (!succeeded(rc) && rc != SQL_NO_DATA)
             raise(QStringLiteral("No se pudo ejecutar la sentencia"), SQL_HANDLE_STMT, stmt);
@@ -201,6 +202,7 @@ QVariant Command::scalar(const QVariantList &params)
 {
     m_impl->run(params);
     QVariant out;
+    ++m_impl->connection.impl().fetchCount;
     const SQLRETURN rc = SQLFetch(m_impl->stmt);
     if (succeeded(rc))
         out = m_impl->columnValue(1);
@@ -217,6 +219,7 @@ QList<QVariantList> Command::rows(const QVariantList &params)
     SQLNumResultCols(m_impl->stmt, &columns);
     QList<QVariantList> out;
     for (;;) {
+        ++m_impl->connection.impl().fetchCount;
         const SQLRETURN rc = SQLFetch(m_impl->stmt);
         if (rc == SQL_NO_DATA)
             break;

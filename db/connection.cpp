@@ -29,6 +29,67 @@ QString openHint(const Diagnostics &diags)
     return {};
 }
 
+// The text without WITH (NOLOCK) hints and, with quoteNames, with bracketed names as standard
+// quoted identifiers; string literals and names are copied as they are.
+QString withoutHints(const QString &sql, bool quoteNames)
+{
+    static const QRegularExpression hint(QStringLiteral(R"(\s+WITH\s*\(\s*NOLOCK\s*\))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    out.reserve(sql.size() + 8);
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto copyQuoted = [&](QChar quote) {
+        // up to the closing quote; a doubled quote stands for itself
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (sql.at(j) == quote) {
+                if (j + 1 < n && sql.at(j + 1) == quote) {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++j;
+        }
+        out += QStringView(sql).mid(i, std::min(j + 1, n) - i);
+        i = j + 1;
+    };
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            copyQuoted(c);
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype close = sql.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0) {
+                out += QStringView(sql).mid(i);
+                break;
+            }
+            if (quoteNames) {
+                QString name = sql.mid(i + 1, close - i - 1);
+                name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+                out += QLatin1Char('"') + name + QLatin1Char('"');
+            } else {
+                out += QStringView(sql).mid(i, close - i + 1);
+            }
+            i = close + 1;
+        } else if (c.isSpace()) {
+            const QRegularExpressionMatch m =
+                hint.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch()) {
+                i = m.capturedEnd();
+            } else {
+                out += c;
+                ++i;
+            }
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 Diagnostics readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
@@ -94,6 +155,15 @@ SQLRETURN ConnectionImpl::failWith(const QString &message)
     return SQL_ERROR;
 }
 
+void ConnectionImpl::setWaiting(bool on)
+{
+    if (waiting == on)
+        return;
+    waiting = on;
+    if (waitObserver)
+        waitObserver(on);
+}
+
 Connection::Connection(const QString &connectionString) : m_impl(std::make_unique<ConnectionImpl>())
 {
     ConnectionImpl &d = *m_impl;
@@ -149,6 +219,8 @@ Connection::Connection(const QString &connectionString) : m_impl(std::make_uniqu
         d.dialect = Dialect::SqlServer;
     else if (d.dbmsName.contains(QLatin1String("SQLite"), Qt::CaseInsensitive))
         d.dialect = Dialect::Sqlite;
+    else if (d.dbmsName.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
+        d.dialect = Dialect::PostgreSql;
 }
 
 Connection::~Connection()
@@ -180,13 +252,18 @@ QString Connection::dbmsName() const
 
 QString Connection::adaptSql(const QString &sql) const
 {
-    if (m_impl->dialect != Dialect::Sqlite)
-        return sql;
-    static const QRegularExpression hint(QStringLiteral(R"(\s+WITH\s*\(\s*NOLOCK\s*\))"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    QString out = sql;
-    out.replace(hint, QString());
-    return out;
+    return adaptSql(m_impl->dialect, sql);
+}
+
+QString Connection::adaptSql(Dialect dialect, const QString &sql)
+{
+    switch (dialect) {
+    case Dialect::Sqlite: return withoutHints(sql, false);
+    case Dialect::PostgreSql: return withoutHints(sql, true);
+    case Dialect::SqlServer:
+    case Dialect::Other: break;
+    }
+    return sql;
 }
 
 void Connection::setErrorSink(ErrorSink sink)
@@ -200,6 +277,25 @@ void Connection::reportError(const QString &message) const
         m_impl->sink(message);
     else
         qWarning().noquote() << message;
+}
+
+bool Connection::reportOnce(const QString &key, const QString &message)
+{
+    if (m_impl->reported.contains(key))
+        return false;
+    m_impl->reported.insert(key);
+    reportError(message);
+    return true;
+}
+
+void Connection::beginUserAction()
+{
+    m_impl->reported.clear();
+}
+
+void Connection::setWaitObserver(WaitObserver observer)
+{
+    m_impl->waitObserver = std::move(observer);
 }
 
 void Connection::setRetryPolicy(int maxRepeats, int pauseMs)
@@ -221,6 +317,16 @@ int Connection::repeatPauseMs() const
 int Connection::prepareCount() const
 {
     return m_impl->prepareCount;
+}
+
+int Connection::executeCount() const
+{
+    return m_impl->executeCount;
+}
+
+int Connection::fetchCount() const
+{
+    return m_impl->fetchCount;
 }
 
 int Connection::repeatedCalls() const

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <sql.h>
@@ -61,8 +62,8 @@ struct Declaration
     bool bound = false;
     bool columnsChecked = false;
     bool open = false;
+    bool exhausted = false; // the last block came back short: the result has no more rows
     bool reading = false; // inside a read() loop, to refuse re-entry
-    bool rangeReported = false;
     SQLULEN fetched = 0;
     SQLULEN current = 0;
     std::vector<SQLUSMALLINT> rowStatus;
@@ -85,10 +86,15 @@ public:
     Dialect dialect = Dialect::Other;
     QString dbmsName;
     ErrorSink sink;
+    WaitObserver waitObserver;
+    bool waiting = false;
+    QSet<QString> reported; // keys reported since the user last did something
     int maxRepeats = 20;
     int pauseMs = 50;
     int repeats = 0;
     int prepareCount = 0;
+    int executeCount = 0;
+    int fetchCount = 0;
     bool inTransaction = false;
     int transactionDepth = 0;
     bool rollbackOnly = false;
@@ -102,6 +108,7 @@ public:
     void begin(const QString &operation, const Declaration *decl);
     SQLRETURN fail(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE h);
     SQLRETURN failWith(const QString &message);
+    void setWaiting(bool on);
 };
 
 } // namespace db

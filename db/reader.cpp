@@ -20,9 +20,10 @@ int ensureDeclared(Connection &connection, StatementHandle &handle, const Statem
         // wrong columns.
         const Declaration *decl = connection.impl().declaration(h);
         if (!decl || (!decl->sql.isSharedWith(def.sql) && decl->sql != def.sql)) {
-            connection.reportError(
+            const QString message =
                 QStringLiteral("La sentencia «%1» del módulo %2 ya está declarada con otro texto SQL.")
-                    .arg(def.id, def.module));
+                    .arg(def.id, def.module);
+            connection.reportOnce(message, message);
             return -1;
         }
         handle.handle = h;
@@ -50,16 +51,18 @@ bool readWhile(Connection &connection, StatementHandle &handle, const StatementD
         return false;
     Declaration *decl = connection.impl().declaration(h);
     if (decl->reading) {
-        connection.reportError(QStringLiteral("La sentencia «%1» del módulo %2 ya se está leyendo; no puede leerse de "
-                                              "nuevo dentro de su propio recorrido.")
-                                   .arg(def.id, def.module));
+        const QString message = QStringLiteral("La sentencia «%1» del módulo %2 ya se está leyendo; no puede leerse "
+                                               "de nuevo dentro de su propio recorrido.")
+                                    .arg(def.id, def.module);
+        connection.reportOnce(message, message);
         return false;
     }
     if (params.size() != qsizetype(def.params.size())) {
-        connection.reportError(QStringLiteral("La sentencia «%1» del módulo %2 espera %3 parámetros y recibió %4.")
-                                   .arg(def.id, def.module)
-                                   .arg(def.params.size())
-                                   .arg(params.size()));
+        const QString message = QStringLiteral("La sentencia «%1» del módulo %2 espera %3 parámetros y recibió %4.")
+                                    .arg(def.id, def.module)
+                                    .arg(def.params.size())
+                                    .arg(params.size());
+        connection.reportOnce(message, message);
         return false;
     }
     for (qsizetype i = 0; i < params.size(); ++i)

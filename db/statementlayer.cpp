@@ -112,16 +112,21 @@ SQLRETURN bindAll(ConnectionImpl &d, Declaration &decl)
 
 SQLRETURN fetchBlock(ConnectionImpl &d, Declaration &decl)
 {
-    std::fill(decl.rowStatus.begin(), decl.rowStatus.end(), SQLUSMALLINT(SQL_ROW_NOROW));
     decl.fetched = 0;
+    decl.current = 0;
+    // A block shorter than asked for was the last one; asking again would cost a round trip.
+    if (decl.exhausted)
+        return SQL_NO_DATA;
+    std::fill(decl.rowStatus.begin(), decl.rowStatus.end(), SQLUSMALLINT(SQL_ROW_NOROW));
+    ++d.fetchCount;
     const SQLRETURN rc = SQLFetch(decl.stmt);
     if (rc == SQL_NO_DATA)
         return SQL_NO_DATA;
     if (!succeeded(rc))
         return d.fail(rc, SQL_HANDLE_STMT, decl.stmt);
-    decl.current = 0;
     if (decl.fetched == 0)
         return SQL_NO_DATA;
+    decl.exhausted = decl.fetched < decl.rowStatus.size();
     return rc;
 }
 
@@ -313,6 +318,7 @@ int FetchFirst(Connection &connection, int handle)
         if (!succeeded(rc))
             return rc;
     }
+    ++d.executeCount;
     rc = SQLExecute(decl->stmt);
     if (!succeeded(rc) && rc != SQL_NO_DATA)
         return d.fail(rc, SQL_HANDLE_STMT, decl->stmt);
@@ -328,8 +334,7 @@ int FetchFirst(Connection &connection, int handle)
         }
         decl->columnsChecked = true;
     }
-    decl->rangeReported = false;
-    decl->current = 0;
+    decl->exhausted = false;
     return fetchBlock(d, *decl);
 }
 
@@ -396,15 +401,12 @@ int ReadColumn(Connection &connection, int handle, int position)
         const SQLBIGINT lo = isShort ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
         const SQLBIGINT hi = isShort ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
         if (v < lo || v > hi) {
-            if (!decl->rangeReported) {
-                decl->rangeReported = true;
-                connection.reportError(
-                    QStringLiteral(
-                        "Valor fuera de rango en la columna %1 de la sentencia «%2» (%3): %4; se lee como 0.")
-                        .arg(position)
-                        .arg(decl->id, decl->module)
-                        .arg(qlonglong(v)));
-            }
+            connection.reportOnce(
+                QStringLiteral("range\x1f%1\x1f%2").arg(decl->id).arg(position),
+                QStringLiteral("Valor fuera de rango en la columna %1 de la sentencia «%2» (%3): %4; se lee como 0.")
+                    .arg(position)
+                    .arg(decl->id, decl->module)
+                    .arg(qlonglong(v)));
             v = 0;
         }
         col.number = double(v);
@@ -459,11 +461,13 @@ int HandleReturnCode(Connection &connection, int returnCode)
     if (returnCode == SQL_NO_DATA || returnCode == EndOfData) {
         connection.RepeatCall = 0;
         d.repeats = 0;
+        d.setWaiting(false);
         return EndOfData;
     }
     if (returnCode == SQL_SUCCESS || returnCode == SQL_SUCCESS_WITH_INFO) {
         connection.RepeatCall = 0;
         d.repeats = 0;
+        d.setWaiting(false);
         return returnCode;
     }
     const bool isFetch = d.last.operation == QLatin1String("FetchFirst") ||
@@ -472,6 +476,7 @@ int HandleReturnCode(Connection &connection, int returnCode)
     if (transient && connection.RepeatCall != 0 && d.repeats < d.maxRepeats) {
         ++d.repeats;
         ++d.repeatedCalls;
+        d.setWaiting(true);
         if (d.pauseMs > 0)
             QThread::msleep(unsigned(d.pauseMs));
         return EndOfData;
@@ -494,7 +499,8 @@ int HandleReturnCode(Connection &connection, int returnCode)
     connection.RepeatCall = 0;
     d.repeats = 0;
     d.last.diagnostics.clear();
-    connection.reportError(message);
+    d.setWaiting(false);
+    connection.reportOnce(message, message);
     return EndOfData;
 }
 

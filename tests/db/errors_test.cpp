@@ -112,22 +112,62 @@ TEST(Connection, MaskedHidesEveryPassword)
         EXPECT_EQ(db::Connection::masked(in), out) << in.toStdString();
 }
 
-TEST(Connection, KnowsItsDialectAndStripsTheHintsForSqlite)
+TEST(Connection, KnowsItsDialect)
 {
     SqliteFixture fx(Table);
     EXPECT_EQ(fx.connection().dialect(), db::Dialect::Sqlite);
-    const QList<QPair<QString, QString>> cases = {
-        {QStringLiteral("SELECT [A] FROM [T] WITH (NOLOCK) ORDER BY [A]"),
-         QStringLiteral("SELECT [A] FROM [T] ORDER BY [A]")},
-        {QStringLiteral("SELECT T1.[A] FROM ([T] T1 WITH (NOLOCK) INNER JOIN [U] T2 with(nolock) ON T2.[A] = T1.[A])"),
-         QStringLiteral("SELECT T1.[A] FROM ([T] T1 INNER JOIN [U] T2 ON T2.[A] = T1.[A])")},
-        {QStringLiteral("SELECT [A] FROM [T]  WITH ( NOLOCK )\nWHERE [A] = ?"),
-         QStringLiteral("SELECT [A] FROM [T]\nWHERE [A] = ?")},
-        {QStringLiteral("SELECT [WITH] FROM [T]"), QStringLiteral("SELECT [WITH] FROM [T]")},
-    };
-    for (const auto &[in, out] : cases)
-        EXPECT_EQ(fx.connection().adaptSql(in), out) << in.toStdString();
+    const QString text = QStringLiteral("SELECT [A] FROM [T] WITH (NOLOCK)");
+    EXPECT_EQ(fx.connection().adaptSql(text), db::Connection::adaptSql(db::Dialect::Sqlite, text));
 }
+
+struct AdaptCase
+{
+    const char *name;
+    QString sql;
+    QString sqlite;
+    QString postgres; // SQL Server and unknown engines get the text unchanged
+};
+
+class AdaptSql : public ::testing::TestWithParam<AdaptCase>
+{
+};
+
+TEST_P(AdaptSql, EachDialectGetsTheTextItRuns)
+{
+    const AdaptCase &c = GetParam();
+    EXPECT_EQ(db::Connection::adaptSql(db::Dialect::Sqlite, c.sql), c.sqlite);
+    EXPECT_EQ(db::Connection::adaptSql(db::Dialect::PostgreSql, c.sql), c.postgres);
+    EXPECT_EQ(db::Connection::adaptSql(db::Dialect::SqlServer, c.sql), c.sql);
+    EXPECT_EQ(db::Connection::adaptSql(db::Dialect::Other, c.sql), c.sql);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Dialects, AdaptSql,
+    ::testing::Values(
+        AdaptCase{"Hint", QStringLiteral("SELECT [A] FROM [T] WITH (NOLOCK) ORDER BY [A]"),
+                  QStringLiteral("SELECT [A] FROM [T] ORDER BY [A]"), QStringLiteral(R"(SELECT "A" FROM "T" ORDER BY "A")")},
+        AdaptCase{"HintsInAJoinInAnyCase",
+                  QStringLiteral("SELECT T1.[A] FROM ([T] T1 WITH (NOLOCK) INNER JOIN [U] T2 with(nolock) ON T2.[A] = T1.[A])"),
+                  QStringLiteral("SELECT T1.[A] FROM ([T] T1 INNER JOIN [U] T2 ON T2.[A] = T1.[A])"),
+                  QStringLiteral(R"(SELECT T1."A" FROM ("T" T1 INNER JOIN "U" T2 ON T2."A" = T1."A"))")},
+        AdaptCase{"HintWithBlanksBeforeALineEnd", QStringLiteral("SELECT [A] FROM [T]  WITH ( NOLOCK )\nWHERE [A] = ?"),
+                  QStringLiteral("SELECT [A] FROM [T]\nWHERE [A] = ?"), QStringLiteral("SELECT \"A\" FROM \"T\"\nWHERE \"A\" = ?")},
+        AdaptCase{"KeywordAsAName", QStringLiteral("SELECT [WITH] FROM [T]"), QStringLiteral("SELECT [WITH] FROM [T]"),
+                  QStringLiteral(R"(SELECT "WITH" FROM "T")")},
+        AdaptCase{"BracketsInALiteralStay", QStringLiteral("SELECT [A] FROM [T] WHERE [B] = '[x]' OR [B] = 'it''s [y]'"),
+                  QStringLiteral("SELECT [A] FROM [T] WHERE [B] = '[x]' OR [B] = 'it''s [y]'"),
+                  QStringLiteral(R"(SELECT "A" FROM "T" WHERE "B" = '[x]' OR "B" = 'it''s [y]')")},
+        AdaptCase{"HintInALiteralStays", QStringLiteral("SELECT 'a WITH (NOLOCK)' FROM [T]"),
+                  QStringLiteral("SELECT 'a WITH (NOLOCK)' FROM [T]"), QStringLiteral(R"(SELECT 'a WITH (NOLOCK)' FROM "T")")},
+        AdaptCase{"QuoteInsideABracketedName", QStringLiteral("SELECT [a\"b] FROM [T]"),
+                  QStringLiteral("SELECT [a\"b] FROM [T]"), QStringLiteral(R"(SELECT "a""b" FROM "T")")},
+        AdaptCase{"AccentedNames", QStringLiteral("SELECT [Año], [Peña] FROM [TABLA]"),
+                  QStringLiteral("SELECT [Año], [Peña] FROM [TABLA]"), QStringLiteral(R"(SELECT "Año", "Peña" FROM "TABLA")")},
+        AdaptCase{"UnclosedBracketIsLeftAlone", QStringLiteral("SELECT [A FROM T"), QStringLiteral("SELECT [A FROM T"),
+                  QStringLiteral("SELECT [A FROM T")}),
+    [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Errors, BadStatementIsReportedOnceAndEndsTheRead)
 {
@@ -147,6 +187,35 @@ TEST(Errors, BadStatementIsReportedOnceAndEndsTheRead)
     EXPECT_TRUE(errors.first().contains(QStringLiteral("NOHAY")));
     EXPECT_TRUE(SqlState.match(errors.first()).hasMatch());
     EXPECT_EQ(fx.connection().RepeatCall, 0);
+}
+
+TEST(Errors, SameErrorIsReportedOnceUntilTheUserActs)
+{
+    SqliteFixture fx(Table);
+    db::Connection &conn = fx.connection();
+    QStringList errors;
+    conn.setErrorSink([&](const QString &m) { errors << m; });
+    auto bad = Users;
+    bad.id = QStringLiteral("TEST.bad");
+    bad.sql = QStringLiteral("SELECT [UsuaNom], [UsuaCod] FROM [NOHAY]");
+    auto other = bad;
+    other.id = QStringLiteral("TEST.other");
+    db::StatementHandle h, o;
+    for (int i = 0; i < 3; ++i)
+        db::read(conn, h, bad, {}, [](const db::Row &) {});
+    EXPECT_EQ(errors.size(), 1);
+    db::read(conn, o, other, {}, [](const db::Row &) {}); // another statement is another error
+    EXPECT_EQ(errors.size(), 2);
+    conn.beginUserAction();
+    db::read(conn, h, bad, {}, [](const db::Row &) {});
+    db::read(conn, h, bad, {}, [](const db::Row &) {});
+    EXPECT_EQ(errors.size(), 3);
+    EXPECT_EQ(errors.at(2), errors.at(0));
+    // a good read in between reads as always
+    int rows = 0;
+    db::StatementHandle u;
+    db::read(conn, u, Users, {}, [&](const db::Row &) { ++rows; });
+    EXPECT_EQ(rows, 3);
 }
 
 TEST(Errors, MoreColumnsBoundThanSelectedIsReportedNotRead)
@@ -230,7 +299,12 @@ TEST(Busy, LockThatStaysIsRepeatedThenReportedOnceAndTheLoopEnds)
     auto conn = impatient(fx);
     conn->setRetryPolicy(3, 5);
     QStringList errors;
-    conn->setErrorSink([&](const QString &m) { errors << m; });
+    QList<bool> waits;
+    conn->setErrorSink([&](const QString &m) {
+        waits << false; // the wait is over before the box shows
+        errors << m;
+    });
+    conn->setWaitObserver([&](bool waiting) { waits << waiting; });
     db::StatementHandle h;
     int rows = 0;
     {
@@ -239,14 +313,16 @@ TEST(Busy, LockThatStaysIsRepeatedThenReportedOnceAndTheLoopEnds)
     }
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(conn->repeatedCalls(), 3);
+    EXPECT_EQ(waits, (QList<bool>{true, false, false}));
     ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
     EXPECT_TRUE(errors.first().contains(QStringLiteral("ocupada"))) << errors.first().toStdString();
     EXPECT_EQ(conn->RepeatCall, 0);
 
-    // once the other program lets go, the same statement reads normally
+    // once the other program lets go, the same statement reads normally, without waiting
     EXPECT_TRUE(db::read(*conn, h, Users, {}, [&](const db::Row &) { ++rows; }));
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(waits.size(), 3);
 }
 
 TEST(Busy, LockReleasedWhileRepeatingGivesTheRowsWithoutAnError)
@@ -256,6 +332,8 @@ TEST(Busy, LockReleasedWhileRepeatingGivesTheRowsWithoutAnError)
     conn->setRetryPolicy(1000, 10); // room for a slow machine; the lock goes after 150 ms
     QStringList errors;
     conn->setErrorSink([&](const QString &m) { errors << m; });
+    QList<bool> waits;
+    conn->setWaitObserver([&](bool waiting) { waits << waiting; });
     Locker lock(fx.path());
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -269,6 +347,7 @@ TEST(Busy, LockReleasedWhileRepeatingGivesTheRowsWithoutAnError)
     EXPECT_EQ(names, (QStringList{QStringLiteral("Supervisor"), QStringLiteral("Ana"), QStringLiteral("Peñarol")}));
     EXPECT_GT(conn->repeatedCalls(), 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(waits, (QList<bool>{true, false}));
 }
 
 TEST(Busy, RepeatCountStartsAgainForEachFetch)
@@ -280,6 +359,7 @@ TEST(Busy, RepeatCountStartsAgainForEachFetch)
     conn->setErrorSink([&](const QString &m) { errors << m; });
     db::StatementHandle h;
     for (int attempt = 1; attempt <= 2; ++attempt) {
+        conn->beginUserAction(); // the user tries again
         Locker lock(fx.path());
         EXPECT_FALSE(db::read(*conn, h, Users, {}, [](const db::Row &) {}));
         EXPECT_EQ(conn->repeatedCalls(), 2 * attempt);

@@ -234,7 +234,7 @@ TEST(Reader, ReadingAStatementInsideItsOwnLoopIsRefusedWithoutBreakingTheLoop)
     });
     EXPECT_EQ(outer, 7);
     EXPECT_EQ(nested, 0);
-    EXPECT_EQ(sink.errors.size(), 7);
+    EXPECT_EQ(sink.errors.size(), 1); // the same refusal, once
 }
 
 TEST(Reader, SameIdWithAnotherTextIsReportedAndNotRead)
@@ -305,6 +305,38 @@ TEST(Reader, WrongNumberOfParametersIsReportedNotRun)
     EXPECT_FALSE(db::read(fx.connection(), h, optionsOf(5), {}, [](const db::Row &) {}));
     EXPECT_EQ(sink.errors.size(), 1);
 }
+
+struct RoundTripCase
+{
+    int rowsPerFetch;
+    int fetches; // block fetches that reach the driver for the seven rows
+};
+
+class RoundTrips : public ::testing::TestWithParam<RoundTripCase>
+{
+};
+
+// A short block is the last one: no further fetch is sent to learn that the result ended.
+TEST_P(RoundTrips, OneExecuteAndOneFetchPerBlock)
+{
+    SqliteFixture fx(MenuScript);
+    db::Connection &conn = fx.connection();
+    db::StatementHandle h;
+    int rows = 0;
+    db::read(conn, h, optionsOf(GetParam().rowsPerFetch), {1}, [&](const db::Row &) { ++rows; });
+    EXPECT_EQ(rows, 7);
+    EXPECT_EQ(conn.prepareCount(), 1);
+    EXPECT_EQ(conn.executeCount(), 1);
+    EXPECT_EQ(conn.fetchCount(), GetParam().fetches);
+    db::Command::value(conn, QStringLiteral("SELECT COUNT(*) FROM [OPCION]"));
+    EXPECT_EQ(conn.prepareCount(), 2);
+    EXPECT_EQ(conn.executeCount(), 2);
+    EXPECT_EQ(conn.fetchCount(), GetParam().fetches + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(RowsPerFetch, RoundTrips,
+                         ::testing::Values(RoundTripCase{1, 8}, RoundTripCase{3, 3}, RoundTripCase{7, 2},
+                                           RoundTripCase{8, 1}, RoundTripCase{50, 1}));
 
 // The operations one by one, as a screen that does not use db::read would call them.
 TEST(StatementLayer, PatternByHand)

@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Columns, BadValue,
                                     std::to_string(std::get<1>(info.param));
                          });
 
-TEST(Values, OutOfRangeIsReportedOncePerReadNotPerRow)
+// A screen reads its list again after each box closes; the box must not come back until the user
+// does something new.
+TEST(Values, OutOfRangeIsReportedOnceUntilTheUserActs)
 {
     SqliteFixture fx(QString::fromLatin1(Table) +
                      QStringLiteral("INSERT INTO [VALORS] VALUES (1, 70000, 1, 'a', 1, NULL);"
@@ -132,14 +134,17 @@ TEST(Values, OutOfRangeIsReportedOncePerReadNotPerRow)
     QStringList errors;
     fx.connection().setErrorSink([&](const QString &m) { errors << m; });
     db::StatementHandle h;
-    for (int run = 1; run <= 2; ++run) {
+    const int expected[] = {1, 1, 1, 2};
+    for (int run = 0; run < 4; ++run) {
+        if (run == 3)
+            fx.connection().beginUserAction();
         int rows = 0;
-        db::read(fx.connection(), h, valuesDef(5), {}, [&](const db::Row &r) {
+        db::read(fx.connection(), h, valuesDef(run % 2 == 0 ? 5 : 1), {}, [&](const db::Row &r) {
             ++rows;
             EXPECT_EQ(r.integer(1), 0);
         });
         EXPECT_EQ(rows, 2);
-        EXPECT_EQ(errors.size(), run);
+        EXPECT_EQ(errors.size(), expected[run]) << "lectura " << run;
     }
     EXPECT_TRUE(errors.first().contains(QStringLiteral("fuera de rango")));
 }
