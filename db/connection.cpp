@@ -123,9 +123,10 @@ Declaration *ConnectionImpl::declaration(int handle)
     return declarations[size_t(handle)].get();
 }
 
-void ConnectionImpl::begin(const QString &operation, const Declaration *decl)
+void ConnectionImpl::begin(const QString &operation, Declaration *decl)
 {
     // Called by every operation: the texts are already shared when the same statement goes on.
+    last.decl = decl;
     last.operation = operation;
     if (decl) {
         if (!last.statementId.isSharedWith(decl->id))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/dialect.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -7,13 +9,6 @@
 namespace db {
 
 class ConnectionImpl;
-
-enum class Dialect {
-    SqlServer,  // texts run unchanged
-    Sqlite,     // texts run without the WITH (NOLOCK) hints
-    PostgreSql, // bracketed names become quoted identifiers, no WITH (NOLOCK) hints
-    Other,      // texts run unchanged
-};
 
 // Where the layer sends the errors that end a read. The framework connects it to its error box;
 // by default the message goes to qWarning.

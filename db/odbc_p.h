@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <deque>
 #include <memory>
 #include <sql.h>
 #include <sqlext.h>
@@ -18,6 +19,12 @@
 namespace db {
 
 Diagnostics readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
+
+class ConnectionImpl;
+// Reads the rest of every open result of the read layer into memory and closes it on the server,
+// so that no result is pending when a transaction begins: SQL Server with MARS refuses to begin
+// one then, and a rollback on psqlODBC's declared cursors throws the open result away.
+void drainOpenResults(ConnectionImpl &d);
 inline bool succeeded(SQLRETURN rc)
 {
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
@@ -48,6 +55,17 @@ struct ParamBuffer
     std::vector<SQLWCHAR> text;
 };
 
+// A block read ahead from the driver, kept until the screen's loop reaches it.
+struct SavedBlock
+{
+    std::vector<std::vector<unsigned char>> data; // per column
+    std::vector<std::vector<SQLLEN>> indicators;  // per column
+    std::vector<SQLUSMALLINT> rowStatus;
+    SQLULEN fetched = 0;
+    Diagnostics diagnostics; // of a block holding a row error, or of a fetch that failed
+    bool failed = false;
+};
+
 struct Declaration
 {
     QString module;
@@ -67,11 +85,19 @@ struct Declaration
     SQLULEN fetched = 0;
     SQLULEN current = 0;
     std::vector<SQLUSMALLINT> rowStatus;
+    Diagnostics blockDiagnostics; // of a block holding a row that could not be read
+    int delivered = 0;            // rows handed out since the statement was executed
+    bool restart = false;         // the next FetchNext runs the statement again from its first row
+    // The rest of the result was read ahead and the statement closed on the server (a transaction
+    // began while it was open); fetches are served from the saved blocks.
+    bool drained = false;
+    std::deque<SavedBlock> saved;
 };
 
 // What the last operation left for HandleReturnCode.
 struct LastCall
 {
+    Declaration *decl = nullptr;
     QString operation;
     QString statementId;
     QString module;
@@ -105,7 +131,7 @@ public:
     LastCall last;
 
     Declaration *declaration(int handle);
-    void begin(const QString &operation, const Declaration *decl);
+    void begin(const QString &operation, Declaration *decl);
     SQLRETURN fail(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE h);
     SQLRETURN failWith(const QString &message);
     void setWaiting(bool on);

@@ -110,10 +110,54 @@ SQLRETURN bindAll(ConnectionImpl &d, Declaration &decl)
     return SQL_SUCCESS;
 }
 
+SavedBlock saveBlock(const Declaration &decl)
+{
+    SavedBlock b;
+    b.data.reserve(decl.columns.size());
+    b.indicators.reserve(decl.columns.size());
+    for (const ColumnBuffer &col : decl.columns) {
+        b.data.push_back(col.data);
+        b.indicators.push_back(col.indicator);
+    }
+    b.rowStatus = decl.rowStatus;
+    b.fetched = decl.fetched;
+    b.diagnostics = decl.blockDiagnostics;
+    return b;
+}
+
+void restoreBlock(Declaration &decl, const SavedBlock &b)
+{
+    // Into the bound buffers themselves: the driver keeps their addresses.
+    for (size_t i = 0; i < decl.columns.size(); ++i) {
+        std::copy(b.data[i].begin(), b.data[i].end(), decl.columns[i].data.begin());
+        std::copy(b.indicators[i].begin(), b.indicators[i].end(), decl.columns[i].indicator.begin());
+    }
+    std::copy(b.rowStatus.begin(), b.rowStatus.end(), decl.rowStatus.begin());
+    decl.fetched = b.fetched;
+    decl.blockDiagnostics = b.diagnostics;
+}
+
+SQLRETURN fetchSaved(ConnectionImpl &d, Declaration &decl)
+{
+    if (decl.saved.empty())
+        return SQL_NO_DATA;
+    const SavedBlock b = std::move(decl.saved.front());
+    decl.saved.pop_front();
+    if (b.failed) {
+        decl.saved.clear();
+        d.last.diagnostics = b.diagnostics;
+        return SQL_ERROR;
+    }
+    restoreBlock(decl, b);
+    return SQL_SUCCESS;
+}
+
 SQLRETURN fetchBlock(ConnectionImpl &d, Declaration &decl)
 {
     decl.fetched = 0;
     decl.current = 0;
+    if (decl.drained)
+        return fetchSaved(d, decl);
     // A block shorter than asked for was the last one; asking again would cost a round trip.
     if (decl.exhausted)
         return SQL_NO_DATA;
@@ -127,10 +171,70 @@ SQLRETURN fetchBlock(ConnectionImpl &d, Declaration &decl)
     if (decl.fetched == 0)
         return SQL_NO_DATA;
     decl.exhausted = decl.fetched < decl.rowStatus.size();
+    if (rc == SQL_SUCCESS_WITH_INFO) {
+        // Cut texts come back with information too; only a row that failed needs the records.
+        const auto end = decl.rowStatus.begin() + qsizetype(decl.fetched);
+        if (std::find(decl.rowStatus.begin(), end, SQLUSMALLINT(SQL_ROW_ERROR)) != end)
+            decl.blockDiagnostics = readDiagnostics(SQL_HANDLE_STMT, decl.stmt);
+    }
+    return rc;
+}
+
+// The row the statement now stands on is handed out, unless the driver could not read it: then
+// the read ends here with the driver's report, and no later row of the block is handed out either.
+SQLRETURN handOut(ConnectionImpl &d, Declaration &decl, SQLRETURN rc)
+{
+    if (!succeeded(rc))
+        return rc;
+    if (decl.rowStatus[decl.current] == SQL_ROW_ERROR) {
+        d.last.diagnostics = decl.blockDiagnostics;
+        if (d.last.diagnostics.isEmpty())
+            d.last.diagnostics.append({QStringLiteral("HY000"), 0,
+                                       QStringLiteral("el controlador no pudo leer la fila %1 del resultado")
+                                           .arg(decl.delivered + 1)});
+        decl.blockDiagnostics.clear();
+        decl.fetched = 0;
+        decl.current = 0;
+        decl.exhausted = true;
+        return SQL_ERROR;
+    }
+    ++decl.delivered;
     return rc;
 }
 
 } // namespace
+
+void drainOpenResults(ConnectionImpl &d)
+{
+    for (const auto &owned : d.declarations) {
+        Declaration &decl = *owned;
+        if (!decl.open || decl.drained)
+            continue;
+        const SavedBlock current = saveBlock(decl);
+        const SQLULEN position = decl.current;
+        while (!decl.exhausted) {
+            const SQLRETURN rc = fetchBlock(d, decl);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!succeeded(rc)) {
+                // Replayed when the loop gets there; not as busy, as there is nothing left to repeat.
+                SavedBlock failed;
+                failed.failed = true;
+                failed.diagnostics = {{QStringLiteral("HY000"), 0,
+                                       QStringLiteral("la lectura abierta no pudo completarse antes de escribir: %1")
+                                           .arg(describe(d.last.diagnostics))}};
+                decl.saved.push_back(std::move(failed));
+                d.last.diagnostics.clear();
+                break;
+            }
+            decl.saved.push_back(saveBlock(decl));
+        }
+        SQLFreeStmt(decl.stmt, SQL_CLOSE);
+        decl.drained = true;
+        restoreBlock(decl, current);
+        decl.current = position;
+    }
+}
 
 bool FindStatement(Connection &connection, const QString &statementId, int &handle)
 {
@@ -302,6 +406,8 @@ int FetchFirst(Connection &connection, int handle)
         SQLFreeStmt(decl->stmt, SQL_CLOSE);
         decl->open = false;
     }
+    decl->drained = false;
+    decl->saved.clear();
     if (decl->sql.isEmpty())
         return d.failWith(QStringLiteral("la sentencia no tiene texto SQL"));
     SQLRETURN rc = SQL_SUCCESS;
@@ -335,7 +441,9 @@ int FetchFirst(Connection &connection, int handle)
         decl->columnsChecked = true;
     }
     decl->exhausted = false;
-    return fetchBlock(d, *decl);
+    decl->restart = false;
+    decl->delivered = 0;
+    return handOut(d, *decl, fetchBlock(d, *decl));
 }
 
 int FetchNext(Connection &connection, int handle)
@@ -345,14 +453,20 @@ int FetchNext(Connection &connection, int handle)
     d.begin(QStringLiteral("FetchNext"), decl);
     if (!decl)
         return d.failWith(QStringLiteral("identificador de sentencia inválido (%1)").arg(handle));
+    if (decl->restart) {
+        // The server threw the result away before any row was handed out: start it again.
+        const int rc = FetchFirst(connection, handle);
+        d.last.operation = QStringLiteral("FetchNext");
+        return rc;
+    }
     if (!decl->open)
         return d.failWith(QStringLiteral("la sentencia no tiene un resultado abierto"));
     if (decl->current + 1 < decl->fetched) {
         ++decl->current;
-        return SQL_SUCCESS;
+        return handOut(d, *decl, SQL_SUCCESS);
     }
-    // A failed block fetch leaves the position alone, so that repeating the call retries it.
-    return fetchBlock(d, *decl);
+    // A failed block fetch can be repeated: it asks the driver for the same block again.
+    return handOut(d, *decl, fetchBlock(d, *decl));
 }
 
 int ReadColumn(Connection &connection, int handle, int position)
@@ -366,8 +480,7 @@ int ReadColumn(Connection &connection, int handle, int position)
     }
     ColumnBuffer &col = decl->columns[size_t(position - 1)];
     const size_t row = size_t(decl->current);
-    const bool rowBroken = decl->rowStatus[row] == SQL_ROW_ERROR;
-    const SQLLEN ind = rowBroken ? SQL_NULL_DATA : col.indicator[row];
+    const SQLLEN ind = col.indicator[row];
     const unsigned char *cell = col.data.data() + row * size_t(col.elementSize);
     const bool isNull = ind == SQL_NULL_DATA;
 
@@ -449,6 +562,11 @@ int ReleaseResult(Connection &connection, int handle)
     decl->open = false;
     decl->fetched = 0;
     decl->current = 0;
+    decl->saved.clear();
+    if (decl->drained) {
+        decl->drained = false;
+        return SQL_SUCCESS;
+    }
     const SQLRETURN rc = SQLFreeStmt(decl->stmt, SQL_CLOSE);
     if (!succeeded(rc))
         return d.fail(rc, SQL_HANDLE_STMT, decl->stmt);
@@ -472,10 +590,18 @@ int HandleReturnCode(Connection &connection, int returnCode)
     }
     const bool isFetch = d.last.operation == QLatin1String("FetchFirst") ||
                          d.last.operation == QLatin1String("FetchNext");
-    const bool transient = isFetch && isTransient(d.last.diagnostics);
-    if (transient && connection.RepeatCall != 0 && d.repeats < d.maxRepeats) {
+    const Transience kind = isFetch ? transience(d.last.diagnostics, d.dialect) : Transience::None;
+    Declaration *decl = d.last.decl;
+    // After a deadlock or a serialisation failure the result is gone: repeating FetchFirst runs the
+    // statement again, and so does a FetchNext while no row has been handed out. Once rows have
+    // reached the screen, starting again would show them twice; the read ends with a report.
+    const bool interrupted = kind == Transience::RolledBack && d.last.operation == QLatin1String("FetchNext") &&
+                             decl && decl->delivered > 0;
+    if (kind != Transience::None && !interrupted && connection.RepeatCall != 0 && d.repeats < d.maxRepeats) {
         ++d.repeats;
         ++d.repeatedCalls;
+        if (kind == Transience::RolledBack && decl && d.last.operation == QLatin1String("FetchNext"))
+            decl->restart = true;
         d.setWaiting(true);
         if (d.pauseMs > 0)
             QThread::msleep(unsigned(d.pauseMs));
@@ -486,9 +612,20 @@ int HandleReturnCode(Connection &connection, int returnCode)
             ? QStringLiteral("(%1)").arg(d.last.operation)
             : QStringLiteral("«%1» del módulo %2 (%3)").arg(d.last.statementId, d.last.module, d.last.operation);
     QString message;
-    if (transient)
+    if (interrupted)
+        message = QStringLiteral("La lectura de la sentencia %1 se interrumpió: la base de datos la canceló por un "
+                                 "conflicto con otro usuario después de entregar %2 filas. Lo que se muestra puede "
+                                 "estar incompleto; vuelva a intentarlo.")
+                      .arg(where)
+                      .arg(decl->delivered);
+    else if (kind == Transience::Busy)
         message = QStringLiteral(
                       "La base de datos está ocupada: la sentencia %1 no pudo leerse después de %2 intentos.")
+                      .arg(where)
+                      .arg(d.repeats + 1);
+    else if (kind == Transience::RolledBack)
+        message = QStringLiteral("La sentencia %1 no pudo leerse después de %2 intentos: la base de datos la "
+                                 "cancelaba cada vez por un conflicto con otro usuario.")
                       .arg(where)
                       .arg(d.repeats + 1);
     else
@@ -499,6 +636,8 @@ int HandleReturnCode(Connection &connection, int returnCode)
     connection.RepeatCall = 0;
     d.repeats = 0;
     d.last.diagnostics.clear();
+    if (decl)
+        decl->restart = false;
     d.setWaiting(false);
     connection.reportOnce(message, message);
     return EndOfData;

@@ -37,6 +37,7 @@ Transaction::Transaction(Connection &connection) : m_connection(connection)
         m_active = true;
         return;
     }
+    drainOpenResults(d);
     const SQLRETURN rc = SQLSetConnectAttr(d.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
                                            0);
     if (!succeeded(rc)) {

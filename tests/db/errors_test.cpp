@@ -2,8 +2,9 @@
 #include "db/connection.h"
 #include "db/diagnostic.h"
 #include "db/error.h"
+#include "db/statementlayer.h"
 #include "db/reader.h"
-#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/db/testdatabase.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -114,7 +115,7 @@ TEST(Connection, MaskedHidesEveryPassword)
 
 TEST(Connection, KnowsItsDialect)
 {
-    SqliteFixture fx(Table);
+    TestDatabase fx(Table);
     EXPECT_EQ(fx.connection().dialect(), db::Dialect::Sqlite);
     const QString text = QStringLiteral("SELECT [A] FROM [T] WITH (NOLOCK)");
     EXPECT_EQ(fx.connection().adaptSql(text), db::Connection::adaptSql(db::Dialect::Sqlite, text));
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Errors, BadStatementIsReportedOnceAndEndsTheRead)
 {
-    SqliteFixture fx(Table);
+    TestDatabase fx(Table);
     QStringList errors;
     fx.connection().setErrorSink([&](const QString &m) { errors << m; });
     auto def = Users;
@@ -191,7 +192,7 @@ TEST(Errors, BadStatementIsReportedOnceAndEndsTheRead)
 
 TEST(Errors, SameErrorIsReportedOnceUntilTheUserActs)
 {
-    SqliteFixture fx(Table);
+    TestDatabase fx(Table);
     db::Connection &conn = fx.connection();
     QStringList errors;
     conn.setErrorSink([&](const QString &m) { errors << m; });
@@ -220,7 +221,7 @@ TEST(Errors, SameErrorIsReportedOnceUntilTheUserActs)
 
 TEST(Errors, MoreColumnsBoundThanSelectedIsReportedNotRead)
 {
-    SqliteFixture fx(Table);
+    TestDatabase fx(Table);
     QStringList errors;
     fx.connection().setErrorSink([&](const QString &m) { errors << m; });
     auto def = Users;
@@ -234,29 +235,56 @@ TEST(Errors, MoreColumnsBoundThanSelectedIsReportedNotRead)
 
 TEST(Errors, DefaultSinkIsUsedWhenNoneIsSet)
 {
-    SqliteFixture fx(Table);
+    TestDatabase fx(Table);
     auto def = Users;
     def.sql = QStringLiteral("SELECT nada");
     db::StatementHandle h;
     EXPECT_FALSE(db::read(fx.connection(), h, def, {}, [](const db::Row &) {}));
 }
 
-TEST(Errors, TransientStates)
+struct TransientCase
 {
-    const QList<QPair<db::Diagnostic, bool>> cases = {
-        {{QStringLiteral("40001"), 1205, QStringLiteral("deadlock victim")}, true},
-        {{QStringLiteral("HY000"), 5, QStringLiteral("database is locked (5)")}, true},
-        {{QStringLiteral("HY000"), 6, QStringLiteral("database table is locked (6)")}, true},
-        {{QStringLiteral("HY000"), 261, QStringLiteral("busy recovery")}, true},
-        {{QStringLiteral("HY000"), 1, QStringLiteral("no such table")}, false},
-        {{QStringLiteral("42S02"), 208, QStringLiteral("Invalid object name")}, false},
-        {{QStringLiteral("08S01"), 0, QStringLiteral("link failure")}, false},
-    };
-    for (const auto &[d, transient] : cases)
-        EXPECT_EQ(db::isTransient({d}), transient) << d.sqlState.toStdString() << " " << d.nativeCode;
-    EXPECT_TRUE(db::isTransient({{QStringLiteral("01000"), 0, QStringLiteral("info")},
-                                 {QStringLiteral("40001"), 1205, QStringLiteral("deadlock")}}));
+    const char *name;
+    db::Diagnostic record;
+    db::Transience sqlite, sqlServer, postgres;
+};
+
+class Transient : public ::testing::TestWithParam<TransientCase>
+{
+};
+
+TEST_P(Transient, IsJudgedByTheEngineThatSaidIt)
+{
+    const TransientCase &c = GetParam();
+    // behind an information record, as drivers often put them
+    const db::Diagnostics records = {{QStringLiteral("01000"), 0, QStringLiteral("info")}, c.record};
+    EXPECT_EQ(db::transience(records, db::Dialect::Sqlite), c.sqlite);
+    EXPECT_EQ(db::transience(records, db::Dialect::SqlServer), c.sqlServer);
+    EXPECT_EQ(db::transience(records, db::Dialect::PostgreSql), c.postgres);
+    EXPECT_EQ(db::isTransient(records, db::Dialect::PostgreSql), c.postgres != db::Transience::None);
 }
+
+using T = db::Transience;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Engines, Transient,
+    ::testing::Values(
+        TransientCase{"SqliteBusy", {QStringLiteral("HY000"), 5, QStringLiteral("database is locked (5)")}, T::Busy, T::None, T::None},
+        TransientCase{"SqliteTableLocked", {QStringLiteral("HY000"), 6, QStringLiteral("database table is locked (6)")}, T::Busy, T::None, T::None},
+        TransientCase{"SqliteBusyRecovery", {QStringLiteral("HY000"), 261, QStringLiteral("busy recovery")}, T::Busy, T::None, T::None},
+        TransientCase{"SqliteBusyAsOdbc2State", {QStringLiteral("S1000"), 517, QStringLiteral("busy snapshot")}, T::Busy, T::None, T::None},
+        TransientCase{"SqliteOtherError", {QStringLiteral("HY000"), 1, QStringLiteral("no such table")}, T::None, T::None, T::None},
+        TransientCase{"ServerErrorWithFiveInItsLowByte", {QStringLiteral("HY000"), 0x105, QStringLiteral("some server error")}, T::Busy, T::None, T::None},
+        TransientCase{"SqlServerDeadlockVictim", {QStringLiteral("40001"), 1205, QStringLiteral("deadlock victim")}, T::None, T::RolledBack, T::RolledBack},
+        TransientCase{"SqlServerNolockDataMoved", {QStringLiteral("HY000"), 601, QStringLiteral("data movement")}, T::None, T::RolledBack, T::None},
+        TransientCase{"PostgresSerialization", {QStringLiteral("40001"), 1, QStringLiteral("could not serialize access")}, T::None, T::RolledBack, T::RolledBack},
+        TransientCase{"PostgresDeadlock", {QStringLiteral("40P01"), 1, QStringLiteral("deadlock detected")}, T::None, T::None, T::RolledBack},
+        TransientCase{"UnrelatedServerHY000", {QStringLiteral("HY000"), 6, QStringLiteral("general error")}, T::Busy, T::None, T::None},
+        TransientCase{"MissingTable", {QStringLiteral("42S02"), 208, QStringLiteral("Invalid object name")}, T::None, T::None, T::None},
+        TransientCase{"LinkFailure", {QStringLiteral("08S01"), 0, QStringLiteral("link failure")}, T::None, T::None, T::None}),
+    [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 // Another program holds the file locked through its own SQLite connection.
 class Locker
@@ -287,7 +315,7 @@ private:
 };
 
 // A connection whose driver does not wait itself, so that every busy answer reaches the layer.
-std::unique_ptr<db::Connection> impatient(const SqliteFixture &fx)
+std::unique_ptr<db::Connection> impatient(const TestDatabase &fx)
 {
     return std::make_unique<db::Connection>(
         QStringLiteral("Driver=SQLite3;Database=%1;Timeout=1;NoCreat=1;").arg(fx.path()));
@@ -295,7 +323,7 @@ std::unique_ptr<db::Connection> impatient(const SqliteFixture &fx)
 
 TEST(Busy, LockThatStaysIsRepeatedThenReportedOnceAndTheLoopEnds)
 {
-    SqliteFixture fx(Table);
+    TestDatabase fx(Table);
     auto conn = impatient(fx);
     conn->setRetryPolicy(3, 5);
     QStringList errors;
@@ -327,7 +355,7 @@ TEST(Busy, LockThatStaysIsRepeatedThenReportedOnceAndTheLoopEnds)
 
 TEST(Busy, LockReleasedWhileRepeatingGivesTheRowsWithoutAnError)
 {
-    SqliteFixture fx(Table);
+    TestDatabase fx(Table);
     auto conn = impatient(fx);
     conn->setRetryPolicy(1000, 10); // room for a slow machine; the lock goes after 150 ms
     QStringList errors;
@@ -352,7 +380,7 @@ TEST(Busy, LockReleasedWhileRepeatingGivesTheRowsWithoutAnError)
 
 TEST(Busy, RepeatCountStartsAgainForEachFetch)
 {
-    SqliteFixture fx(Table);
+    TestDatabase fx(Table);
     auto conn = impatient(fx);
     conn->setRetryPolicy(2, 1);
     QStringList errors;
