@@ -155,7 +155,7 @@ void WExpCarpPanel::Refresh()
 
 void WExpCarpPanel::CargarPanelI()
 {
-    holdInput(true);
+    InputHold hold(*this);
     const bool voucherMode = StkMNr > 0;
     const bool dossierMode = !voucherMode && CarpNro > 0;
     // The dossier type is read before the tree is emptied: the cancel check after its row lets
@@ -211,7 +211,6 @@ void WExpCarpPanel::CargarPanelI()
     m_fullLoad = false;
     if (rowCount > 0)
         m_tree->expand(1);
-    holdInput(false);
 }
 
 void WExpCarpPanel::CargarNodosI()
@@ -260,7 +259,7 @@ void WExpCarpPanel::openNode()
         return;
     m_tree->remove(first);
 
-    holdInput(true);
+    InputHold hold(*this);
     DossierPrograms *programs = context().services.dossier;
     const QString &t = m_fields.type;
     QString root = QStringLiteral("N");
@@ -299,7 +298,6 @@ void WExpCarpPanel::openNode()
     m_anchor = node;
     m_fullLoad = false;
     runSubEvent(events::CargarNodosI);
-    holdInput(false);
 }
 
 // ---------------------------------------------------------------- commands

@@ -206,9 +206,10 @@ void WExpProcPanel::PrepararVisual()
 void WExpProcPanel::Refresh()
 {
     paintNow();
-    holdInput(true);
-    runSubEvent(events::CargarArbol);
-    holdInput(false);
+    {
+        InputHold hold(*this);
+        runSubEvent(events::CargarArbol);
+    }
     PProd = Prod;
     PFech = Fecha;
     runSubEvent(events::CargarProceso);

@@ -1,6 +1,28 @@
 #include "framework/eventdispatcher.h"
 
+#include "framework/failuremessage.h"
+
+#include <QDebug>
+
 Q_LOGGING_CATEGORY(programmingErrors, EventDispatcher::ReportCategory)
+
+namespace {
+
+// Puts the current event name back however the body it was saved for ends.
+class RestoreName
+{
+public:
+    explicit RestoreName(QString &name) : m_name(name), m_saved(name) {}
+    ~RestoreName() { m_name = m_saved; }
+    RestoreName(const RestoreName &) = delete;
+    RestoreName &operator=(const RestoreName &) = delete;
+
+private:
+    QString &m_name;
+    QString m_saved;
+};
+
+} // namespace
 
 EventDispatcher::EventDispatcher(QString owner) : m_owner(std::move(owner)) {}
 
@@ -53,11 +75,21 @@ bool EventDispatcher::runSubEvent(const QString &name)
         return false;
     }
     const Body body = *found;
-    const QString saved = m_currentEvent;
+    RestoreName restore(m_currentEvent);
     if (body)
         body();
-    m_currentEvent = saved;
     return true;
+}
+
+QString EventDispatcher::attempt(const Body &work)
+{
+    try {
+        if (work)
+            work();
+        return QString();
+    } catch (...) {
+        return failureMessage(std::current_exception());
+    }
 }
 
 void EventDispatcher::runAs(const QString &name, const Body &body)
@@ -66,22 +98,31 @@ void EventDispatcher::runAs(const QString &name, const Body &body)
     const bool savedInEvent = m_inEvent;
     m_currentEvent = name;
     m_inEvent = true;
-    if (body)
-        body();
+    ++m_depth;
+    QString failure = attempt(body);
     // A nested top-level event leaves the refresh to the outer one, so a pending reload happens once.
     m_inEvent = savedInEvent;
-    if (m_formRefresh)
-        m_formRefresh();
+    if (failure.isEmpty())
+        failure = attempt(m_formRefresh);
+    if (!failure.isEmpty() && m_depth == 1)
+        // the reload the event asked for would only meet the same failure again
+        m_pendingRefresh = 0;
+    --m_depth;
     m_currentEvent = saved;
+    if (failure.isEmpty())
+        return;
+    if (m_failure)
+        m_failure(name, failure);
+    else
+        qWarning().noquote() << QStringLiteral("%1: \"%2\" failed: %3").arg(m_owner, name, failure);
 }
 
 void EventDispatcher::runStep(const QString &name, const Body &body)
 {
-    const QString saved = m_currentEvent;
+    RestoreName restore(m_currentEvent);
     m_currentEvent = name;
     if (body)
         body();
-    m_currentEvent = saved;
 }
 
 void EventDispatcher::runOptionalStep(const QString &name)

@@ -11,11 +11,18 @@ Q_DECLARE_LOGGING_CATEGORY(programmingErrors)
 // The named events of a screen, apart from its window: the table of bodies, the current event and
 // the in-event and pending-refresh flags. A top-level event ends with the form refresh, which the
 // window supplies; a sub-event does not. Names compare ignoring case and surrounding blanks.
+//
+// A top-level event is where a failure stops: whatever its body (or the refresh after it) throws
+// is caught there, the current event and the in-event flag are put back as they were before it,
+// and the failure handler is told. Sub-events and steps let a failure through to the event that
+// runs them, so the rest of that event does not go on from half-done work.
 class EventDispatcher
 {
 public:
     using Body = std::function<void()>;
     using UnknownEventHandler = std::function<void(const QString &report)>;
+    // `event` is the top-level event that failed; `message` what went wrong (failureMessage()).
+    using FailureHandler = std::function<void(const QString &event, const QString &message)>;
 
     // Name of the logging category the reports go to.
     static constexpr const char *ReportCategory = "zel.programming";
@@ -26,6 +33,8 @@ public:
     void setFormRefresh(std::function<void()> refresh) { m_formRefresh = std::move(refresh); }
     // Called with the report's text after it is logged, so the user sees it too.
     void setUnknownEventHandler(UnknownEventHandler handler) { m_unknownEvent = std::move(handler); }
+    // Called once the dispatcher's state is back; without one, failures are logged as warnings.
+    void setFailureHandler(FailureHandler handler) { m_failure = std::move(handler); }
 
     // Adds or replaces a named event.
     void registerEvent(const QString &name, Body body);
@@ -47,6 +56,8 @@ public:
 
     QString currentEvent() const { return m_currentEvent; }
     bool inEvent() const { return m_inEvent; }
+    // How many top-level events are running now, one inside the other.
+    int depth() const { return m_depth; }
     int pendingRefresh() const { return m_pendingRefresh; }
     // 1: reload at the end of the event; 2: reload keeping the hidden grid's position.
     void setPendingRefresh(int mode) { m_pendingRefresh = mode; }
@@ -63,12 +74,16 @@ private:
     static QString key(const QString &name) { return name.trimmed().toLower(); }
     const Body *find(const QString &name) const;
     void reportUnknown(const QString &name) const;
+    // Runs `work`; answers the failure's message, empty when it ended normally.
+    static QString attempt(const Body &work);
 
     QString m_owner;
     QHash<QString, Body> m_events; // by key()
     QString m_currentEvent;
     bool m_inEvent = false;
     int m_pendingRefresh = 0;
+    int m_depth = 0;
     std::function<void()> m_formRefresh;
     UnknownEventHandler m_unknownEvent;
+    FailureHandler m_failure;
 };

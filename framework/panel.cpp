@@ -2,6 +2,7 @@
 
 #include "components/dialogs.h"
 #include "db/connection.h"
+#include "framework/failuremessage.h"
 #include "framework/helpviewer.h"
 #include "framework/hiddengrid.h"
 #include "framework/listbox.h"
@@ -30,6 +31,22 @@ namespace {
 
 const QString NoRowsText = QStringLiteral("No hay registros que cumplan la condición");
 const QString RowLimitText = QStringLiteral("Número de lineas excedió el límite de10000");
+const QString MenuBarText = QStringLiteral("Barra de menú");
+const QString BusyText = QStringLiteral("La base de datos está ocupada; esperando…");
+
+// The screen that shows the database wait, and what its message line showed before.
+struct DatabaseWait
+{
+    bool waiting = false;
+    QPointer<Panel> panel;
+    QString replaced;
+};
+
+DatabaseWait &databaseWait()
+{
+    static DatabaseWait wait;
+    return wait;
+}
 
 QList<Panel *> &livePanels()
 {
@@ -82,11 +99,24 @@ Panel::Panel(PanelContext &context, PanelSpec spec, QWidget *parent)
     m_events.setFormRefresh([this] { formRefresh(); });
     m_events.setUnknownEventHandler(
         [this](const QString &report) { showError(QStringLiteral("Error de programación: %1").arg(report)); });
+    m_events.setFailureHandler([this](const QString &event, const QString &message) {
+        // the holds of the failed event, and of everything it ran, go with it
+        qsizetype keep = m_holdDepths.size();
+        while (keep > 0 && m_holdDepths.at(keep - 1) > m_events.depth())
+            --keep;
+        releaseHoldsAbove(keep);
+        reportFailure(event, message);
+    });
 
     SessionSettings::apply();
-    // Failures of the database layer reach the user through the error box, whichever screen read.
+    // Failures of the database layer reach the user through the error box, whichever screen read;
+    // the wait for another program's lock shows on the screen in front.
     Dialogs *dialogs = &m_ctx.dialogs;
-    m_ctx.db.setErrorSink([dialogs](const QString &text) { dialogs->error(text); });
+    m_ctx.db.setErrorSink([dialogs](const QString &text) {
+        databaseWaitChanged(false); // the box comes after the wait, not under its cursor
+        dialogs->error(text);
+    });
+    m_ctx.db.setWaitObserver(&Panel::databaseWaitChanged);
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                             Qt::WindowCloseButtonHint;
@@ -187,10 +217,87 @@ QList<Panel *> Panel::openPanels()
 
 // ---------------------------------------------------------------- events
 
+void Panel::contain(const QString &what, const std::function<void()> &work)
+{
+    const qsizetype holds = m_holdDepths.size();
+    try {
+        work();
+    } catch (...) {
+        const QString message = failureMessage(std::current_exception());
+        releaseHoldsAbove(holds);
+        reportFailure(what, message);
+    }
+}
+
+void Panel::releaseHoldsAbove(qsizetype keep)
+{
+    if (keep >= m_holdDepths.size())
+        return;
+    m_holdDepths.resize(keep);
+    if (m_holdDepths.isEmpty())
+        QApplication::restoreOverrideCursor();
+}
+
+QString Panel::failureText(const QString &what, const QString &message)
+{
+    return QStringLiteral("No se pudo completar «%1».\n%2").arg(what.trimmed(), message);
+}
+
+QString Panel::databaseBusyText()
+{
+    return BusyText;
+}
+
+void Panel::reportFailure(const QString &what, const QString &message)
+{
+    // through the connection's sink, the error box, with its rule of one report until the user acts
+    const QString text = failureText(what, message);
+    m_ctx.db.reportOnce(text, text);
+}
+
+void Panel::beginUserAction()
+{
+    m_ctx.db.beginUserAction();
+}
+
+void Panel::databaseWaitChanged(bool waiting)
+{
+    DatabaseWait &wait = databaseWait();
+    if (waiting == wait.waiting)
+        return;
+    wait.waiting = waiting;
+    if (waiting) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // the screen in front, or else the one opened last
+        wait.panel = qobject_cast<Panel *>(QApplication::activeWindow());
+        if (!wait.panel && !livePanels().isEmpty())
+            wait.panel = livePanels().last();
+        if (wait.panel) {
+            wait.replaced = wait.panel->message();
+            wait.panel->setMessage(BusyText);
+            // the wait blocks the event loop: paint the line now
+            wait.panel->m_messageLine->repaint();
+        }
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    if (wait.panel && wait.panel->message() == BusyText)
+        wait.panel->setMessage(wait.replaced);
+    wait.panel = nullptr;
+    wait.replaced.clear();
+}
+
 void Panel::registerCommand(const QString &command, const QString &eventName)
 {
     const QString event = eventName.isEmpty() ? command : eventName;
     m_commands.addOwn(command, [this, event] { runEvent(event); });
+}
+
+bool Panel::dispatchCommand(const QString &command)
+{
+    bool handled = false;
+    contain(command, [&] { handled = m_commands.dispatch(command); });
+    return handled;
 }
 
 const QList<Panel::StandardCommand> &Panel::standardCommandList()
@@ -346,7 +453,7 @@ void Panel::firstActivationSteps()
     for (const auto &field : std::as_const(m_headerFields))
         if (field)
             field->setReadOnly(true);
-    loadMenuBar();
+    contain(MenuBarText, [this] { loadMenuBar(); });
     m_events.runOptionalEvent(QStringLiteral("Start"));
     if (m_released) {
         m_firstActivationRunning = false;
@@ -355,7 +462,7 @@ void Panel::firstActivationSteps()
     // Centre on the screen the window is on.
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    refreshPanel();
+    contain(QStringLiteral("Refresh"), [this] { refreshPanel(); });
     applyMessageRule();
     if (!m_focusClaimed)
         m_grid->setFocus(Qt::OtherFocusReason);
@@ -398,7 +505,7 @@ void Panel::onMenuBarTimer()
     m_menuTimerFirst = false;
     m_menuTimer.setInterval(1000000);
     if (!m_exiting)
-        loadMenuBar();
+        contain(MenuBarText, [this] { loadMenuBar(); });
 }
 
 void Panel::loadMenuBar()
@@ -431,7 +538,10 @@ void Panel::addCommand(const QString &text, const QString &command, const QStrin
     action->setObjectName(command);
     if (!shortcut.isEmpty())
         action->setShortcut(QKeySequence(shortcut));
-    connect(action, &QAction::triggered, this, [this, command] { dispatchCommand(command); });
+    connect(action, &QAction::triggered, this, [this, command] {
+        beginUserAction();
+        dispatchCommand(command);
+    });
 }
 
 void Panel::addSeparator()
@@ -521,11 +631,13 @@ void Panel::paintNow()
 
 void Panel::holdInput(bool on)
 {
-    m_inputHold = qMax(0, m_inputHold + (on ? 1 : -1));
-    if (on && m_inputHold == 1)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (!on && m_inputHold == 0)
-        QApplication::restoreOverrideCursor();
+    if (on) {
+        m_holdDepths.append(m_events.depth());
+        if (m_holdDepths.size() == 1)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (!m_holdDepths.isEmpty()) {
+        releaseHoldsAbove(m_holdDepths.size() - 1);
+    }
 }
 
 bool Panel::cancelCheck(const QString &question, const QString &notice)
@@ -548,7 +660,13 @@ bool Panel::cancelCheck(const QString &question, const QString &notice)
 void Panel::callProcedure(const std::function<void()> &call)
 {
     const int position = m_grid->position();
-    call();
+    try {
+        call();
+    } catch (...) {
+        if (!m_released)
+            m_grid->setPosition(position);
+        throw;
+    }
     if (!m_released)
         m_grid->setPosition(position);
 }
@@ -561,9 +679,17 @@ void Panel::callProgram(const std::function<void()> &call)
         focused = nullptr;
     const int activationsBefore = m_activations;
     QPointer<Panel> self(this);
-    call();
-    if (!self || m_released)
+    std::exception_ptr failure;
+    try {
+        call();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || m_released) {
+        if (failure)
+            std::rethrow_exception(failure);
         return;
+    }
     m_grid->setPosition(position);
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);
@@ -573,6 +699,8 @@ void Panel::callProgram(const std::function<void()> &call)
         if (m_activations == activationsBefore)
             onActivated();
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // ---------------------------------------------------------------- keys
@@ -675,24 +803,30 @@ void Panel::enterKey()
     if (m_spec.enterRunsEvent && hasEvent(QStringLiteral("Enter")))
         m_events.runOptionalEvent(QStringLiteral("Enter"));
     else
-        formRefresh();
+        contain(QStringLiteral("Enter"), [this] { formRefresh(); });
 }
 
 bool Panel::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && !(m_inputHold > 0 && isUserInput(type)))
+    const bool press =
+        type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (!press && !(inputHeld() && isUserInput(type)))
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return false;
-    if (m_inputHold > 0) {
+    if (inputHeld()) {
         // Held back: Esc only records that the user wants to stop.
         if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
             m_userCancel = true;
         return true;
     }
     if (m_released)
+        return false;
+    if (press)
+        beginUserAction();
+    if (type != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const int code = key->key();

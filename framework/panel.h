@@ -85,7 +85,7 @@ public:
     // Sub-event: runs the body only; the current event name is kept around it. Unknown names as above.
     bool runSubEvent(const QString &name) { return m_events.runSubEvent(name); }
     // The command dispatcher: own commands first, then the standard ones. Whether it handled the name.
-    bool dispatchCommand(const QString &command) { return m_commands.dispatch(command); }
+    bool dispatchCommand(const QString &command);
     static QStringList standardCommands();
 
     QString currentEvent() const { return m_events.currentEvent(); }
@@ -124,15 +124,40 @@ public:
     // `notice` on the message line and answers true; No clears the flag and answers false.
     bool cancelCheck(const QString &question = QStringLiteral("¿Cancela el programa? (S/N)"),
                      const QString &notice = QStringLiteral("Programa cancelado por el usuario"));
-    // Holds back user input to this window (nested calls count); used by the tree loads.
+    // Holds back user input to this window (nested calls count); used by the tree loads. A hold
+    // taken inside an event that fails is let go when the failure is caught.
     void holdInput(bool on);
-    bool inputHeld() const { return m_inputHold > 0; }
+    bool inputHeld() const { return !m_holdDepths.isEmpty(); }
+    // Holds input for as long as it lives.
+    class InputHold
+    {
+    public:
+        explicit InputHold(Panel &panel) : m_panel(panel) { m_panel.holdInput(true); }
+        ~InputHold() { m_panel.holdInput(false); }
+        InputHold(const InputHold &) = delete;
+        InputHold &operator=(const InputHold &) = delete;
+
+    private:
+        Panel &m_panel;
+    };
     // Paints the window now, before a long load starts.
     void paintNow();
 
+    // ---- failures
+    // A key press or a click in this window: what was reported before may be reported again, here
+    // and by the database layer.
+    void beginUserAction();
+    // Shows a failure caught around `what` in the error box, once until the user does something new.
+    void reportFailure(const QString &what, const QString &message);
+    // The error box text for a failure of `what`.
+    static QString failureText(const QString &what, const QString &message);
+    // The message line's text while the database keeps the screen waiting on another program's lock.
+    static QString databaseBusyText();
+
     // ---- calls of other programs
     // Around a screen: keeps the hidden grid's position and the focused control, and activates this
-    // window again afterwards (so its menu bar is rebuilt 50 ms later).
+    // window again afterwards (so its menu bar is rebuilt 50 ms later), also when the call fails; the
+    // failure then goes on to end the event.
     void callProgram(const std::function<void()> &call);
     // Around a procedure: keeps the hidden grid's position.
     void callProcedure(const std::function<void()> &call);
@@ -229,6 +254,12 @@ private:
     void applyToFocused(const char *method);
     void shutdown();
     void onMenuBarTimer();
+    // Runs work no event encloses (a standard command, the first refresh, a menu-bar load) and
+    // handles its failure as an event's.
+    void contain(const QString &what, const std::function<void()> &work);
+    // After a failure: lets go of the input holds taken since `keep` were held.
+    void releaseHoldsAbove(qsizetype keep);
+    static void databaseWaitChanged(bool waiting);
 
     PanelContext &m_ctx;
     PanelSpec m_spec;
@@ -247,7 +278,7 @@ private:
     bool m_focusClaimed = false;
     bool m_enterBound = false;
     QSet<int> m_boundKeys;
-    int m_inputHold = 0;
+    QList<int> m_holdDepths; // per input hold, the event depth it was taken at
     int m_storedRow = -1;
     int m_loadRequests = 0;
     QDate m_gridDate;

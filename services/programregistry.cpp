@@ -43,17 +43,38 @@ bool ProgramRegistry::run(const QString &name, Arguments &args)
 {
     const auto it = m_programs.constFind(normalised(name));
     if (it == m_programs.constEnd()) {
-        const QString text = unknownProgramText(name);
-        if (m_reporter)
-            m_reporter(text);
-        else
-            qWarning().noquote() << text;
+        report(unknownProgramText(name));
         return false;
     }
     // A copy, so a program that re-registers itself while it runs does not pull the rug.
     const Program program = it.value();
-    program(args);
-    return true;
+    const QString shown = m_displayNames.value(it.key());
+    QString failure;
+    try {
+        program(args);
+        return true;
+    } catch (const std::exception &e) {
+        // the database layer's and the components' errors carry their Spanish message as UTF-8
+        failure = QString::fromUtf8(e.what()).trimmed();
+    } catch (...) {
+    }
+    if (failure.isEmpty())
+        failure = QStringLiteral("Error inesperado del programa.");
+    report(failedProgramText(shown, failure));
+    return false;
+}
+
+void ProgramRegistry::report(const QString &text) const
+{
+    if (m_reporter)
+        m_reporter(text);
+    else
+        qWarning().noquote() << text;
+}
+
+QString ProgramRegistry::failedProgramText(const QString &name, const QString &message)
+{
+    return QStringLiteral("El programa \"%1\" se interrumpió por un error.\n%2").arg(name.trimmed(), message);
 }
 
 bool ProgramRegistry::run(const QString &name)

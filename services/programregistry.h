@@ -25,16 +25,19 @@ public:
     QStringList names() const;
 
     // Runs the program and returns true once it has finished; false (and a report) when no program
-    // has that name.
+    // has that name, or when it failed: whatever it throws stops here, so the screen that ran it
+    // goes on.
     bool run(const QString &name, Arguments &args);
     bool run(const QString &name);
 
     // Where unknown names are reported (the screens connect their error box); default: a warning.
     void setReporter(Reporter reporter);
     static QString unknownProgramText(const QString &name);
+    static QString failedProgramText(const QString &name, const QString &message);
 
 private:
     static QString normalised(const QString &name);
+    void report(const QString &text) const;
 
     QHash<QString, Program> m_programs;
     QHash<QString, QString> m_displayNames;

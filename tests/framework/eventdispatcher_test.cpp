@@ -1,3 +1,5 @@
+#include "components/arrayerror.h"
+#include "db/error.h"
 #include "framework/eventdispatcher.h"
 #include "tests/framework/reportcatcher.h"
 
@@ -16,6 +18,8 @@ protected:
             log << QStringLiteral("refresh:%1:%2")
                        .arg(events.currentEvent(),
                             events.refreshHeld() ? QStringLiteral("held") : QStringLiteral("free"));
+            if (refreshHook)
+                refreshHook();
         });
         events.setUnknownEventHandler([this](const QString &report) { shown << report; });
         for (const char *name : {"Outer", "Inner", "Sub"}) {
@@ -34,6 +38,7 @@ protected:
     QStringList log;
     QStringList shown;
     QHash<QString, std::function<void()>> hooks;
+    std::function<void()> refreshHook;
 };
 
 TEST_F(EventDispatcherTest, TopLevelEventEndsWithOneRefreshAndSubEventsWithNone)
@@ -171,5 +176,96 @@ TEST(EventDispatcherRefresh, KeyActionsRunAsEventsAndThePendingModeIsTakenOnce)
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Key:2"), QStringLiteral("Key:0")}));
     EXPECT_EQ(events.pendingRefresh(), 0);
 }
+
+struct FailureCase
+{
+    const char *label;
+    const char *where; // "body", "sub-event", "step", "refresh" or "nested"
+    void (*fail)();
+    const char *message;
+};
+
+class EventFailures : public EventDispatcherTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+// A failure anywhere inside a top-level event stops at that event: the handler hears of it once,
+// the dispatcher's state is what it was before, and the next event runs as usual.
+TEST_P(EventFailures, StopAtTheTopLevelEventAndLeaveTheDispatcherAsItWas)
+{
+    const FailureCase &c = GetParam();
+    const QString where = QString::fromLatin1(c.where);
+    QStringList failures;
+    events.setFailureHandler([&](const QString &event, const QString &message) {
+        failures << event + QStringLiteral(": ") + message;
+        EXPECT_TRUE(events.currentEvent().isEmpty() || where == QLatin1String("nested"));
+    });
+    bool sawPendingAfter = false;
+    hooks[QStringLiteral("Sub")] = [&] {
+        if (where == QLatin1String("sub-event"))
+            c.fail();
+    };
+    hooks[QStringLiteral("Inner")] = [&] {
+        if (where == QLatin1String("nested"))
+            c.fail();
+    };
+    hooks[QStringLiteral("Outer")] = [&] {
+        events.setPendingRefresh(1);
+        if (where == QLatin1String("body"))
+            c.fail();
+        events.runSubEvent(QStringLiteral("Sub"));
+        events.runStep(QStringLiteral("Load"), [&] {
+            if (where == QLatin1String("step"))
+                c.fail();
+        });
+        events.runEvent(QStringLiteral("Inner"));
+        sawPendingAfter = events.pendingRefresh() == 1;
+        log << QStringLiteral("after:%1").arg(events.currentEvent());
+    };
+    refreshHook = [&] {
+        if (where == QLatin1String("refresh") && events.currentEvent() == QLatin1String("Outer"))
+            c.fail();
+    };
+
+    EXPECT_TRUE(events.runEvent(QStringLiteral("Outer")));
+
+    const QString failed = where == QLatin1String("nested") ? QStringLiteral("Inner") : QStringLiteral("Outer");
+    EXPECT_EQ(failures, QStringList{failed + QStringLiteral(": ") + QString::fromUtf8(c.message)});
+    EXPECT_TRUE(events.currentEvent().isEmpty());
+    EXPECT_FALSE(events.inEvent());
+    EXPECT_EQ(events.depth(), 0);
+    // the outer event goes on only past a failure that an event inside it caught
+    const bool outerWentOn = where == QLatin1String("nested") || where == QLatin1String("refresh");
+    EXPECT_EQ(log.contains(QStringLiteral("after:Outer")), outerWentOn) << log.join(' ').toStdString();
+    EXPECT_EQ(sawPendingAfter, outerWentOn);
+    // a failed event's reload is dropped; the outer event's own request outlives a nested failure
+    EXPECT_EQ(events.pendingRefresh(), where == QLatin1String("nested") ? 1 : 0);
+
+    // the next event runs in full, with its refresh
+    log.clear();
+    hooks.clear();
+    refreshHook = nullptr;
+    EXPECT_TRUE(events.runEvent(QStringLiteral("Sub")));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("Sub:Sub:in"), QStringLiteral("refresh:Sub:free")}));
+    EXPECT_EQ(failures.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Where, EventFailures,
+    ::testing::Values(
+        FailureCase{"DatabaseErrorInTheBody", "body",
+                    [] { throw db::Error(QStringLiteral("La base de datos está ocupada")); },
+                    "La base de datos está ocupada"},
+        FailureCase{"DatabaseErrorInASubEvent", "sub-event",
+                    [] { throw db::Error(QStringLiteral("La base de datos está ocupada")); },
+                    "La base de datos está ocupada"},
+        FailureCase{"ArrayErrorInAStep", "step",
+                    [] { throw ArrayError(QStringLiteral("Índice fuera de rango"), QStringLiteral("xget")); },
+                    "Índice fuera de rango"},
+        FailureCase{"ArrayErrorInTheRefresh", "refresh",
+                    [] { throw ArrayError(QStringLiteral("Índice fuera de rango"), QStringLiteral("xget")); },
+                    "Índice fuera de rango"},
+        FailureCase{"AnythingInANestedEvent", "nested", [] { throw 7; }, "Error inesperado del programa."}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 } // namespace

@@ -1,8 +1,10 @@
+#include "components/arrayerror.h"
 #include "services/programregistry.h"
 #include "services/strx.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -83,6 +85,50 @@ TEST(ProgramRegistry, AProgramMayReplaceItselfWhileItRuns)
     registry.run(QStringLiteral("p"));
     EXPECT_EQ(calls, 11);
 }
+
+struct FailureCase
+{
+    const char *label;
+    void (*fail)();
+    const char *reported; // the failure's own text in the report
+};
+
+class FailingProgram : public ::testing::TestWithParam<FailureCase>
+{
+};
+
+// Whatever a program throws stays in the registry: reported once with the program's name, and the
+// registry, the caller and the next program go on.
+TEST_P(FailingProgram, IsReportedOnceAndTheNextRunWorks)
+{
+    ProgramRegistry registry;
+    QStringList reports;
+    registry.setReporter([&reports](const QString &text) { reports << text; });
+    registry.add(QStringLiteral("WFalla"), [](ProgramRegistry::Arguments &) { GetParam().fail(); });
+    int runs = 0;
+    registry.add(QStringLiteral("WOtro"), [&runs](ProgramRegistry::Arguments &) { ++runs; });
+
+    EXPECT_FALSE(registry.run(QStringLiteral(" wfalla ")));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.first(),
+              ProgramRegistry::failedProgramText(QStringLiteral("WFalla"), QString::fromUtf8(GetParam().reported)));
+    EXPECT_TRUE(reports.first().contains(QStringLiteral("\"WFalla\""))) << reports.first().toStdString();
+    EXPECT_TRUE(registry.run(QStringLiteral("WOtro")));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(reports.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Throws, FailingProgram,
+    ::testing::Values(
+        FailureCase{"DatabaseError",
+                    [] { throw std::runtime_error("La base de datos está ocupada; intente de nuevo"); },
+                    "La base de datos está ocupada; intente de nuevo"},
+        FailureCase{"ArrayError",
+                    [] { throw ArrayError(QStringLiteral("Índice fuera de rango (3, 1)"), QStringLiteral("xget")); },
+                    "Índice fuera de rango (3, 1)"},
+        FailureCase{"NotAnException", [] { throw 42; }, "Error inesperado del programa."}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 struct StrxCase
 {
