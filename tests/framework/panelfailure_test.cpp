@@ -4,14 +4,18 @@
 #include "components/array.h"
 #include "db/command.h"
 #include "db/error.h"
+#include "db/reader.h"
 #include "framework/hiddengrid.h"
 #include "tests/framework/foreignlock.h"
 #include "tests/framework/testpanel.h"
 #include "tests/support/screen/eventwait.h"
 
+#include <QLabel>
 #include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -206,6 +210,118 @@ TEST_F(PanelFailureTest, AFailingMenuBarLoaderLeavesTheScreenWorking)
     EXPECT_TRUE(w.dialogs.errors().value(0).contains(QStringLiteral("no se pudo leer la barra de menú")));
     QTest::keyClick(p->field, Qt::Key_F8);
     EXPECT_EQ(p->count(QStringLiteral("Modificar Menú")), 1);
+}
+
+// A screen on a connection whose driver does not wait by itself, so that every busy answer reaches
+// the layer and its repeats; its "DobleClick" reads a table through the statement layer.
+class BusyDatabaseTest : public PanelFailureTest
+{
+protected:
+    void SetUp() override
+    {
+        db::Command::exec(*w.db, QStringLiteral("CREATE TABLE [T] ([A] INTEGER); INSERT INTO [T] VALUES (1);"));
+        busy = std::make_unique<db::Connection>(
+            QStringLiteral("Driver=SQLite3;Database=%1;Timeout=1;").arg(dbPath()));
+        context = std::make_unique<PanelContext>(PanelContext{*busy, w.services, w.dialogs, w.icons, w.values});
+        p = new TestPanel(*context);
+        panels.push_back(p);
+        p->hooks[QStringLiteral("DobleClick")] = [this] {
+            db::read(*busy, handle, Read, {}, [this](const db::Row &) { ++rowsRead; });
+        };
+        p->show();
+        p->activateWindow();
+        ASSERT_TRUE(waitUntil([this] { return !p->firstActivation(); }));
+        // what the user sees each time the message line is painted
+        QLabel *line = p->findChild<QLabel *>(QStringLiteral("messageLine"));
+        ASSERT_NE(line, nullptr);
+        painted = std::make_unique<PaintSpy>(line);
+    }
+
+    // Records the message line's text and the cursor at each paint.
+    class PaintSpy : public QObject
+    {
+    public:
+        explicit PaintSpy(QLabel *line) : m_line(line) { line->installEventFilter(this); }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                const QCursor *cursor = QGuiApplication::overrideCursor();
+                seen << QStringLiteral("%1|%2").arg(m_line->text(),
+                                                    cursor && cursor->shape() == Qt::WaitCursor
+                                                        ? QStringLiteral("wait")
+                                                        : QStringLiteral("normal"));
+            }
+            return false;
+        }
+        QStringList seen;
+
+    private:
+        QLabel *m_line;
+    };
+
+    static inline const db::StatementDef Read{.id = QStringLiteral("WTEST.rows"),
+                                              .module = QStringLiteral("WTEST"),
+                                              .mode = db::ReadMode::AllRows,
+                                              .rowsPerFetch = 10,
+                                              .sql = QStringLiteral("SELECT [A] FROM [T] ORDER BY [A]"),
+                                              .params = {},
+                                              .columns = {db::ColumnDef::longInt()}};
+
+    std::unique_ptr<db::Connection> busy;
+    std::unique_ptr<PanelContext> context;
+    TestPanel *p = nullptr;
+    db::StatementHandle handle;
+    int rowsRead = 0;
+    std::unique_ptr<PaintSpy> painted;
+};
+
+TEST_F(BusyDatabaseTest, ALongForeignLockShowsAWaitCursorAndMessageThenTheRows)
+{
+    busy->setRetryPolicy(1000, 10); // room for a slow machine; the lock goes after 300 ms
+    p->setMessage(QStringLiteral("Listo"));
+    ForeignLock lock(dbPath());
+    ASSERT_TRUE(lock.locked());
+    std::thread releaser([&lock] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        lock.release();
+    });
+    QTest::keyClick(p->field, Qt::Key_F12);
+    releaser.join();
+
+    EXPECT_EQ(rowsRead, 1);
+    EXPECT_TRUE(painted->seen.contains(Panel::databaseBusyText() + QStringLiteral("|wait")))
+        << painted->seen.join('\n').toStdString();
+    // afterwards the screen is as before, and nothing was reported
+    EXPECT_EQ(p->message(), QStringLiteral("Listo"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(w.dialogs.errors().isEmpty()) << w.dialogs.errors().join('\n').toStdString();
+}
+
+TEST_F(BusyDatabaseTest, ALockThatStaysEndsWithOneReportUntilTheUserActsAgain)
+{
+    busy->setRetryPolicy(3, 5);
+    p->setMessage(QStringLiteral("Listo"));
+    ForeignLock lock(dbPath());
+    ASSERT_TRUE(lock.locked());
+    QTest::keyClick(p->field, Qt::Key_F12);
+    ASSERT_EQ(w.dialogs.errors().size(), 1);
+    EXPECT_TRUE(w.dialogs.errors().first().contains(QStringLiteral("ocupada"))) << w.dialogs.errors().first().toStdString();
+    EXPECT_TRUE(painted->seen.contains(Panel::databaseBusyText() + QStringLiteral("|wait")));
+    EXPECT_EQ(p->message(), QStringLiteral("Listo"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // the same read again without anything new from the user (a reload after the box): no new box
+    p->runEvent(QStringLiteral("DobleClick"));
+    EXPECT_EQ(w.dialogs.errors().size(), 1);
+    // a key press is something new: the layer says it again
+    QTest::keyClick(p->field, Qt::Key_F12);
+    EXPECT_EQ(w.dialogs.errors().size(), 2);
+    EXPECT_EQ(rowsRead, 0);
+    EXPECT_TRUE(p->functionKeyBound(Qt::Key_F12));
+
+    lock.release();
+    QTest::keyClick(p->field, Qt::Key_F12);
+    EXPECT_EQ(rowsRead, 1);
 }
 
 } // namespace
