@@ -13,6 +13,7 @@
 #include "db/command.h"
 #include "db/connection.h"
 #include "db/error.h"
+#include "db/secrets.h"
 #include "db/transaction.h"
 #include "demo/demodatabase.h"
 #include "framework/panelcontext.h"
@@ -96,11 +97,17 @@ QString Launcher::demoPath() const
     return m_demoPath.isEmpty() ? DemoDatabase::defaultPath() : m_demoPath;
 }
 
+QString Launcher::safe(const QString &message) const
+{
+    return db::maskSecrets(message, m_given);
+}
+
 void Launcher::fail(const QString &message)
 {
-    m_err(message);
+    const QString text = safe(message);
+    m_err(text);
     if (!m_terminalOnly)
-        m_dialogs.error(message);
+        m_dialogs.error(text);
 }
 
 QString Launcher::prepareDemo()
@@ -127,8 +134,7 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
             static const QRegularExpression dsnName(QStringLiteral("^[^;{}=\\[\\]]{1,32}$"));
             if (!dsnName.match(options.connection).hasMatch()) {
                 // what was typed may carry a password meant for a connection string
-                fail(QStringLiteral("Nombre de origen de datos inválido: %1")
-                         .arg(ConnectionString::redacted(options.connection)));
+                fail(QStringLiteral("Nombre de origen de datos inválido: %1").arg(options.connection));
                 return nullptr;
             }
             connection = QStringLiteral("DSN=") + options.connection;
@@ -149,19 +155,24 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
     return nullptr;
 }
 
+int Launcher::checkPassword(db::Connection &connection, const QString &user, const QByteArray &password)
+{
+    const int code = users::codeOf(connection, user);
+    QVariant hash;
+    if (code > 0 && users::isActive(connection, code))
+        hash = passwordtable::hashOf(connection, code);
+    // how long the answer takes must not tell who exists or who has a password
+    if (!hash.isValid() || hash.isNull() || hash.toString().trimmed().isEmpty())
+        return PasswordHash::verifyAgainstNothing(password) ? code : 0;
+    return PasswordHash::verify(hash.toString(), password) ? code : 0;
+}
+
 int Launcher::checkPassword(db::Connection &connection, const QString &user, const QString &password)
 {
-    try {
-        const int code = users::codeOf(connection, user);
-        if (!users::isActive(connection, code))
-            return 0;
-        const QVariant hash = passwordtable::hashOf(connection, code);
-        if (!hash.isValid() || hash.isNull())
-            return 0;
-        return PasswordHash::verify(hash.toString(), password) ? code : 0;
-    } catch (const db::Error &) {
-        return 0;
-    }
+    QByteArray bytes = password.toUtf8();
+    const int code = checkPassword(connection, user, bytes);
+    bytes.fill('\0');
+    return code;
 }
 
 void Launcher::ensureWorkstation(db::Connection &connection, const QString &workstation, int branch)
@@ -176,20 +187,38 @@ void Launcher::ensureWorkstation(db::Connection &connection, const QString &work
 int Launcher::signIn(db::Connection &connection, const LauncherOptions &options)
 {
     if (options.mode == LauncherOptions::Mode::Demo) {
-        if (!users::isActive(connection, options.userCode)) {
-            fail(QStringLiteral("El usuario %1 no existe o fue dado de baja.").arg(options.userCode));
+        try {
+            if (!users::isActive(connection, options.userCode)) {
+                fail(QStringLiteral("El usuario %1 no existe o fue dado de baja.").arg(options.userCode));
+                return 0;
+            }
+        } catch (const db::Error &e) {
+            fail(QStringLiteral("No se pudo comprobar el usuario %1: %2").arg(options.userCode).arg(users::problemText(e)));
             return 0;
         }
         return options.userCode;
     }
     try {
         passwordtable::count(connection);
-    } catch (const db::Error &) {
-        fail(QStringLiteral("La base de datos no tiene claves de ingreso (tabla CLAVES): no se puede ingresar."));
+    } catch (const db::Error &e) {
+        if (passwordtable::isMissing(e))
+            fail(QStringLiteral("La base de datos no tiene claves de ingreso (tabla CLAVES): no se puede ingresar."));
+        else
+            fail(QStringLiteral("No se pudieron leer las claves de ingreso: %1").arg(users::problemText(e)));
         return 0;
     }
-    SignInDialog dialog(
-        [&](const QString &user, const QString &password) { return checkPassword(connection, user, password); });
+    PasswordHash::prepare();
+    SignInDialog dialog([&](const QString &user, const QString &password) -> SignInDialog::Check {
+        try {
+            return checkPassword(connection, user, password);
+        } catch (const db::Error &e) {
+            // not the user's fault: shown, and no attempt is used up
+            if (users::isBusy(e))
+                return SignInDialog::Check::problemOf(users::busyText());
+            return SignInDialog::Check::problemOf(
+                safe(QStringLiteral("No se pudo comprobar la clave: %1").arg(e.message())));
+        }
+    });
     dialog.exec();
     if (dialog.lockedOut()) {
         fail(
@@ -252,7 +281,8 @@ int Launcher::setPassword(const LauncherOptions &options)
     std::unique_ptr<db::Connection> connection = openDatabase(options);
     if (!connection)
         return DatabaseFailed;
-    PasswordCommand command(*connection, m_out, m_err);
+    PasswordCommand command(
+        *connection, [this](const QString &t) { m_out(safe(t)); }, [this](const QString &t) { m_err(safe(t)); });
     switch (command.run(options.passwordUser, m_input)) {
     case PasswordCommand::Stored: return Ok;
     case PasswordCommand::DatabaseFailed: return DatabaseFailed;
@@ -264,12 +294,13 @@ int Launcher::setPassword(const LauncherOptions &options)
 int Launcher::run(const QStringList &arguments)
 {
     const LauncherOptions options = LauncherOptions::parse(arguments);
+    m_given = options.connection;
     if (options.mode == LauncherOptions::Mode::Help) {
         m_out(LauncherOptions::usage());
         return Ok;
     }
     if (options.mode == LauncherOptions::Mode::Invalid) {
-        m_err(options.error + QStringLiteral("\nUse --help para ver las opciones."));
+        m_err(safe(options.error + QStringLiteral("\nUse --help para ver las opciones.")));
         return BadArguments;
     }
     if (!options.passwordUser.isEmpty())
@@ -285,7 +316,8 @@ int Launcher::run(const QStringList &arguments)
         try {
             ensureWorkstation(*connection, m_workstation, 1);
         } catch (const db::Error &e) {
-            fail(QStringLiteral("No se pudo registrar este puesto en la base de demostración.\n%1").arg(e.message()));
+            fail(QStringLiteral("No se pudo registrar este puesto en la base de demostración.\n%1")
+                     .arg(users::problemText(e)));
             return DatabaseFailed;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "app/launcheroptions.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -44,7 +45,10 @@ public:
     QString prepareDemo();
     // The user code that may work, or 0: the demo takes the code given; elsewhere the sign-in dialog.
     int signIn(db::Connection &connection, const LauncherOptions &options);
-    // User (code or name) and password against the stored hash; the user code or 0.
+    // User (code or name) and password (the bytes typed) against the stored hash; the user code or 0.
+    // Unknown, withdrawn and password-less users cost the same hash work as a wrong password. A
+    // database error throws db::Error: it never decides who signs in.
+    static int checkPassword(db::Connection &connection, const QString &user, const QByteArray &password);
     static int checkPassword(db::Connection &connection, const QString &user, const QString &password);
     // Adds the workstation to the branch when it is not known yet.
     static void ensureWorkstation(db::Connection &connection, const QString &workstation, int branch);
@@ -53,6 +57,8 @@ public:
 
 private:
     void fail(const QString &message);
+    // The message with every password of the command line or of the connection hidden.
+    QString safe(const QString &message) const;
     int setPassword(const LauncherOptions &options);
     int runSession(db::Connection &connection, int userCode, const LauncherOptions &options);
 
@@ -61,6 +67,7 @@ private:
     std::function<void(const QString &)> m_err;
     QString m_workstation;
     QString m_demoPath;
+    QString m_given; // the connection string or data source name of the command line
     std::function<int(PanelContext &)> m_mainProgram;
     int m_input = 0;
     bool m_terminalOnly = false; // a terminal command: messages go to the terminal, never to a box

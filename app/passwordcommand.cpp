@@ -10,6 +10,7 @@
 #include "db/transaction.h"
 
 #include <QDateTime>
+#include <QUtf8StringView>
 #include <cerrno>
 #include <csignal>
 #include <sodium.h>
@@ -71,15 +72,26 @@ private:
     bool m_active = false;
 };
 
-// A database without the table has none either; the write then says what is missing.
+// A database without the table has none either; the write then says what is missing. Any other
+// error goes up: taking it for "no passwords" would skip the proof.
 bool passwordsExist(db::Connection &connection)
 {
     try {
         return passwordtable::count(connection) > 0;
-    } catch (const db::Error &) {
-        return false;
+    } catch (const db::Error &e) {
+        if (passwordtable::isMissing(e))
+            return false;
+        throw;
     }
 }
+
+bool isUtf8(const QByteArray &bytes)
+{
+    return QUtf8StringView(bytes).isValidUtf8();
+}
+
+const QString NotUtf8Text = QStringLiteral(
+    "La clave tiene bytes que no son texto UTF-8 válido; revise la codificación del terminal");
 
 void wipe(QByteArray &bytes)
 {
@@ -134,15 +146,12 @@ bool PasswordCommand::readSecret(int fd, QByteArray &line, bool *tooLong)
     return any && !overflow;
 }
 
-QString PasswordCommand::store(db::Connection &connection, int userCode, const QString &password)
+QString PasswordCommand::store(db::Connection &connection, int userCode, const QByteArray &password)
 {
     if (password.isEmpty())
         return QStringLiteral("La clave no puede quedar vacía.");
-    try {
-        passwordtable::count(connection);
-    } catch (const db::Error &) {
-        return QStringLiteral("La base de datos no tiene la tabla de claves de ingreso (CLAVES).");
-    }
+    if (!isUtf8(password))
+        return NotUtf8Text + QLatin1Char('.');
     const QString hash = PasswordHash::make(password);
     if (hash.isEmpty())
         return QStringLiteral("No se pudo calcular la clave (falta memoria).");
@@ -154,12 +163,27 @@ QString PasswordCommand::store(db::Connection &connection, int userCode, const Q
         passwordtable::replace(connection, userCode, hash);
         work.commit();
     } catch (const db::Error &e) {
-        return QStringLiteral("No se grabó la clave: %1").arg(e.message());
+        if (passwordtable::isMissing(e))
+            return QStringLiteral("La base de datos no tiene la tabla de claves de ingreso (CLAVES).");
+        return QStringLiteral("No se grabó la clave: %1").arg(users::problemText(e));
     }
     return {};
 }
 
 PasswordCommand::Result PasswordCommand::run(const QString &user, int inputFd)
+{
+    try {
+        return runChecked(user, inputFd);
+    } catch (const db::Error &e) {
+        const QString problem = users::isBusy(e)
+                                    ? users::busyText()
+                                    : QStringLiteral("No se pudo leer la base de datos: %1").arg(e.message());
+        m_err(problem + QStringLiteral("\nNo se cambió ninguna clave."));
+        return DatabaseFailed;
+    }
+}
+
+PasswordCommand::Result PasswordCommand::runChecked(const QString &user, int inputFd)
 {
     const int code = users::codeOf(m_db, user);
     if (code <= 0 || !users::isActive(m_db, code)) {
@@ -170,7 +194,7 @@ PasswordCommand::Result PasswordCommand::run(const QString &user, int inputFd)
     const bool terminal = isatty(inputFd);
     QByteArray first;
     QByteArray second;
-    auto ask = [&](const QString &prompt, QByteArray &into) {
+    auto ask = [&](const QString &prompt, QByteArray &into, const QString &nothingDone) {
         if (terminal) {
             // the prompt stays on the line where the hidden password is typed
             const QByteArray text = prompt.toUtf8();
@@ -178,12 +202,19 @@ PasswordCommand::Result PasswordCommand::run(const QString &user, int inputFd)
                 m_err(prompt);
         }
         bool tooLong = false;
-        if (readSecret(inputFd, into, &tooLong))
-            return true;
-        m_err(tooLong ? QStringLiteral("La clave admite como máximo %1 bytes: no se creó ninguna clave.").arg(maxLength)
-                      : QStringLiteral("No se recibió la clave: no se creó ninguna clave."));
+        if (readSecret(inputFd, into, &tooLong)) {
+            if (isUtf8(into))
+                return true;
+            // two different byte strings must never pass for the same password
+            m_err(NotUtf8Text + QStringLiteral(": ") + nothingDone);
+            wipe(into);
+            return false;
+        }
+        m_err(tooLong ? QStringLiteral("La clave admite como máximo %1 bytes: %2").arg(maxLength).arg(nothingDone)
+                      : QStringLiteral("No se recibió la clave: %1").arg(nothingDone));
         return false;
     };
+    const QString noneCreated = QStringLiteral("no se creó ninguna clave.");
     // Once any password exists, whoever runs this proves who he is: the user's current password or
     // the supervisor's. Otherwise anyone who can reach the database could take over any user.
     if (passwordsExist(m_db)) {
@@ -191,29 +222,31 @@ PasswordCommand::Result PasswordCommand::run(const QString &user, int inputFd)
         const QString prompt = code == SupervisorCode
                                    ? QStringLiteral("Clave actual del supervisor: ")
                                    : QStringLiteral("Clave actual del usuario %1 o del supervisor: ").arg(code);
-        if (!ask(prompt, proof))
+        if (!ask(prompt, proof, QStringLiteral("no se cambió ninguna clave.")))
             return Refused;
-        QString typed = QString::fromUtf8(proof);
+        bool proved = false;
+        try {
+            proved = Launcher::checkPassword(m_db, QString::number(code), proof) == code ||
+                     Launcher::checkPassword(m_db, QString::number(SupervisorCode), proof) == SupervisorCode;
+        } catch (...) {
+            wipe(proof);
+            throw;
+        }
         wipe(proof);
-        const bool proved = Launcher::checkPassword(m_db, QString::number(code), typed) == code ||
-                            Launcher::checkPassword(m_db, QString::number(SupervisorCode), typed) == SupervisorCode;
-        typed.fill(QLatin1Char(' '));
         if (!proved) {
             m_err(QStringLiteral("Clave actual incorrecta: no se cambió ninguna clave."));
             return Refused;
         }
     }
     Result result = Refused;
-    if (ask(QStringLiteral("Nueva clave para el usuario %1: ").arg(code), first) &&
-        ask(QStringLiteral("Repita la clave: "), second)) {
+    if (ask(QStringLiteral("Nueva clave para el usuario %1: ").arg(code), first, noneCreated) &&
+        ask(QStringLiteral("Repita la clave: "), second, noneCreated)) {
         if (first.isEmpty()) {
             m_err(QStringLiteral("La clave no puede quedar vacía: no se creó ninguna clave."));
         } else if (first != second) {
             m_err(QStringLiteral("Las dos claves no coinciden: no se creó ninguna clave."));
         } else {
-            QString password = QString::fromUtf8(first);
-            const QString problem = store(m_db, code, password);
-            password.fill(QLatin1Char(' '));
+            const QString problem = store(m_db, code, first);
             if (problem.isEmpty()) {
                 m_out(QStringLiteral("Clave del usuario %1 grabada.").arg(code));
                 result = Stored;

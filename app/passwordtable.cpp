@@ -1,6 +1,7 @@
 #include "app/passwordtable.h"
 
 #include "db/command.h"
+#include "db/error.h"
 
 #include <QDateTime>
 
@@ -29,6 +30,14 @@ void replace(db::Connection &connection, int userCode, const QString &hash)
 {
     db::Command::exec(connection, DeleteSql, {userCode});
     db::Command::exec(connection, InsertSql, {userCode, hash, QDateTime::currentDateTime()});
+}
+
+bool isMissing(const db::Error &error)
+{
+    // 42S02: base table not found (SQL Server), 42P01: undefined table (PostgreSQL); the SQLite
+    // driver only says it in words
+    return error.sqlState() == QLatin1String("42S02") || error.sqlState() == QLatin1String("42P01") ||
+           error.message().contains(QLatin1String("no such table"), Qt::CaseInsensitive);
 }
 
 } // namespace passwordtable

@@ -65,8 +65,15 @@ void SignInDialog::attempt()
 {
     if (lockedOut())
         return;
-    const int code = m_user->text().trimmed().isEmpty() ? 0 : m_checker(m_user->text().trimmed(), m_password->text());
+    const Check check = m_user->text().trimmed().isEmpty() ? Check()
+                                                           : m_checker(m_user->text().trimmed(), m_password->text());
     m_password->clear();
+    if (!check.problem.isEmpty()) {
+        m_message->setText(check.problem);
+        m_password->setFocus();
+        return;
+    }
+    const int code = check.userCode;
     if (code > 0) {
         m_userCode = code;
         m_message->clear();

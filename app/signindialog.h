@@ -12,8 +12,21 @@ class SignInDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // Returns the user code (> 0) when user and password match, 0 otherwise.
-    using Checker = std::function<int(const QString &user, const QString &password)>;
+    // The user code (> 0) when user and password match, 0 otherwise. A problem (the database busy
+    // or failing) decides nothing: it is shown, and the attempt does not count.
+    struct Check
+    {
+        Check(int code = 0) : userCode(code) {} // a plain answer: accepted or refused
+        static Check problemOf(const QString &text)
+        {
+            Check c;
+            c.problem = text;
+            return c;
+        }
+        int userCode = 0;
+        QString problem;
+    };
+    using Checker = std::function<Check(const QString &user, const QString &password)>;
     static constexpr int maxAttempts = 3;
 
     explicit SignInDialog(Checker checker, const QString &databaseName = {}, QWidget *parent = nullptr);

@@ -60,7 +60,8 @@ void RightsProcedures::pnwright(int &menuCod, int &menuOpt, int &usuaCod)
                               {user, menu, opt});
         work.commit();
     } catch (const db::Error &e) {
-        m_dialogs.error(QStringLiteral("No se pudo otorgar el permiso: %1").arg(e.message()));
+        // a busy database says so, never "no such user"
+        m_dialogs.error(QStringLiteral("No se pudo otorgar el permiso: %1").arg(users::problemText(e)));
     }
 }
 
@@ -75,6 +76,6 @@ void RightsProcedures::pdlright(int &menuCod, int &menuOpt, int &usuaCod)
             {usuaCod, menuCod, menuOpt});
         work.commit();
     } catch (const db::Error &e) {
-        m_dialogs.error(QStringLiteral("No se pudo quitar el permiso: %1").arg(e.message()));
+        m_dialogs.error(QStringLiteral("No se pudo quitar el permiso: %1").arg(users::problemText(e)));
     }
 }

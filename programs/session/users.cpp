@@ -34,13 +34,9 @@ bool isActive(db::Connection &connection, int userCode)
 {
     if (userCode < 1 || userCode > 999)
         return false;
-    try {
-        const auto rows = db::Command(connection, StateSql).rows({userCode});
-        return !rows.isEmpty() && !rows.first().at(StateName).toString().trimmed().isEmpty() &&
-               !isWithdrawn(rows.first().at(StateWithdrawn));
-    } catch (const db::Error &) {
-        return false;
-    }
+    const auto rows = db::Command(connection, StateSql).rows({userCode});
+    return !rows.isEmpty() && !rows.first().at(StateName).toString().trimmed().isEmpty() &&
+           !isWithdrawn(rows.first().at(StateWithdrawn));
 }
 
 int codeOf(db::Connection &connection, const QString &user)
@@ -51,14 +47,36 @@ int codeOf(db::Connection &connection, const QString &user)
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
     if (digits.match(who).hasMatch())
         return who.toInt();
-    try {
-        const auto rows = db::Command(connection, NamesSql).rows();
-        for (const QVariantList &row : rows)
-            if (row.at(NameName).toString().trimmed().compare(who, Qt::CaseInsensitive) == 0)
-                return row.at(NameCode).toInt();
-    } catch (const db::Error &) {
-    }
+    const auto rows = db::Command(connection, NamesSql).rows();
+    for (const QVariantList &row : rows)
+        if (row.at(NameName).toString().trimmed().compare(who, Qt::CaseInsensitive) == 0)
+            return row.at(NameCode).toInt();
     return 0;
+}
+
+bool isBusy(const db::Error &error)
+{
+    const QString state = error.sqlState();
+    // SQLite: SQLITE_BUSY and SQLITE_LOCKED as the native code, extended codes keeping the primary
+    // one in the low byte
+    const int primary = error.nativeCode() & 0xff;
+    if (error.nativeCode() > 0 && (primary == 5 || primary == 6) &&
+        (state == QLatin1String("HY000") || state == QLatin1String("S1000")))
+        return true;
+    // SQL Server: lock request time out (1222), deadlock victim (1205); the ODBC timeout; PostgreSQL:
+    // lock not available, serialization failure, deadlock
+    return error.nativeCode() == 1222 || error.nativeCode() == 1205 || state == QLatin1String("HYT00") ||
+           state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("55P03");
+}
+
+QString busyText()
+{
+    return QStringLiteral("La base de datos está ocupada; intente de nuevo");
+}
+
+QString problemText(const db::Error &error)
+{
+    return isBusy(error) ? busyText() : error.message();
 }
 
 } // namespace users
