@@ -87,7 +87,8 @@ LauncherOptions LauncherOptions::parse(const QStringList &arguments)
             if (!takeValue(text) || !readNumber(text, 0, 24 * 3600 * 1000, o.quitAfterMs))
                 return invalid(QStringLiteral("Valor inválido para --quit-after."));
         } else if (arg.startsWith(QLatin1Char('-'))) {
-            return invalid(QStringLiteral("Opción desconocida: %1").arg(arg));
+            // named without its value: "--password=..." may well carry one
+            return invalid(QStringLiteral("Opción desconocida: %1").arg(arg.section(QLatin1Char('='), 0, 0)));
         } else {
             // not repeated back: a stray word here may well be a password typed where it does not belong
             QString message = QStringLiteral("Argumento no esperado en la posición %1.").arg(i + 1);
