@@ -1,5 +1,7 @@
 #include "app/connectionstring.h"
 
+#include "db/secrets.h"
+
 #include <QList>
 
 namespace {
@@ -58,12 +60,6 @@ QString unbraced(const QString &value)
     return v;
 }
 
-bool isSecretKey(const QString &key)
-{
-    return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 ||
-           key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 namespace ConnectionString {
@@ -97,16 +93,7 @@ QString withMars(const QString &connection)
 
 QString redacted(const QString &connection)
 {
-    QStringList parts;
-    for (const Pair &p : split(connection)) {
-        if (isSecretKey(p.key))
-            parts << p.key + QStringLiteral("=****");
-        else if (!p.hasValue)
-            parts << p.key;
-        else
-            parts << p.key + QLatin1Char('=') + p.value;
-    }
-    return parts.join(QLatin1Char(';'));
+    return db::maskSecrets(connection);
 }
 
 } // namespace ConnectionString

@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RedactCase{"Plain", "Driver=FreeTDS;UID=zel;PWD=Secreto1", "Driver=FreeTDS;UID=zel;PWD=****"},
                       RedactCase{"BracedWithSemicolon", "UID=zel;pwd={a;b}}c};Server=s", "UID=zel;pwd=****;Server=s"},
                       RedactCase{"PasswordKeyword", "Password=x;Server=s", "Password=****;Server=s"},
+                      RedactCase{"AfterABlank", "NAME UID=sa PWD=Secreto1", "NAME UID=sa PWD=****"},
+                      RedactCase{"AfterALineEnd", "DSN=ZEL\nPassword = Secreto1", "DSN=ZEL\nPassword = ****"},
+                      RedactCase{"Quoted", "Server=s;PASSWORD=\"a;b\";UID=u", "Server=s;PASSWORD=****;UID=u"},
                       RedactCase{"NoSecret", "DSN=ZEL", "DSN=ZEL"}),
     [](const auto &info) { return std::string(info.param.name); });
 
