@@ -193,7 +193,9 @@ int Launcher::signIn(db::Connection &connection, const LauncherOptions &options)
                 return 0;
             }
         } catch (const db::Error &e) {
-            fail(QStringLiteral("No se pudo comprobar el usuario %1: %2").arg(options.userCode).arg(users::problemText(e)));
+            fail(QStringLiteral("No se pudo comprobar el usuario %1: %2")
+                     .arg(options.userCode)
+                     .arg(users::problemText(e)));
             return 0;
         }
         return options.userCode;

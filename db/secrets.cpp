@@ -29,7 +29,8 @@ Found valueAt(const QString &text, qsizetype from)
     f.start = from;
     const qsizetype n = text.size();
     qsizetype i = from;
-    if (i < n && (text.at(i) == QLatin1Char('{') || text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
+    if (i < n &&
+        (text.at(i) == QLatin1Char('{') || text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
         const QChar close = text.at(i) == QLatin1Char('{') ? QLatin1Char('}') : text.at(i);
         ++i;
         bool closed = false;
@@ -94,7 +95,8 @@ void hideEverywhere(QString &text, const QString &secret)
     qsizetype at = 0;
     while ((at = text.indexOf(secret, at)) >= 0) {
         const qsizetype after = at + secret.size();
-        const bool alone = (at == 0 || !isWordChar(text.at(at - 1))) && (after >= text.size() || !isWordChar(text.at(after)));
+        const bool alone = (at == 0 || !isWordChar(text.at(at - 1))) &&
+                           (after >= text.size() || !isWordChar(text.at(after)));
         if (alone) {
             text.replace(at, secret.size(), Mask);
             at += Mask.size();

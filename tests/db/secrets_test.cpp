@@ -20,7 +20,8 @@ class MaskSecrets : public ::testing::TestWithParam<MaskCase>
 
 TEST_P(MaskSecrets, HidesEveryPasswordAndNothingElse)
 {
-    EXPECT_EQ(db::maskSecrets(GetParam().text, GetParam().givenIn), GetParam().expected) << GetParam().text.toStdString();
+    EXPECT_EQ(db::maskSecrets(GetParam().text, GetParam().givenIn), GetParam().expected)
+        << GetParam().text.toStdString();
 }
 
 // clang-format off
