@@ -1,7 +1,5 @@
 #include "components/fixedwidth.h"
 
-#include <QList>
-
 #include <algorithm>
 #include <limits>
 
@@ -9,9 +7,20 @@ namespace fixedwidth {
 
 namespace {
 
-bool hasSurrogates(const QString &value)
+// Code units taken by the character that starts at `i`: a valid pair is one character, anything
+// else (a lone half of a pair included) one unit.
+qsizetype unitsAt(const QString &value, qsizetype i)
 {
-    return std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.isSurrogate(); });
+    return i + 1 < value.size() && value.at(i).isHighSurrogate() && value.at(i + 1).isLowSurrogate() ? 2 : 1;
+}
+
+// Code unit where character `position` (from 1) starts; the text's size when it has fewer.
+qsizetype offsetOf(const QString &value, long long position)
+{
+    qsizetype i = 0;
+    for (long long c = 1; c < position && i < value.size(); ++c)
+        i += unitsAt(value, i);
+    return std::min(i, value.size());
 }
 
 } // namespace
@@ -24,6 +33,11 @@ QString number(long long value, int places)
     if (digits.size() > places)
         return QString(places, QLatin1Char('*'));
     return digits.rightJustified(places, QLatin1Char(' '));
+}
+
+bool overflowed(const QString &field)
+{
+    return !field.isEmpty() && std::all_of(field.cbegin(), field.cend(), [](QChar c) { return c == u'*'; });
 }
 
 QString text(const QString &value, int width)
@@ -63,27 +77,30 @@ QString mid(const QString &value, int start, int length)
     if (length <= 0)
         return QString();
     // Positions before the first character are simply missing, as those after the last.
-    long long first = start;
-    long long last = static_cast<long long>(start) + length - 1;
-    first = std::max(first, 1LL);
+    const long long last = static_cast<long long>(start) + length - 1;
+    const long long first = std::max<long long>(start, 1);
     if (last < first)
         return QString();
-    if (!hasSurrogates(value)) {
-        if (first > value.size())
-            return QString();
-        return value.mid(static_cast<qsizetype>(first - 1), static_cast<qsizetype>(last - first + 1));
-    }
-    const QList<uint> chars = value.toUcs4();
-    if (first > chars.size())
-        return QString();
-    const qsizetype count = std::min<qsizetype>(static_cast<qsizetype>(last - first + 1),
-                                                chars.size() - static_cast<qsizetype>(first - 1));
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData()) + (first - 1), count);
+    const qsizetype from = offsetOf(value, first);
+    qsizetype to = from;
+    for (long long c = first; c <= last && to < value.size(); ++c)
+        to += unitsAt(value, to);
+    return value.mid(from, to - from);
 }
 
 QString mid(const QString &value, int start)
 {
     return mid(value, start, std::numeric_limits<int>::max());
+}
+
+QString place(const QString &value, int start, const QString &field)
+{
+    if (start < 1)
+        return value;
+    const int width = length(field);
+    const QString before = text(value, start - 1);
+    const QString after = mid(value, start + width);
+    return before + field + after;
 }
 
 long long numberAt(const QString &value, int start, int length)
@@ -93,9 +110,10 @@ long long numberAt(const QString &value, int start, int length)
 
 int length(const QString &value)
 {
-    if (!hasSurrogates(value))
-        return static_cast<int>(value.size());
-    return static_cast<int>(value.toUcs4().size());
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < value.size(); i += unitsAt(value, i))
+        ++count;
+    return static_cast<int>(count);
 }
 
 } // namespace fixedwidth

@@ -19,7 +19,7 @@ double number(const QString &key, int pos, int len)
 QDate date(const QString &key, int pos)
 {
     const QString field = fixedwidth::mid(key, pos, 8);
-    if (field.size() != 8)
+    if (fixedwidth::length(field) != 8)
         return {};
     for (QChar c : field) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
@@ -33,7 +33,7 @@ QDate date(const QString &key, int pos)
 
 void Clave(const QString &key, NodeFields &f)
 {
-    f.type = key.left(2);
+    f.type = fixedwidth::mid(key, 1, 2);
     const QString &t = f.type;
     if (t == QLatin1String("FO")) {
         f.dossierType = text(key, 3, 4);

@@ -21,7 +21,7 @@ void Clave(const QString &extra, QString &C, double &PProd, QDate &PFech)
         return;
     // the date fields must be all digits: "2024 601" is no date, not 2024-06-01
     const QString digits = fixedwidth::mid(extra, 18, 8);
-    bool allDigits = digits.size() == 8;
+    bool allDigits = fixedwidth::length(digits) == 8;
     for (const QChar ch : digits)
         allDigits = allDigits && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
     PFech = allDigits ? QDate(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt()) : QDate();

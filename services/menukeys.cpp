@@ -6,9 +6,18 @@ namespace menukeys {
 
 namespace {
 
+// The character at a position as one QChar; one outside the basic plane is no letter of a key.
+QChar charAt(const QString &text, int position)
+{
+    const QString c = fixedwidth::mid(text, position, 1);
+    if (c.isEmpty())
+        return QChar(u' ');
+    return c.size() == 1 ? c.at(0) : QChar(QChar::ReplacementCharacter);
+}
+
 QChar firstUpper(const QString &text)
 {
-    return text.isEmpty() ? QChar(u' ') : text.at(0).toUpper();
+    return charAt(text, 1).toUpper();
 }
 
 } // namespace
@@ -55,6 +64,31 @@ int childMenu(const QString &menuOptPrg)
     return int(fixedwidth::numberAt(menuOptPrg, 2, MenuCodWidth));
 }
 
+bool menuOptInRange(int menuOpt)
+{
+    return menuOpt >= MinMenuOpt && menuOpt <= MaxMenuOpt;
+}
+
+bool optionKeyable(int menuCod, int menuOpt)
+{
+    return menuOptInRange(menuOpt) && !fixedwidth::overflowed(fixedwidth::number(menuCod, MenuCodWidth));
+}
+
+QString outOfRangeMark(int menuCod, int menuOpt)
+{
+    if (!menuOptInRange(menuOpt))
+        return QStringLiteral(" [opción %1 fuera de rango]").arg(menuOpt);
+    return QStringLiteral(" [menú %1 fuera de rango]").arg(menuCod);
+}
+
+QString outOfRangeText(const QString &name)
+{
+    return QStringLiteral("\"%1\" tiene un número de opción o de menú que los menús no pueden usar (las opciones "
+                          "van de 1 a 99 y los menús de 1 a 9999): no se puede usar desde aquí. El supervisor debe "
+                          "numerarla de nuevo en el mantenimiento del menú.")
+        .arg(name.trimmed());
+}
+
 QString rootKey()
 {
     return QStringLiteral("R000000100000000S") + QStringLiteral("Menú Principal");
@@ -75,21 +109,20 @@ QString nodeKey(QChar type, int menuCod, int menuOpt, const QString &menuOptPrg,
 
 QString markLoaded(const QString &key)
 {
-    QString marked = fixedwidth::text(key, qMax(fixedwidth::length(key), 17));
-    marked[16] = Loaded;
-    return marked;
+    return fixedwidth::place(key, 17, QString(Loaded));
 }
 
 NodeKeyFields Clave(const QString &extra)
 {
     NodeKeyFields f;
-    f.type = extra.isEmpty() ? QChar(u' ') : extra.at(0);
-    f.MCod = int(fixedwidth::numberAt(extra, 2, 4));
-    f.MOpt = int(fixedwidth::numberAt(extra, 6, 2));
-    f.MHijo = f.type == RootType ? 1 : int(fixedwidth::numberAt(extra, 8, 4));
-    const QString cargad = fixedwidth::mid(extra, 17, 1);
-    f.Cargad = cargad.isEmpty() ? QChar(u' ') : cargad.at(0);
+    f.type = charAt(extra, 1);
+    f.MCod = int(fixedwidth::numberAt(extra, 2, MenuCodWidth));
+    f.MOpt = int(fixedwidth::numberAt(extra, 6, MenuOptWidth));
+    f.MHijo = f.type == RootType ? 1 : int(fixedwidth::numberAt(extra, 8, MenuCodWidth));
+    f.Cargad = charAt(extra, 17);
     f.MHlp = fixedwidth::mid(extra, 18);
+    f.numbersFit = !fixedwidth::overflowed(fixedwidth::mid(extra, 2, MenuCodWidth)) &&
+                   !fixedwidth::overflowed(fixedwidth::mid(extra, 6, MenuOptWidth));
     return f;
 }
 
@@ -102,17 +135,21 @@ QString itemKey(int menuCod, int menuOpt, const QString &menuOptPrg, bool favour
 ItemKey parseItemKey(const QString &ana)
 {
     ItemKey k;
-    k.MCod = int(fixedwidth::numberAt(ana, 1, 4));
-    k.MOpt = int(fixedwidth::numberAt(ana, 5, 2));
+    k.MCod = int(fixedwidth::numberAt(ana, 1, MenuCodWidth));
+    k.MOpt = int(fixedwidth::numberAt(ana, 5, MenuOptWidth));
     k.MPrg = fixedwidth::text(fixedwidth::mid(ana, 7, PrgWidth), PrgWidth);
     k.favourite = fixedwidth::mid(ana, 17, 1) == QString(FavouriteMark);
     k.kind = optionKind(k.MPrg);
+    k.blank = ana.trimmed().isEmpty();
+    const bool fits = !fixedwidth::overflowed(fixedwidth::mid(ana, 1, MenuCodWidth)) &&
+                      !fixedwidth::overflowed(fixedwidth::mid(ana, 5, MenuOptWidth));
+    k.outOfRange = !k.blank && (!fits || !menuOptInRange(k.MOpt));
     return k;
 }
 
 QString favouriteEntry(int menuCod, int menuOpt, const QString &menuOptPrg, const QString &menuOptNom)
 {
-    return itemKey(menuCod, menuOpt, menuOptPrg, false).left(16) +
+    return fixedwidth::mid(itemKey(menuCod, menuOpt, menuOptPrg, false), 1, 16) +
            fixedwidth::text(menuOptNom, FavouriteEntryLength - 16);
 }
 
@@ -123,7 +160,7 @@ bool isEmptyEntry(const QString &entry)
 
 QString favouriteItemKey(const QString &entry)
 {
-    return fixedwidth::text(entry.left(16), 16) + FavouriteMark;
+    return fixedwidth::text(entry, 16) + FavouriteMark;
 }
 
 QString favouriteText(const QString &entry)

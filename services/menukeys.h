@@ -33,6 +33,19 @@ inline constexpr int NomWidth = 30;
 inline constexpr int HlpWidth = 70;
 inline constexpr int IcoWidth = 8;
 
+// Option numbers the menus can use: the two places of the keys carry 1 to 99, and 0 there means
+// "no option". A number outside (the column holds any SMALLINT) is never written into a key as
+// if it were another option: the screens show such an option flagged and refuse to act on it.
+inline constexpr int MinMenuOpt = 1;
+inline constexpr int MaxMenuOpt = 99;
+bool menuOptInRange(int menuOpt);
+// Whether the keys can carry the option: its number in range and its menu code in four places.
+bool optionKeyable(int menuCod, int menuOpt);
+// The mark that follows the name of an option the keys cannot carry: " [opción 120 fuera de rango]".
+QString outOfRangeMark(int menuCod, int menuOpt);
+// Said when the user acts on such an option; `name` is the option as the screen shows it.
+QString outOfRangeText(const QString &name);
+
 // ---- Tree node key -------------------------------------------------------------------------
 // 1 type letter, 2-5 MenuCod, 6-7 MenuOpt, 8-16 MenuOptPrg characters 2-10, 17 loaded flag,
 // 18.. help text (or the node's text for the root and the favourites node).
@@ -63,6 +76,8 @@ struct NodeKeyFields
     int MHijo = 0; // positions 8-11; 1 for the root, whose children are menu 1's options
     QChar Cargad;  // position 17
     QString MHlp;  // positions 18 onward
+    // False when the menu code or the option number was written as asterisks: it did not fit.
+    bool numbersFit = true;
 };
 
 // Parses a node key; a short or damaged key gives zeros and blanks, never a crash.
@@ -83,6 +98,10 @@ struct ItemKey
     QString MPrg; // positions 7-16, blanks kept
     bool favourite = false;
     OptionKind kind = OptionKind::Work;
+    // Blank: nothing was selected.
+    bool blank = true;
+    // An item of an option the keys cannot carry (asterisks, or a number outside 1 to 99).
+    bool outOfRange = false;
 };
 
 ItemKey parseItemKey(const QString &ana);

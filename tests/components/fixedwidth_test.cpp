@@ -83,6 +83,78 @@ TEST(FixedWidth, SubstringsAreOneBasedAndNeverFailOnShortTexts)
     EXPECT_EQ(fixedwidth::mid(QStringLiteral("ABC"), 9), QString());
 }
 
+// Whole characters: a pair outside the basic plane is one, a combining mark is one of its own, a
+// lone half of a pair is one and stays as it is. No field starts or ends inside a pair.
+TEST(FixedWidth, CharactersNotCodeUnits)
+{
+    const QString pair = QStringLiteral("😀");
+    const QString tilde = QStringLiteral("N\u0303"); // "Ñ" spelt as a letter and a combining mark
+    const QString lone = QString(QChar(0xD83D));  // the first half of a pair, alone
+    struct Case
+    {
+        const char *what;
+        QString value;
+        int length;
+        int start, count;
+        QString midResult;
+        int width;
+        QString textResult;
+    };
+    const std::vector<Case> cases = {
+        {"pair", QStringLiteral("4") + pair, 2, 2, 1, pair, 3, QStringLiteral("4") + pair + QStringLiteral(" ")},
+        {"pair cut at the width", pair + pair + QStringLiteral("x"), 3, 2, 5, pair + QStringLiteral("x"), 1, pair},
+        {"pairs only", pair + pair + pair, 3, 3, 1, pair, 2, pair + pair},
+        {"combining mark", QStringLiteral("SE") + tilde + QStringLiteral("A"), 5, 3, 1, QStringLiteral("N"), 3,
+         QStringLiteral("SEN")},
+        {"lone half", QStringLiteral("a") + lone + QStringLiteral("b"), 3, 2, 1, lone, 2, QStringLiteral("a") + lone},
+        {"lone half at the end", QStringLiteral("ab") + lone, 3, 3, 4, lone, 4, QStringLiteral("ab") + lone + " "},
+        {"empty", QString(), 0, 1, 3, QString(), 2, QStringLiteral("  ")},
+        {"over-long", QString(200, u'x') + pair, 201, 201, 9, pair, 5, QStringLiteral("xxxxx")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fixedwidth::length(c.value), c.length) << c.what;
+        EXPECT_EQ(fixedwidth::mid(c.value, c.start, c.count), c.midResult) << c.what;
+        EXPECT_EQ(fixedwidth::text(c.value, c.width), c.textResult) << c.what;
+        EXPECT_EQ(fixedwidth::length(fixedwidth::text(c.value, c.width)), c.width) << c.what;
+        // the fields of a text put back together give the text
+        QString joined;
+        for (int i = 1; i <= c.length; i += 2)
+            joined += fixedwidth::mid(c.value, i, 2);
+        EXPECT_EQ(joined, c.value) << c.what;
+    }
+}
+
+struct PlaceCase
+{
+    QString value;
+    int start;
+    QString field;
+    QString result;
+};
+
+TEST(FixedWidth, PlaceReplacesWholeCharactersAtAPosition)
+{
+    const QString pair = QStringLiteral("😀");
+    const std::vector<PlaceCase> cases = {
+        {QStringLiteral("ABCDE"), 3, QStringLiteral("x"), QStringLiteral("ABxDE")},
+        {pair + pair + QStringLiteral("C"), 2, QStringLiteral("x"), pair + QStringLiteral("xC")},
+        {pair + QStringLiteral("BC"), 1, QStringLiteral("xy"), QStringLiteral("xyC")},
+        {QStringLiteral("AB"), 5, QStringLiteral("x"), QStringLiteral("AB  x")},
+        {QStringLiteral("AB"), 2, pair, QStringLiteral("A") + pair},
+        {QStringLiteral("AB"), 0, QStringLiteral("x"), QStringLiteral("AB")},
+    };
+    for (const PlaceCase &c : cases)
+        EXPECT_EQ(fixedwidth::place(c.value, c.start, c.field), c.result) << qPrintable(c.value) << " " << c.start;
+}
+
+TEST(FixedWidth, AsterisksTellANumberThatDidNotFit)
+{
+    EXPECT_TRUE(fixedwidth::overflowed(fixedwidth::number(120, 2)));
+    EXPECT_TRUE(fixedwidth::overflowed(fixedwidth::number(-1000, 4)));
+    for (const char *field : {" 9", "", "  ", "*1", "0"})
+        EXPECT_FALSE(fixedwidth::overflowed(QString::fromLatin1(field))) << field;
+}
+
 // A key built from fields reads back field by field.
 TEST(FixedWidth, KeyRoundTrip)
 {

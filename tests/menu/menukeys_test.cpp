@@ -1,5 +1,7 @@
 #include "services/menukeys.h"
 
+#include "components/fixedwidth.h"
+
 #include <gtest/gtest.h>
 
 using namespace menukeys;
@@ -113,6 +115,79 @@ TEST(NodeKey, MarkLoadedChangesOnlyPosition17)
     EXPECT_EQ(marked.mid(17), key.mid(17));
     EXPECT_EQ(markLoaded(marked), marked);
     EXPECT_EQ(markLoaded(QStringLiteral("M")).size(), 17);
+}
+
+// Keys count whole characters, so a program, a name or a help text with characters outside the
+// basic plane (or combining marks, one character each) never moves the fields after it.
+struct CharacterCase
+{
+    const char *what;
+    QString prg;
+    QString hlp;
+    QString nom;
+};
+
+class KeyCharacters : public ::testing::TestWithParam<CharacterCase>
+{
+};
+
+TEST_P(KeyCharacters, FieldsStayInPlace)
+{
+    const CharacterCase &c = GetParam();
+    const QString node = nodeKey(SubMenuType, 12, 3, c.prg, NotLoaded, c.hlp);
+    EXPECT_EQ(fixedwidth::length(node), 17 + HlpWidth);
+    const QString loaded = markLoaded(node);
+    const NodeKeyFields f = Clave(loaded);
+    EXPECT_EQ(f.type, SubMenuType);
+    EXPECT_EQ(f.MCod, 12);
+    EXPECT_EQ(f.MOpt, 3);
+    EXPECT_EQ(f.Cargad, Loaded) << "the loaded flag went elsewhere";
+    EXPECT_EQ(f.MHlp, fixedwidth::text(c.hlp, HlpWidth));
+    EXPECT_EQ(fixedwidth::mid(loaded, 1, 16), fixedwidth::mid(node, 1, 16));
+    EXPECT_EQ(fixedwidth::mid(loaded, 8, 9), fixedwidth::mid(fixedwidth::text(c.prg, PrgWidth), 2, 9));
+
+    const QString ana = itemKey(12, 3, c.prg, false);
+    EXPECT_EQ(fixedwidth::length(ana), ItemKeyLength);
+    const ItemKey item = parseItemKey(ana);
+    EXPECT_EQ(item.MOpt, 3);
+    EXPECT_EQ(item.MPrg, fixedwidth::text(c.prg, PrgWidth));
+    EXPECT_FALSE(item.favourite);
+
+    const QString entry = favouriteEntry(12, 3, c.prg, c.nom);
+    EXPECT_EQ(fixedwidth::length(entry), FavouriteEntryLength);
+    EXPECT_EQ(favouriteItemKey(entry), itemKey(12, 3, c.prg, true));
+    EXPECT_EQ(favouriteText(entry), fixedwidth::text(c.nom, FavouriteEntryLength - 16));
+    EXPECT_TRUE(parseItemKey(favouriteItemKey(entry)).favourite);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Texts, KeyCharacters,
+    ::testing::Values(
+        CharacterCase{"pair in the program", QStringLiteral("4😀"), QStringLiteral("Ayuda"), QStringLiteral("Nombre")},
+        CharacterCase{"program of ten pairs", QStringLiteral("😀").repeated(10), QStringLiteral("😀").repeated(70), QStringLiteral("😀").repeated(29)},
+        CharacterCase{"pairs everywhere", QStringLiteral("M😀😀😀😀😀😀😀😀😀😀😀"), QStringLiteral("😀").repeated(80),
+                      QStringLiteral("𝄞").repeated(40)},
+        CharacterCase{"combining marks", QStringLiteral("MN\u0303\u0303"), QStringLiteral("Sen\u0303a"),
+                      QStringLiteral("A\u0301").repeated(20)},
+        CharacterCase{"empty", QString(), QString(), QString()},
+        CharacterCase{"over-long", QString(40, u'P'), QString(200, u'h'), QString(100, u'n')}),
+    [](const auto &info) {
+        std::string name;
+        for (const char *p = info.param.what; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+// clang-format on
+
+TEST(NodeKey, ATypeLetterOutsideTheBasicPlaneIsNoType)
+{
+    const NodeKeyFields f = Clave(QStringLiteral("😀   7 3"));
+    EXPECT_NE(f.type, RootType);
+    EXPECT_FALSE(f.type.isSurrogate());
+    EXPECT_EQ(f.MCod, 7);
+    EXPECT_EQ(f.MOpt, 3);
+    EXPECT_EQ(optionKind(QStringLiteral("😀M12")), OptionKind::Work);
 }
 
 TEST(ItemKey, LayoutAndRoundTrip)
