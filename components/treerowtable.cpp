@@ -57,6 +57,18 @@ void xset(array &table, int fila, int columna, const Value &valor)
     table.set(fila, columna, valor);
 }
 
+QString skippedRowsText(int skipped, int firstRow)
+{
+    if (skipped == 1)
+        return QStringLiteral("La fila %1 del árbol recibido falta o está dañada: no se muestra; las demás filas "
+                              "se cargaron.")
+            .arg(firstRow);
+    return QStringLiteral("Faltan o están dañadas %1 filas del árbol recibido, la primera la %2: no se muestran; las "
+                          "demás filas se cargaron.")
+        .arg(skipped)
+        .arg(firstRow);
+}
+
 int rowsToNodes(array &table, int count, NodeSink &sink, int anchor,
                 const std::function<void(int row, int node)> &afterNode)
 {
@@ -64,11 +76,17 @@ int rowsToNodes(array &table, int count, NodeSink &sink, int anchor,
     // The nodes made by this load, by row: cheaper than reading column 6 back for every parent.
     std::vector<int> nodeOfRow(std::max(last, 0) + 1, 0);
     int made = 0;
+    int skipped = count > last ? count - std::max(last, 0) : 0;
+    int firstSkipped = skipped > 0 ? std::max(last, 0) + 1 : 0;
     for (int i = 1; i <= last; ++i) {
         const Value text = xget(table, i, treerow::Text);
-        // A filling procedure always writes the text; a row without one was never filled.
-        if (text.isLogical() && !text.toBool())
-            break;
+        // A filling procedure always writes the text: without one the row was never filled.
+        if (text.isLogical() || text.isObject()) {
+            if (skipped == 0 || i < firstSkipped)
+                firstSkipped = i;
+            ++skipped;
+            continue;
+        }
         const int parentRow = cellNumber(xget(table, i, treerow::ParentRow));
         int parent = anchor;
         if (parentRow >= 1 && parentRow < i) {
@@ -85,5 +103,7 @@ int rowsToNodes(array &table, int count, NodeSink &sink, int anchor,
         if (afterNode)
             afterNode(i, node);
     }
+    if (skipped > 0)
+        sink.rowsSkipped(skippedRowsText(skipped, firstSkipped));
     return made;
 }

@@ -40,8 +40,13 @@ void xset(array &table, int fila, int columna, const Value &valor);
 // Adds the nodes of rows 1 to `count` to the sink in table order, each as the last child of its
 // parent row's node, and writes each node's number into column 6. Rows with parent row 0 hang
 // from `anchor` (0: top level), and so do rows whose parent row is not an earlier row, or whose
-// parent's node could not be made. Reading stops at the end of the store and at the first row
-// never filled in, whatever the count says. `afterNode` runs right after each node is made.
+// parent's node could not be made. A row never filled in (its text never written) or holding no
+// text (a logical or an object in column 1) is skipped and the rows after it still load; the rows
+// the count promises beyond the store are missing too. The sink hears of them once, with the
+// number of rows lost and the first of them. `afterNode` runs right after each node is made.
 // Returns the number of rows turned into nodes.
 int rowsToNodes(array &table, int count, NodeSink &sink, int anchor,
                 const std::function<void(int row, int node)> &afterNode = {});
+
+// What the sink is told when `skipped` rows, the first of them `firstRow`, could not be loaded.
+QString skippedRowsText(int skipped, int firstRow);

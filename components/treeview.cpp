@@ -143,6 +143,14 @@ int treeview::addNode(int parent, const QString &text, const QString &icon, cons
     return add(parent, QString(), text, icon, extra, bold);
 }
 
+void treeview::rowsSkipped(const QString &text)
+{
+    if (m_dialogs)
+        m_dialogs->error(text);
+    else
+        qWarning("%s", qPrintable(text));
+}
+
 int treeview::copyOf(int source, int destination)
 {
     return m_model->add(destination, m_model->text(source), m_model->iconKey(source), m_model->extra(source), false);

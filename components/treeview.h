@@ -73,6 +73,8 @@ public:
 
     // NodeSink: the rows-to-nodes builder adds through here.
     int addNode(int parent, const QString &text, const QString &icon, const QString &extra, bool bold) override;
+    // Shown in the error box.
+    void rowsSkipped(const QString &text) override;
 
     // Properties
     int selected() const { return m_selected; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -61,8 +62,11 @@ public:
         return QStringLiteral("?");
     }
 
+    void rowsSkipped(const QString &text) override { reports << text; }
+
     std::vector<Added> added;
     std::map<int, std::vector<int>> children;
+    QStringList reports;
     std::set<QString> refuse;
 
 private:
@@ -70,11 +74,13 @@ private:
     std::set<int> m_existing;
 };
 
-array tableOf(const std::vector<TreeRow> &rows)
+// The rows in `unwritten` are left as a filling procedure that skipped them would leave them.
+array tableOf(const std::vector<TreeRow> &rows, const std::set<int> &unwritten = {})
 {
     array table = newTreeRowTable();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        putTreeRow(table, static_cast<int>(i) + 1, rows[i]);
+        if (!unwritten.count(static_cast<int>(i) + 1))
+            putTreeRow(table, static_cast<int>(i) + 1, rows[i]);
     return table;
 }
 
@@ -87,6 +93,8 @@ struct LoadCase
     int firstNode;
     QString outline; // under the anchor
     int made;
+    std::set<int> unwritten{};
+    QString report{}; // the one report of rows lost, if any
 };
 
 class RowsToNodesTest : public ::testing::TestWithParam<LoadCase>
@@ -96,10 +104,11 @@ class RowsToNodesTest : public ::testing::TestWithParam<LoadCase>
 TEST_P(RowsToNodesTest, BuildsTheTreeInTableOrderAndNumbersTheRows)
 {
     const LoadCase &c = GetParam();
-    array table = tableOf(c.rows);
+    array table = tableOf(c.rows, c.unwritten);
     // Numbers left over from an earlier load must never be taken for this load's nodes.
     for (int row = 1; row <= static_cast<int>(c.rows.size()); ++row)
-        xset(table, row, treerow::Node, Value(999));
+        if (!c.unwritten.count(row))
+            xset(table, row, treerow::Node, Value(999));
     std::set<int> existing;
     if (c.anchor)
         existing.insert(c.anchor);
@@ -110,11 +119,16 @@ TEST_P(RowsToNodesTest, BuildsTheTreeInTableOrderAndNumbersTheRows)
     if (c.anchor) {
         EXPECT_EQ(sink.children.count(0), 0u) << "nothing may land at the top level of a partial load";
     }
-    for (const RecordingSink::Added &a : sink.added) {
-        const int row = a.node - c.firstNode + 1;
-        EXPECT_EQ(xget(table, row, treerow::Node).toInt(), a.node);
-        EXPECT_EQ(a.extra, xget(table, row, treerow::Key).toText());
+    for (int row = 1, node = c.firstNode; row <= std::min(c.count, static_cast<int>(c.rows.size())); ++row) {
+        if (c.unwritten.count(row)) {
+            EXPECT_EQ(xget(table, row, treerow::Node).toInt(), 0) << "row " << row << " was never made";
+            continue;
+        }
+        EXPECT_EQ(xget(table, row, treerow::Node).toInt(), node) << "row " << row;
+        EXPECT_EQ(sink.textOf(node), c.rows[static_cast<std::size_t>(row - 1)].text);
+        ++node;
     }
+    EXPECT_EQ(sink.reports, c.report.isEmpty() ? QStringList() : QStringList{c.report});
 }
 
 // clang-format off
@@ -141,10 +155,21 @@ INSTANTIATE_TEST_SUITE_P(
                  6, 4, 5, QStringLiteral("a(fine),self,ahead,beyond,negative"), 6},
         LoadCase{"count beyond the rows filled",
                  {{"a", "i", false, "k", 0}, {"b", "i", false, "k", 1}},
-                 8, 0, 1, QStringLiteral("a(b)"), 2},
+                 8, 0, 1, QStringLiteral("a(b)"), 2, {}, skippedRowsText(6, 3)},
         LoadCase{"count beyond the store",
                  {{"a", "i", false, "k", 0}, {"b", "i", false, "k", 0}},
-                 5000, 0, 1, QStringLiteral("a,b"), 2},
+                 5000, 0, 1, QStringLiteral("a,b"), 2, {}, skippedRowsText(4998, 3)},
+        LoadCase{"a row never written does not stop the rows after it",
+                 {{"a", "i", false, "k", 0}, {"gap", "i", false, "k", 1}, {"c", "i", false, "k", 1},
+                  {"d", "i", false, "k", 0}},
+                 4, 0, 1, QStringLiteral("a(c),d"), 3, {2}, skippedRowsText(1, 2)},
+        LoadCase{"children of a row never written hang from the anchor",
+                 {{"a", "i", false, "k", 0}, {"gap", "i", false, "k", 0}, {"c", "i", false, "k", 2},
+                  {"gap", "i", false, "k", 0}, {"e", "i", false, "k", 1}},
+                 5, 6, 10, QStringLiteral("a(e),c"), 3, {2, 4}, skippedRowsText(2, 2)},
+        LoadCase{"the first row never written",
+                 {{"gap", "i", false, "k", 0}, {"b", "i", false, "k", 0}},
+                 2, 0, 1, QStringLiteral("b"), 1, {1}, skippedRowsText(1, 1)},
         LoadCase{"count below the rows filled",
                  {{"a", "i", false, "k", 0}, {"b", "i", false, "k", 1}, {"c", "i", false, "k", 1}},
                  2, 0, 1, QStringLiteral("a(b)"), 2}),
@@ -176,6 +201,24 @@ TEST(RowsToNodes, PassesTextIconKeyAndBoldAsTheCellsHoldThem)
     EXPECT_EQ(a[4].text, QStringLiteral("42"));
     EXPECT_EQ(a[4].icon, QString());
     EXPECT_EQ(a[4].parent, 0);
+}
+
+TEST(RowsToNodes, RowsWithoutATextAreSkippedAndReportedOnce)
+{
+    array table = newTreeRowTable();
+    table.assign(1, {Value("a"), Value("i"), Value(0), Value("K1"), Value(0)});
+    table.assign(2, {Value(true), Value("i"), Value(0), Value("K2"), Value(1)});
+    static const int somewhere = 0;
+    table.assign(3, {Value::object(&somewhere), Value("i"), Value(0), Value("K3"), Value(1)});
+    table.assign(4, {Value(false), Value("i"), Value(1), Value("K4"), Value(1)});
+    table.assign(5, {Value::null(), Value("i"), Value(0), Value("K5"), Value(1)});
+    table.assign(6, {Value("f"), Value("i"), Value(0), Value("K6"), Value(1)});
+    RecordingSink sink;
+    EXPECT_EQ(rowsToNodes(table, 6, sink, 0), 3);
+    EXPECT_EQ(sink.outline(0), QStringLiteral("a(,f)"));
+    EXPECT_EQ(sink.reports, QStringList{skippedRowsText(3, 2)});
+    EXPECT_TRUE(skippedRowsText(3, 2).contains(QStringLiteral("3 filas")));
+    EXPECT_TRUE(skippedRowsText(3, 2).contains(QStringLiteral("la 2")));
 }
 
 TEST(RowsToNodes, ChildrenOfANodeThatCouldNotBeMadeGoToTheAnchor)

@@ -391,6 +391,9 @@ TEST_F(TreeApi, BuildsThroughTheNodeSinkInterface)
     EXPECT_EQ(tv->extra(child), "K2");
     EXPECT_EQ(tv->getnodeimage(child), "folder.favorit");
     EXPECT_TRUE(tv->model()->isBold(root));
+    // rows a load could not use reach the user through the tree's error box
+    sink.rowsSkipped(QStringLiteral("faltan filas"));
+    EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("faltan filas")});
 }
 
 TEST_F(TreeApi, NodesAddedWithoutAnEventLoopAreReachableThroughTheView)
