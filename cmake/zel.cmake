@@ -104,6 +104,18 @@ function(zel_test name)
   # sanitizers costs more than the link.
   gtest_discover_tests(${target} TEST_PREFIX "${name}." NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  # A program over a test database runs a second time on PostgreSQL, as pg.<program>.<Suite>.<Case>:
+  # the server is the one ZEL_TEST_PG names (tools/test starts one); without it those cases skip.
+  set(database_support zel_test_db zel_test_screen zel_test_dossier)
+  foreach(link IN LISTS ARG_LINKS)
+    if(link IN_LIST database_support)
+      gtest_discover_tests(${target} TEST_PREFIX "pg.${name}." NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
+                           DISCOVERY_TIMEOUT 60
+                           PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                      ENVIRONMENT_MODIFICATION "ZEL_TEST_ENGINE=set:postgresql" TIMEOUT 300)
+      break()
+    endif()
+  endforeach()
 endfunction()
 
 # One benchmark program per source file under bench/, named bench_<file>.

@@ -16,7 +16,7 @@
 #include "tests/support/screen/eventwait.h"
 #include "tests/support/screen/fakeservices.h"
 #include "tests/support/screen/scripteddialogs.h"
-#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/db/testdatabase.h"
 #include "tests/support/screen/whenready.h"
 
 #include <QAction>
@@ -94,7 +94,7 @@ struct Explorer
         return out;
     }
 
-    SqliteFixture fx;
+    TestDatabase fx;
     FakeSession session;
     MenuBarCatalog menuBars;
     Services services;

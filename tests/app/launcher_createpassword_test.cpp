@@ -53,9 +53,9 @@ void runCreate(Outcome &o, const QStringList &args, const QByteArray &typed)
     o.exitCode = launcher.run(args);
 }
 
-QString storedHash(const SqliteFixture &fx, int user)
+QString storedHash(const TestDatabase &fx, int user)
 {
-    return rawValue(fx.path(), QStringLiteral("SELECT [ClavHas] FROM [CLAVES] WHERE [UsuaCod] = %1").arg(user));
+    return fx.rawValue(QStringLiteral("SELECT [ClavHas] FROM [CLAVES] WHERE [UsuaCod] = %1").arg(user));
 }
 
 struct CreateCase
@@ -76,13 +76,13 @@ class CreatePassword : public ::testing::TestWithParam<CreateCase>
 TEST_P(CreatePassword, StoresOnlyAMatchingPasswordOfAnActiveUser)
 {
     const CreateCase &c = GetParam();
-    SqliteFixture fx(coreAndMenuScripts());
+    TestDatabase fx(coreAndMenuScripts());
     Outcome o;
     runCreate(o, {"--crear-clave", c.user, "--connect", fx.connectionString()}, c.typed);
     EXPECT_EQ(o.exitCode, c.exitCode) << o.err.toStdString();
     EXPECT_TRUE((c.exitCode == 0 ? o.out : o.err).contains(QString::fromUtf8(c.streamPart)))
         << o.out.toStdString() << "|" << o.err.toStdString();
-    const int rows = rawValue(fx.path(), QStringLiteral("SELECT COUNT(*) FROM [CLAVES]")).toInt();
+    const int rows = fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [CLAVES]")).toInt();
     if (c.storedFor > 0) {
         EXPECT_EQ(rows, 1);
         const QString hash = storedHash(fx, c.storedFor);
@@ -91,7 +91,7 @@ TEST_P(CreatePassword, StoresOnlyAMatchingPasswordOfAnActiveUser)
         // and the sign-in accepts it
         EXPECT_EQ(Launcher::checkPassword(fx.connection(), QString::number(c.storedFor), QString::fromUtf8(c.password)),
                   c.storedFor);
-        EXPECT_NE(rawValue(fx.path(), QStringLiteral("SELECT [ClavFec] FROM [CLAVES]")), QStringLiteral("<null>"));
+        EXPECT_NE(fx.rawValue(QStringLiteral("SELECT [ClavFec] FROM [CLAVES]")), QStringLiteral("<null>"));
     } else {
         EXPECT_EQ(rows, 0);
     }
@@ -127,12 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CreatePasswordStore, ReplacesTheOldPassword)
 {
     const QString old = PasswordHash::make(QStringLiteral("vieja-clave"), PasswordHash::Cost::Minimal);
-    SqliteFixture fx(coreAndMenuScripts() + QStringLiteral("INSERT INTO [CLAVES] VALUES (2, '%1', NULL);").arg(old));
+    TestDatabase fx(coreAndMenuScripts() + QStringLiteral("INSERT INTO [CLAVES] VALUES (2, '%1', NULL);").arg(old));
     Outcome o;
     runCreate(o, {"--crear-clave=MGARCIA", "--connect=" + fx.connectionString()},
               "vieja-clave\nnueva-clave\nnueva-clave\n");
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
-    EXPECT_EQ(rawValue(fx.path(), QStringLiteral("SELECT COUNT(*) FROM [CLAVES] WHERE [UsuaCod] = 2")), "1");
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [CLAVES] WHERE [UsuaCod] = 2")), "1");
     EXPECT_EQ(Launcher::checkPassword(fx.connection(), QStringLiteral("2"), QStringLiteral("nueva-clave")), 2);
     EXPECT_EQ(Launcher::checkPassword(fx.connection(), QStringLiteral("2"), QStringLiteral("vieja-clave")), 0);
 }
@@ -140,7 +140,7 @@ TEST(CreatePasswordStore, ReplacesTheOldPassword)
 TEST(CreatePasswordStore, FailedWriteKeepsTheOldPassword)
 {
     const QString old = PasswordHash::make(QStringLiteral("vieja-clave"), PasswordHash::Cost::Minimal);
-    SqliteFixture fx(coreAndMenuScripts() + QStringLiteral("INSERT INTO [CLAVES] VALUES (2, '%1', NULL);"
+    TestDatabase fx(coreAndMenuScripts() + QStringLiteral("INSERT INTO [CLAVES] VALUES (2, '%1', NULL);"
                                                            "CREATE TRIGGER [NOCLAVE] BEFORE INSERT ON [CLAVES] "
                                                            "BEGIN SELECT RAISE(ABORT, 'rechazado'); END;")
                                                 .arg(old));
@@ -172,7 +172,7 @@ TEST_P(CreatePasswordProof, OnlyTheUserOrTheSupervisorSetsIt)
     const ProofCase &c = GetParam();
     const QString supervisor = PasswordHash::make(QStringLiteral("super-clave"), PasswordHash::Cost::Minimal);
     const QString own = PasswordHash::make(QStringLiteral("vieja-clave"), PasswordHash::Cost::Minimal);
-    SqliteFixture fx(coreAndMenuScripts() + QStringLiteral("INSERT INTO [CLAVES] VALUES (1, '%1', NULL);"
+    TestDatabase fx(coreAndMenuScripts() + QStringLiteral("INSERT INTO [CLAVES] VALUES (1, '%1', NULL);"
                                                            "INSERT INTO [CLAVES] VALUES (2, '%2', NULL);")
                                                 .arg(supervisor, own));
     Outcome o;
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CreatePasswordStore, DatabaseWithoutPasswordTableSaysSo)
 {
-    SqliteFixture fx(coreAndMenuScripts() + QStringLiteral("DROP TABLE [CLAVES];"));
+    TestDatabase fx(coreAndMenuScripts() + QStringLiteral("DROP TABLE [CLAVES];"));
     Outcome o;
     runCreate(o, {"--crear-clave", "2", "--connect", fx.connectionString()}, "nueva-clave\nnueva-clave\n");
     EXPECT_EQ(o.exitCode, Launcher::DatabaseFailed);

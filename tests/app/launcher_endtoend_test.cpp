@@ -104,12 +104,12 @@ ZelRun runZelHeadless(const QTemporaryDir &home, const QStringList &args, const 
 
 TEST_F(ZelBinary, CreatesAPasswordFromStandardInputWithoutADisplay)
 {
-    SqliteFixture fx(coreAndMenuScripts());
+    TestDatabase fx(coreAndMenuScripts());
     const QStringList args = {"--crear-clave", "MGARCIA", "--connect", fx.connectionString()};
     const ZelRun mismatch = runZelHeadless(home, args, "Primera-Clave\nSegunda-Clave\n");
     ASSERT_TRUE(mismatch.finished);
     EXPECT_EQ(mismatch.exitCode, 4) << mismatch.err.toStdString();
-    EXPECT_EQ(rawValue(fx.path(), QStringLiteral("SELECT COUNT(*) FROM [CLAVES]")), QStringLiteral("0"));
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [CLAVES]")), QStringLiteral("0"));
 
     const ZelRun r = runZelHeadless(home, args, "Mi-Clave-2\nMi-Clave-2\n");
     ASSERT_TRUE(r.finished);
@@ -118,7 +118,7 @@ TEST_F(ZelBinary, CreatesAPasswordFromStandardInputWithoutADisplay)
     for (const ZelRun *run : {&mismatch, &r})
         for (const QString &stream : {run->out, run->err})
             EXPECT_FALSE(stream.contains(QStringLiteral("Clave-"))) << stream.toStdString();
-    const QString hash = rawValue(fx.path(), QStringLiteral("SELECT [ClavHas] FROM [CLAVES] WHERE [UsuaCod] = 2"));
+    const QString hash = fx.rawValue(QStringLiteral("SELECT [ClavHas] FROM [CLAVES] WHERE [UsuaCod] = 2"));
     EXPECT_FALSE(hash.contains(QStringLiteral("Mi-Clave")));
     EXPECT_TRUE(PasswordHash::verify(hash, QStringLiteral("Mi-Clave-2")));
 }

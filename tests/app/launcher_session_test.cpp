@@ -40,15 +40,15 @@ struct PasswordCase
 class LauncherPassword : public ::testing::TestWithParam<PasswordCase>
 {
 protected:
-    static SqliteFixture *fx;
-    static void SetUpTestSuite() { fx = new SqliteFixture(withPasswords()); }
+    static TestDatabase *fx;
+    static void SetUpTestSuite() { fx = new TestDatabase(withPasswords()); }
     static void TearDownTestSuite()
     {
         delete fx;
         fx = nullptr;
     }
 };
-SqliteFixture *LauncherPassword::fx = nullptr;
+TestDatabase *LauncherPassword::fx = nullptr;
 
 TEST_P(LauncherPassword, ChecksAgainstTheStoredHash)
 {
@@ -86,7 +86,7 @@ void scriptSignIn(QList<std::pair<QString, QString>> attempts)
     });
 }
 
-LauncherOptions connectTo(const SqliteFixture &fx)
+LauncherOptions connectTo(const TestDatabase &fx)
 {
     return LauncherOptions::parse({QStringLiteral("--connect"), fx.connectionString()});
 }
@@ -106,7 +106,7 @@ class LauncherSignIn : public ::testing::TestWithParam<SignInCase>
 TEST_P(LauncherSignIn, DialogDecidesWhoWorks)
 {
     const SignInCase &c = GetParam();
-    SqliteFixture fx(withPasswords());
+    TestDatabase fx(withPasswords());
     ScriptedDialogs dialogs;
     Launcher launcher(dialogs);
     QStringList errors;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LauncherRun, BareUserCodeIsRefusedOutsideTheDemo)
 {
-    SqliteFixture fx(withPasswords());
+    TestDatabase fx(withPasswords());
     ScriptedDialogs dialogs;
     Launcher launcher(dialogs);
     QStringList errors;
@@ -151,7 +151,7 @@ TEST(LauncherRun, BareUserCodeIsRefusedOutsideTheDemo)
 
 TEST(LauncherRun, DatabaseWithoutPasswordTableCannotBeEntered)
 {
-    SqliteFixture fx(coreAndMenuScripts() + QStringLiteral("DROP TABLE [CLAVES];"));
+    TestDatabase fx(coreAndMenuScripts() + QStringLiteral("DROP TABLE [CLAVES];"));
     ScriptedDialogs dialogs;
     Launcher launcher(dialogs);
     launcher.setOutput([](const QString &) {}, [](const QString &) {});

@@ -3,7 +3,7 @@
 #include "db/reader.h"
 #include "db/script.h"
 #include "db/transaction.h"
-#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/db/testdatabase.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ int countOn(db::Connection &c)
 
 TEST(Transaction, CommitIsSeenByOtherConnections)
 {
-    SqliteFixture fx(Schema);
+    TestDatabase fx(Schema);
     auto other = fx.openConnection();
     {
         db::Transaction t(fx.connection());
@@ -37,7 +37,7 @@ TEST(Transaction, CommitIsSeenByOtherConnections)
 
 TEST(Transaction, ErrorRollsBackEverythingDoneBeforeIt)
 {
-    SqliteFixture fx(Schema);
+    TestDatabase fx(Schema);
     db::Connection &c = fx.connection();
     try {
         db::Transaction t(c);
@@ -60,7 +60,7 @@ TEST(Transaction, ErrorRollsBackEverythingDoneBeforeIt)
 
 TEST(Transaction, InnerTransactionJoinsTheOuterOne)
 {
-    SqliteFixture fx(Schema);
+    TestDatabase fx(Schema);
     db::Connection &c = fx.connection();
     {
         db::Transaction outer(c);
@@ -87,7 +87,7 @@ TEST(Transaction, InnerTransactionJoinsTheOuterOne)
 
 TEST(Transaction, ReadLoopGoesOnWhenAProgramRollsBack)
 {
-    SqliteFixture fx(
+    TestDatabase fx(
         QString::fromLatin1(Schema) +
         QStringLiteral("INSERT INTO [FAVORI] VALUES (1, 2, 'b'); INSERT INTO [FAVORI] VALUES (1, 3, 'c');"));
     db::Connection &c = fx.connection();
@@ -116,7 +116,7 @@ TEST(Transaction, ReadLoopGoesOnWhenAProgramRollsBack)
 
 TEST(Command, BadTextFailsWithTheStatementInTheMessage)
 {
-    SqliteFixture fx(Schema);
+    TestDatabase fx(Schema);
     // The SQLite driver may leave the real prepare to the first execution.
     try {
         db::Command bad(fx.connection(), QStringLiteral("INSERT INTO [NOHAY] VALUES (?)"));
@@ -131,7 +131,7 @@ TEST(Command, BadTextFailsWithTheStatementInTheMessage)
 
 TEST(Command, ParameterValuesRoundTripByType)
 {
-    SqliteFixture fx(R"(CREATE TABLE [TIPOS] ([Nro] INTEGER, [V] ANY);)");
+    TestDatabase fx(R"(CREATE TABLE [TIPOS] ([Nro] INTEGER, [V] ANY);)");
     db::Connection &c = fx.connection();
     const QVariantList values = {QVariant(42),
                                  QVariant(qlonglong(1234567890123LL)),
@@ -168,7 +168,7 @@ TEST(Command, ParameterValuesRoundTripByType)
 
 TEST(Command, RowsGivesEveryRowAndColumn)
 {
-    SqliteFixture fx(QString::fromLatin1(Schema) + QStringLiteral("INSERT INTO [FAVORI] VALUES (1, 2, 'SEÑA');"));
+    TestDatabase fx(QString::fromLatin1(Schema) + QStringLiteral("INSERT INTO [FAVORI] VALUES (1, 2, 'SEÑA');"));
     db::Command q(fx.connection(),
                   QStringLiteral("SELECT [MenuCod], [Texto] FROM [FAVORI] WHERE [UsuaCod] = ? ORDER BY [MenuCod]"));
     const auto rows = q.rows({1});
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Script, RunsAsAWholeOrNotAtAll)
 {
-    SqliteFixture fx;
+    TestDatabase fx;
     db::Connection &c = fx.connection();
     db::runScript(
         c, QStringLiteral("CREATE TABLE [A] ([X] INTEGER); INSERT INTO [A] VALUES (1); INSERT INTO [A] VALUES (2);"));

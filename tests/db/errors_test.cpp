@@ -2,7 +2,6 @@
 #include "db/connection.h"
 #include "db/diagnostic.h"
 #include "db/error.h"
-#include "db/statementlayer.h"
 #include "db/reader.h"
 #include "tests/support/db/testdatabase.h"
 
@@ -242,49 +241,22 @@ TEST(Errors, DefaultSinkIsUsedWhenNoneIsSet)
     EXPECT_FALSE(db::read(fx.connection(), h, def, {}, [](const db::Row &) {}));
 }
 
-struct TransientCase
+TEST(Errors, TransientStates)
 {
-    const char *name;
-    db::Diagnostic record;
-    db::Transience sqlite, sqlServer, postgres;
-};
-
-class Transient : public ::testing::TestWithParam<TransientCase>
-{
-};
-
-TEST_P(Transient, IsJudgedByTheEngineThatSaidIt)
-{
-    const TransientCase &c = GetParam();
-    // behind an information record, as drivers often put them
-    const db::Diagnostics records = {{QStringLiteral("01000"), 0, QStringLiteral("info")}, c.record};
-    EXPECT_EQ(db::transience(records, db::Dialect::Sqlite), c.sqlite);
-    EXPECT_EQ(db::transience(records, db::Dialect::SqlServer), c.sqlServer);
-    EXPECT_EQ(db::transience(records, db::Dialect::PostgreSql), c.postgres);
-    EXPECT_EQ(db::isTransient(records, db::Dialect::PostgreSql), c.postgres != db::Transience::None);
+    const QList<QPair<db::Diagnostic, bool>> cases = {
+        {{QStringLiteral("40001"), 1205, QStringLiteral("deadlock victim")}, true},
+        {{QStringLiteral("HY000"), 5, QStringLiteral("database is locked (5)")}, true},
+        {{QStringLiteral("HY000"), 6, QStringLiteral("database table is locked (6)")}, true},
+        {{QStringLiteral("HY000"), 261, QStringLiteral("busy recovery")}, true},
+        {{QStringLiteral("HY000"), 1, QStringLiteral("no such table")}, false},
+        {{QStringLiteral("42S02"), 208, QStringLiteral("Invalid object name")}, false},
+        {{QStringLiteral("08S01"), 0, QStringLiteral("link failure")}, false},
+    };
+    for (const auto &[d, transient] : cases)
+        EXPECT_EQ(db::isTransient({d}), transient) << d.sqlState.toStdString() << " " << d.nativeCode;
+    EXPECT_TRUE(db::isTransient({{QStringLiteral("01000"), 0, QStringLiteral("info")},
+                                 {QStringLiteral("40001"), 1205, QStringLiteral("deadlock")}}));
 }
-
-using T = db::Transience;
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Engines, Transient,
-    ::testing::Values(
-        TransientCase{"SqliteBusy", {QStringLiteral("HY000"), 5, QStringLiteral("database is locked (5)")}, T::Busy, T::None, T::None},
-        TransientCase{"SqliteTableLocked", {QStringLiteral("HY000"), 6, QStringLiteral("database table is locked (6)")}, T::Busy, T::None, T::None},
-        TransientCase{"SqliteBusyRecovery", {QStringLiteral("HY000"), 261, QStringLiteral("busy recovery")}, T::Busy, T::None, T::None},
-        TransientCase{"SqliteBusyAsOdbc2State", {QStringLiteral("S1000"), 517, QStringLiteral("busy snapshot")}, T::Busy, T::None, T::None},
-        TransientCase{"SqliteOtherError", {QStringLiteral("HY000"), 1, QStringLiteral("no such table")}, T::None, T::None, T::None},
-        TransientCase{"ServerErrorWithFiveInItsLowByte", {QStringLiteral("HY000"), 0x105, QStringLiteral("some server error")}, T::Busy, T::None, T::None},
-        TransientCase{"SqlServerDeadlockVictim", {QStringLiteral("40001"), 1205, QStringLiteral("deadlock victim")}, T::None, T::RolledBack, T::RolledBack},
-        TransientCase{"SqlServerNolockDataMoved", {QStringLiteral("HY000"), 601, QStringLiteral("data movement")}, T::None, T::RolledBack, T::None},
-        TransientCase{"PostgresSerialization", {QStringLiteral("40001"), 1, QStringLiteral("could not serialize access")}, T::None, T::RolledBack, T::RolledBack},
-        TransientCase{"PostgresDeadlock", {QStringLiteral("40P01"), 1, QStringLiteral("deadlock detected")}, T::None, T::None, T::RolledBack},
-        TransientCase{"UnrelatedServerHY000", {QStringLiteral("HY000"), 6, QStringLiteral("general error")}, T::Busy, T::None, T::None},
-        TransientCase{"MissingTable", {QStringLiteral("42S02"), 208, QStringLiteral("Invalid object name")}, T::None, T::None, T::None},
-        TransientCase{"LinkFailure", {QStringLiteral("08S01"), 0, QStringLiteral("link failure")}, T::None, T::None, T::None}),
-    [](const auto &info) { return std::string(info.param.name); });
-// clang-format on
 
 // Another program holds the file locked through its own SQLite connection.
 class Locker

@@ -2,7 +2,7 @@
 #include "db/reader.h"
 #include "db/statementlayer.h"
 #include "db/transaction.h"
-#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/db/testdatabase.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ class BlockFetch : public ::testing::TestWithParam<int>
 // Rows per fetch below, at and above the size of the result, and not dividing it.
 TEST_P(BlockFetch, ReadsEveryRowInOrderAcrossBlockBoundaries)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     Collected sink;
     sink.attach(fx.connection());
     db::StatementHandle h;
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(RowsPerFetch, BlockFetch, ::testing::Values(1, 2, 3, 4,
 
 TEST(Reader, FirstRowOnlyGivesTheFirstInOrderAndReleasesTheResult)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     db::StatementHandle h;
     int calls = 0;
     int option = 0;
@@ -113,7 +113,7 @@ TEST(Reader, FirstRowOnlyGivesTheFirstInOrderAndReleasesTheResult)
 // value or a NULL after a longer one must not show what was there before.
 TEST(Reader, TextColumnShowsOnlyTheCurrentRowWhenThePreviousValueWasNotKept)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     const db::StatementDef helps{
         .id = QStringLiteral("TEST.helps"),
         .module = QStringLiteral("WTEST"),
@@ -137,7 +137,7 @@ TEST(Reader, TextColumnShowsOnlyTheCurrentRowWhenThePreviousValueWasNotKept)
 
 TEST(Reader, NoRowLeavesTheCallerAloneAndTheStatementRunsAgainAtOnce)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     db::StatementHandle h;
     const auto def = optionsOf(5);
     QString name = QStringLiteral("antes");
@@ -157,7 +157,7 @@ TEST(Reader, NoRowLeavesTheCallerAloneAndTheStatementRunsAgainAtOnce)
 
 TEST(Reader, StatementIsPreparedOnceHoweverOftenAWindowIsBuilt)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     db::Connection &conn = fx.connection();
     const int before = conn.prepareCount();
     int firstHandle = -1;
@@ -179,7 +179,7 @@ TEST(Reader, StatementIsPreparedOnceHoweverOftenAWindowIsBuilt)
 
 TEST(Reader, DeclarationsBelongToTheirConnection)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     auto other = fx.openConnection();
     db::StatementHandle a, b;
     db::read(fx.connection(), a, optionsOf(2), {1}, [](const db::Row &) {});
@@ -193,7 +193,7 @@ TEST(Reader, DeclarationsBelongToTheirConnection)
 
 TEST(Reader, LoopRunningOtherStatementsPerRowStillReadsAllItsRows)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     db::Connection &conn = fx.connection();
     Collected sink;
     sink.attach(conn);
@@ -219,7 +219,7 @@ TEST(Reader, LoopRunningOtherStatementsPerRowStillReadsAllItsRows)
 
 TEST(Reader, ReadingAStatementInsideItsOwnLoopIsRefusedWithoutBreakingTheLoop)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     db::Connection &conn = fx.connection();
     Collected sink;
     sink.attach(conn);
@@ -239,7 +239,7 @@ TEST(Reader, ReadingAStatementInsideItsOwnLoopIsRefusedWithoutBreakingTheLoop)
 
 TEST(Reader, SameIdWithAnotherTextIsReportedAndNotRead)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     db::Connection &conn = fx.connection();
     Collected sink;
     sink.attach(conn);
@@ -256,7 +256,7 @@ TEST(Reader, SameIdWithAnotherTextIsReportedAndNotRead)
 
 TEST(Reader, HandleKeptFromAnotherConnectionIsLookedUpAgain)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     auto other = fx.openConnection();
     db::StatementHandle stale;
     db::StatementHandle unused;
@@ -275,7 +275,7 @@ TEST(Reader, HandleKeptFromAnotherConnectionIsLookedUpAgain)
 
 TEST(Reader, ExceptionFromTheRowWorkStillReleasesTheResult)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     db::StatementHandle h;
     EXPECT_THROW(
         db::read(fx.connection(), h, optionsOf(2), {1}, [](const db::Row &) { throw std::runtime_error("x"); }),
@@ -288,7 +288,7 @@ TEST(Reader, ExceptionFromTheRowWorkStillReleasesTheResult)
 
 TEST(Reader, ReadWhileStopsEarlyAndReleases)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     db::StatementHandle h;
     int rows = 0;
     EXPECT_TRUE(db::readWhile(fx.connection(), h, optionsOf(5), {1}, [&](const db::Row &) { return ++rows < 3; }));
@@ -298,7 +298,7 @@ TEST(Reader, ReadWhileStopsEarlyAndReleases)
 
 TEST(Reader, WrongNumberOfParametersIsReportedNotRun)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     Collected sink;
     sink.attach(fx.connection());
     db::StatementHandle h;
@@ -319,7 +319,7 @@ class RoundTrips : public ::testing::TestWithParam<RoundTripCase>
 // A short block is the last one: no further fetch is sent to learn that the result ended.
 TEST_P(RoundTrips, OneExecuteAndOneFetchPerBlock)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     db::Connection &conn = fx.connection();
     db::StatementHandle h;
     int rows = 0;
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(RowsPerFetch, RoundTrips,
 // The operations one by one, as a screen that does not use db::read would call them.
 TEST(StatementLayer, PatternByHand)
 {
-    SqliteFixture fx(MenuScript);
+    TestDatabase fx(MenuScript);
     db::Connection &conn = fx.connection();
     int h = -1;
     ASSERT_FALSE(db::FindStatement(conn, QStringLiteral("HAND"), h));

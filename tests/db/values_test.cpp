@@ -1,7 +1,7 @@
 #include "db/command.h"
 #include "db/reader.h"
 #include "db/transaction.h"
-#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/db/testdatabase.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ class BadValue : public ::testing::TestWithParam<std::tuple<BadCase, int>>
 TEST_P(BadValue, ReadsAsTheEmptyValueWithoutTouchingItsNeighbours)
 {
     const auto [c, rowsPerFetch] = GetParam();
-    SqliteFixture fx(QString::fromLatin1(Table) +
+    TestDatabase fx(QString::fromLatin1(Table) +
                      QStringLiteral("INSERT INTO [VALORS] VALUES (1, 11, 111, 'uno', 1.5, '2024-01-31 00:00:00.000');"
                                     "INSERT INTO [VALORS] VALUES (2, %1);"
                                     "INSERT INTO [VALORS] VALUES (3, 33, 333, 'tres', 3.5, '2024-03-01 00:00:00.000');")
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Columns, BadValue,
 // does something new.
 TEST(Values, OutOfRangeIsReportedOnceUntilTheUserActs)
 {
-    SqliteFixture fx(QString::fromLatin1(Table) +
+    TestDatabase fx(QString::fromLatin1(Table) +
                      QStringLiteral("INSERT INTO [VALORS] VALUES (1, 70000, 1, 'a', 1, NULL);"
                                     "INSERT INTO [VALORS] VALUES (2, 80000, 1, 'b', 1, NULL);"));
     QStringList errors;
@@ -185,7 +185,7 @@ class Parameters : public ::testing::TestWithParam<ParamCase>
 TEST_P(Parameters, FindTheRowTheyName)
 {
     const ParamCase &c = GetParam();
-    SqliteFixture fx(Params);
+    TestDatabase fx(Params);
     db::StatementHandle h;
     QString name;
     double product = 0;
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What the application writes through commands, the screens read back unchanged.
 TEST(Values, DatesAndWideTextsRoundTrip)
 {
-    SqliteFixture fx(Table);
+    TestDatabase fx(Table);
     db::Connection &conn = fx.connection();
     const QList<QPair<QDate, QString>> cases = {{QDate(2024, 2, 29), QStringLiteral("SEÑA")},
                                                 {QDate(1940, 1, 1), QStringLiteral("Sucursal Peñarol")},

@@ -11,7 +11,7 @@
 #include "tests/support/screen/fakedossierprograms.h"
 #include "tests/support/screen/fakeservices.h"
 #include "tests/support/screen/scripteddialogs.h"
-#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/db/testdatabase.h"
 
 #include <QPointer>
 #include <ostream>
@@ -159,7 +159,7 @@ struct DossierWorld
         return lines;
     }
 
-    SqliteFixture fx;
+    TestDatabase fx;
     FakeSession session;
     FakeMenuBarLoaders menuBars;
     FakeZeltimerFactory timers;

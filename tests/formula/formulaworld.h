@@ -13,7 +13,7 @@
 #include "tests/support/screen/fakeformulaprograms.h"
 #include "tests/support/screen/fakeservices.h"
 #include "tests/support/screen/scripteddialogs.h"
-#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/db/testdatabase.h"
 
 #include <QImage>
 #include <QTest>
@@ -178,7 +178,7 @@ struct FormulaWorld
     QStringList materials() { return rows(lista(), 5); }
     QStringList hours() { return rows(horas(), 4); }
 
-    SqliteFixture fx;
+    TestDatabase fx;
     FakeSession session;
     FakeMenuBarLoaders menuBars;
     FakeFormulaPrograms programs;

@@ -60,31 +60,12 @@ INSERT INTO [RIGHTS] VALUES (3, 2, 3, 0);
 INSERT INTO [RIGHTS] VALUES (3, 21, 1, 0);
 )SQL";
 
-// Reads straight from the file, past the code under test: each row's columns joined by ",".
-inline QStringList rawRows(const QString &path, const QString &sql)
+// Reads straight from the database, past the code under test: each row's columns joined by ",".
+inline QStringList rawRows(const TestDatabase &fx, const QString &sql)
 {
-    sqlite3 *handle = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(handle);
-        throw std::runtime_error("no se pudo abrir la base");
-    }
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(handle);
-        sqlite3_close(handle);
-        throw std::runtime_error("SQL inválido: " + message);
-    }
     QStringList rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        QStringList row;
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-            row << (text ? QString::fromUtf8(text) : QStringLiteral("<null>"));
-        }
+    for (const QStringList &row : fx.rawQuery(sql))
         rows << row.join(QLatin1Char(','));
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(handle);
     return rows;
 }
 
@@ -93,7 +74,7 @@ inline QStringList rawRows(const QString &path, const QString &sql)
 class FakeRights : public RightsPrograms
 {
 public:
-    explicit FakeRights(SqliteFixture &fx) : m_fx(fx) {}
+    explicit FakeRights(TestDatabase &fx) : m_fx(fx) {}
 
     QStringList calls; // "pnwright 2 2 2", "pdlright 20 1 3"
 
@@ -116,7 +97,7 @@ public:
     }
 
 private:
-    SqliteFixture &m_fx;
+    TestDatabase &m_fx;
 };
 
 // The permissions screen on a real database, with recording fakes for the programs it calls.
@@ -189,7 +170,7 @@ struct PermissionsWorld : MenuScreenWorld<WVzel2Panel>
     // The rights now on the file, as "user,menu,option".
     QStringList rightsOf(int user)
     {
-        return rawRows(fx.path(),
+        return rawRows(fx,
                        QStringLiteral("SELECT [UsuaCod], [MenuCod], [MenuOpt] FROM [RIGHTS] WHERE [UsuaCod] = %1 "
                                       "ORDER BY 2, 3")
                            .arg(user));

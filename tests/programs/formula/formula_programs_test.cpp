@@ -17,7 +17,7 @@
 #include "programs/formula/formulaprocedures.h"
 #include "programs/formula/formulatotalsdialog.h"
 #include "programs/formula/productdateprompt.h"
-#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/db/testdatabase.h"
 #include "tests/support/screen/scripteddialogs.h"
 #include "tests/support/screen/whenready.h"
 
@@ -51,7 +51,7 @@ struct Demo
         return db::Command::value(fx.connection(), sql, params).toLongLong();
     }
 
-    SqliteFixture fx;
+    TestDatabase fx;
     ScriptedDialogs dialogs;
     FormulaProcedures procedures;
 };

@@ -1,7 +1,7 @@
 #include "demo/demodatabase.h"
 #include "programs/formula/productdateprompt.h"
 #include "framework/sessionsettings.h"
-#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/db/testdatabase.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -54,15 +54,15 @@ struct ProductCase
 class ProductDatePromptCases : public ::testing::TestWithParam<ProductCase>
 {
 protected:
-    static SqliteFixture *fx;
-    static void SetUpTestSuite() { fx = new SqliteFixture(demoWithFormulas()); }
+    static TestDatabase *fx;
+    static void SetUpTestSuite() { fx = new TestDatabase(demoWithFormulas()); }
     static void TearDownTestSuite()
     {
         delete fx;
         fx = nullptr;
     }
 };
-SqliteFixture *ProductDatePromptCases::fx = nullptr;
+TestDatabase *ProductDatePromptCases::fx = nullptr;
 
 TEST_P(ProductDatePromptCases, AcceptsOrSaysWhy)
 {
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProductDatePrompt, EnterInTheDateFieldAcceptsAndEscapeCancels)
 {
-    SqliteFixture fx(demoWithFormulas());
+    TestDatabase fx(demoWithFormulas());
     ProductDatePrompt prompt(fx.connection());
     prompt.show();
     type(prompt.productField(), QStringLiteral("1001"));
@@ -135,7 +135,7 @@ TEST(ProductDatePrompt, EnterInTheDateFieldAcceptsAndEscapeCancels)
 
 TEST(ProductDatePrompt, CorrectedEntryIsAcceptedAfterARefusal)
 {
-    SqliteFixture fx(demoWithFormulas());
+    TestDatabase fx(demoWithFormulas());
     ProductDatePrompt prompt(fx.connection());
     prompt.show();
     type(prompt.productField(), QStringLiteral("9999"));

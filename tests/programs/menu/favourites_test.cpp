@@ -16,8 +16,7 @@ class Favourites : public ::testing::Test
 protected:
     QString tag(int user, int menu, int opt) const
     {
-        return rawValue(fx.path(),
-                        QStringLiteral("SELECT [MenuTag] FROM [RIGHTS] WHERE [UsuaCod] = %1 AND [MenuCod] = %2 "
+        return fx.rawValue(QStringLiteral("SELECT [MenuTag] FROM [RIGHTS] WHERE [UsuaCod] = %1 AND [MenuCod] = %2 "
                                        "AND [MenuOpt] = %3")
                             .arg(user)
                             .arg(menu)
@@ -27,13 +26,13 @@ protected:
     {
         QStringList out;
         for (const QStringList &row :
-             rawQuery(fx.path(), QStringLiteral("SELECT [UsuaCod], [MenuCod], [MenuOpt], [MenuTag] "
+             fx.rawQuery(QStringLiteral("SELECT [UsuaCod], [MenuCod], [MenuOpt], [MenuTag] "
                                                 "FROM [RIGHTS] ORDER BY 1, 2, 3")))
             out << row.join(QLatin1Char(','));
         return out.join(QLatin1Char(';'));
     }
 
-    SqliteFixture fx{coreAndMenuScripts() +
+    TestDatabase fx{coreAndMenuScripts() +
                      QStringLiteral("UPDATE [RIGHTS] SET [MenuTag] = 0; INSERT INTO [RIGHTS] SELECT 5, [MenuCod], "
                                     "[MenuOpt], 0 FROM [OPCION] WHERE [MenuCod] = 20 AND [MenuOpt] <= 3 "
                                     "AND NOT EXISTS (SELECT 1 FROM [RIGHTS] R WHERE R.[UsuaCod] = 5 AND "

@@ -128,7 +128,7 @@ TEST(ExplorerBars, AreHandedToTheirAreasLoader)
 // The catalog builds no bar of its own: the main menu's comes with the menu area and goes with it.
 TEST(MenuArea, ServesItsProgramsAndTheMainMenuBarWhileInstalled)
 {
-    SqliteFixture fx{coreAndMenuScripts()};
+    TestDatabase fx{coreAndMenuScripts()};
     ScriptedDialogs dialogs;
     Services services;
     MenuBarCatalog catalog;

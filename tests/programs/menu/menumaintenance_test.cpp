@@ -15,7 +15,7 @@ protected:
     QStringList options() const
     {
         QStringList out;
-        for (const QStringList &r : rawQuery(fx.path(), QStringLiteral("SELECT [MenuOpt], [MenuOptPrg], [MenuOptNom], "
+        for (const QStringList &r : fx.rawQuery(QStringLiteral("SELECT [MenuOpt], [MenuOptPrg], [MenuOptNom], "
                                                                        "[MenuOptHlp], [MenuOptIco] FROM [OPCION] WHERE "
                                                                        "[MenuCod] = 23 ORDER BY 1")))
             out << r.join(QLatin1Char('|'));
@@ -24,13 +24,13 @@ protected:
     QStringList rights() const
     {
         QStringList out;
-        for (const QStringList &r : rawQuery(fx.path(), QStringLiteral("SELECT [UsuaCod], [MenuOpt] FROM [RIGHTS] "
+        for (const QStringList &r : fx.rawQuery(QStringLiteral("SELECT [UsuaCod], [MenuOpt] FROM [RIGHTS] "
                                                                        "WHERE [MenuCod] = 23 ORDER BY 1, 2")))
             out << r.join(QLatin1Char(':'));
         return out;
     }
 
-    SqliteFixture fx{coreAndMenuScripts()};
+    TestDatabase fx{coreAndMenuScripts()};
     ScriptedDialogs dialogs;
 };
 
@@ -120,7 +120,7 @@ TEST_F(MenuMaintenance, LoopIsJudgedOnTheMenusAsStoredNow)
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors().first().contains(QStringLiteral("(21 → 23 → 21)")))
         << dialogs.errors().first().toStdString();
-    EXPECT_EQ(rawValue(fx.path(), QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = 21")), "2");
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = 21")), "2");
     // the offending row is the one selected for the user to correct
     EXPECT_EQ(other.table()->currentRow(), 2);
 }

@@ -18,8 +18,7 @@ protected:
     QStringList rightsOf(int user) const
     {
         QStringList out;
-        for (const QStringList &row : rawQuery(
-                 fx.path(), QStringLiteral("SELECT [MenuCod], [MenuOpt], [MenuTag] FROM [RIGHTS] WHERE [UsuaCod] = %1 "
+        for (const QStringList &row : fx.rawQuery(QStringLiteral("SELECT [MenuCod], [MenuOpt], [MenuTag] FROM [RIGHTS] WHERE [UsuaCod] = %1 "
                                            "ORDER BY 1, 2")
                                 .arg(user)))
             out << row.join(QLatin1Char(','));
@@ -28,12 +27,12 @@ protected:
     QString allRights() const
     {
         QStringList out;
-        for (const QStringList &row : rawQuery(fx.path(), QStringLiteral("SELECT * FROM [RIGHTS] ORDER BY 1, 2, 3")))
+        for (const QStringList &row : fx.rawQuery(QStringLiteral("SELECT * FROM [RIGHTS] ORDER BY 1, 2, 3")))
             out << row.join(QLatin1Char(','));
         return out.join(QLatin1Char(';'));
     }
 
-    SqliteFixture fx{coreAndMenuScripts()};
+    TestDatabase fx{coreAndMenuScripts()};
     ScriptedDialogs dialogs;
 };
 
@@ -189,7 +188,7 @@ TEST_F(Rights, AFailedWriteIsReportedAndLeavesNothingHalfDone)
     rights.pnwright(menu, opt, user);
     EXPECT_TRUE(rightsOf(2).contains(QStringLiteral("7,1,0")));
     EXPECT_EQ(
-        rawValue(fx.path(), QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = 2 AND [MenuCod] = 7")),
+        fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = 2 AND [MenuCod] = 7")),
         QStringLiteral("1"));
 }
 

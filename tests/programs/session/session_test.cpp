@@ -13,7 +13,7 @@ namespace {
 class SessionOverDatabase : public ::testing::Test
 {
 protected:
-    SqliteFixture fx{coreAndMenuScripts()};
+    TestDatabase fx{coreAndMenuScripts()};
     ScriptedDialogs dialogs;
 };
 
@@ -91,8 +91,7 @@ TEST_F(SessionOverDatabase, PauditWritesOneRowWithEveryField)
     session.paudit(UCod, Texto);
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
 
-    const auto rows = rawQuery(
-        fx.path(), QStringLiteral("SELECT [AudiFec], [UsuaCod], [PuesNom], [SucuCod], [AudiOpc] FROM [AUDITO]"));
+    const auto rows = fx.rawQuery(QStringLiteral("SELECT [AudiFec], [UsuaCod], [PuesNom], [SucuCod], [AudiOpc] FROM [AUDITO]"));
     ASSERT_EQ(rows.size(), 1);
     const QStringList &row = rows.first();
     const QDateTime when = QDateTime::fromString(row.at(0).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));

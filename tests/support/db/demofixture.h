@@ -1,14 +1,14 @@
 #pragma once
 
 #include "demo/demodatabase.h"
-#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/db/testdatabase.h"
 
 #include <QString>
 #include <QStringList>
 #include <sqlite3.h>
 #include <stdexcept>
 
-// The core and menu scripts of the demo, as one SQL text for a SqliteFixture.
+// The core and menu scripts of the demo, as one SQL text for a TestDatabase.
 inline QString coreAndMenuScripts()
 {
     QString sql;
@@ -20,7 +20,8 @@ inline QString coreAndMenuScripts()
     return sql;
 }
 
-// Reads straight from the file, past the code under test: every value as text, NULL as "<null>".
+// Reads a SQLite file straight, past the code under test (the demo file of the launcher's own runs):
+// every value as text, NULL as "<null>". A TestDatabase reads through rawQuery on either engine.
 inline QList<QStringList> rawQuery(const QString &path, const QString &sql)
 {
     sqlite3 *handle = nullptr;

@@ -6,7 +6,7 @@
 #include "components/array.h"
 #include "components/treerowtable.h"
 #include "tests/support/screen/scripteddialogs.h"
-#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/db/testdatabase.h"
 
 #include <QStringList>
 #include <QTableWidget>
@@ -78,7 +78,7 @@ struct DossierDemo
         });
     }
 
-    SqliteFixture fx;
+    TestDatabase fx;
     ScriptedDialogs dialogs;
     DossierService service;
     QStringList shown;

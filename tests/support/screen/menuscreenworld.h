@@ -10,7 +10,7 @@
 #include "tests/support/screen/fakemenuprograms.h"
 #include "tests/support/screen/fakeservices.h"
 #include "tests/support/screen/scripteddialogs.h"
-#include "tests/support/db/sqlitefixture.h"
+#include "tests/support/db/testdatabase.h"
 
 #include <QImage>
 #include <QStringList>
@@ -116,7 +116,7 @@ struct MenuScreenWorld
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
     }
 
-    SqliteFixture fx;
+    TestDatabase fx;
     FakeSession session;
     FakeMenuBarLoaders menuBars;
     FakeZeltimerFactory timers;
