@@ -2,8 +2,8 @@
 
 #include "components/dialogs.h"
 #include "db/command.h"
-#include "db/error.h"
 #include "db/transaction.h"
+#include "framework/failuremessage.h"
 #include "framework/sessionsettings.h"
 
 #include <QDialogButtonBox>
@@ -47,16 +47,16 @@ bool FormulaCopyDialog::copy()
     const auto rows = [&](const char *table, const QDate &date) {
         return db::Command::value(m_db, count.arg(QLatin1String(table)), {m_product, m_type, date}).toLongLong();
     };
-    if (rows("PRPROM", m_start) == 0 && rows("PRMP", m_start) == 0) {
-        m_dialogs.error(QStringLiteral("No existe la fórmula que se quiere copiar"));
-        return false;
-    }
-    if (rows("PRPROM", target) > 0 || rows("PRMP", target) > 0 || rows("ZHORAS", target) > 0) {
-        m_dialogs.error(QStringLiteral("Ya hay una fórmula de este producto que empieza el %1")
-                            .arg(SessionSettings::formatDate(target)));
-        return false;
-    }
     try {
+        if (rows("PRPROM", m_start) == 0 && rows("PRMP", m_start) == 0) {
+            m_dialogs.error(QStringLiteral("No existe la fórmula que se quiere copiar"));
+            return false;
+        }
+        if (rows("PRPROM", target) > 0 || rows("PRMP", target) > 0 || rows("ZHORAS", target) > 0) {
+            m_dialogs.error(QStringLiteral("Ya hay una fórmula de este producto que empieza el %1")
+                                .arg(SessionSettings::formatDate(target)));
+            return false;
+        }
         db::Transaction transaction(m_db);
         const QVariantList params{target, m_product, m_type, m_start};
         db::Command::exec(
@@ -81,8 +81,9 @@ bool FormulaCopyDialog::copy()
                 "FROM [ZHORAS] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?"),
             params);
         transaction.commit();
-    } catch (const db::Error &error) {
-        m_dialogs.error(QStringLiteral("No se pudo copiar la fórmula; no se cambió nada.\n") + error.message());
+    } catch (...) {
+        m_dialogs.error(QStringLiteral("No se pudo copiar la fórmula; no se cambió nada.\n") +
+                        failureMessage(std::current_exception()));
         return false;
     }
     m_copied = target;

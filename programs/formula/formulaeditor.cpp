@@ -4,6 +4,7 @@
 #include "db/command.h"
 #include "db/error.h"
 #include "db/transaction.h"
+#include "framework/failuremessage.h"
 #include "framework/sessionsettings.h"
 
 #include <QDateTime>
@@ -22,6 +23,9 @@
 namespace {
 
 const double MaxCode = 999999999999999.0;
+const QString UnreadNameText = QStringLiteral("(no se pudo leer)");
+const QString NotCheckedText = QStringLiteral("No se pudo comprobar la fórmula; no se guardó nada.\n");
+const QString NotSavedText = QStringLiteral("No se pudo guardar la fórmula; no se cambió nada.\n");
 
 // The process data of the formula the editor starts from.
 enum HeaderColumn { HeaderReference, HeaderDays, HeaderHours, HeaderMinutes, HeaderObservations };
@@ -281,8 +285,14 @@ void FormulaEditor::showName(int row)
 {
     double product = 0;
     QString name;
-    if (parseWhole(cell(row, Product), 1, MaxCode, &product))
-        name = productExists(product, &name) ? name : QStringLiteral("(no existe)");
+    if (parseWhole(cell(row, Product), 1, MaxCode, &product)) {
+        try {
+            name = productExists(product, &name) ? name : QStringLiteral("(no existe)");
+        } catch (const db::Error &) {
+            // the line stays as typed; saving checks it again and says why it cannot
+            name = UnreadNameText;
+        }
+    }
     m_filling = true;
     m_materials->item(row, Name)->setText(name);
     m_filling = false;
@@ -364,7 +374,13 @@ QStringList FormulaEditor::problems()
 
 bool FormulaEditor::save()
 {
-    const QStringList found = problems();
+    QStringList found;
+    try {
+        found = problems();
+    } catch (...) {
+        m_dialogs.error(NotCheckedText + failureMessage(std::current_exception()));
+        return false;
+    }
     if (!found.isEmpty()) {
         m_dialogs.error(found.first());
         return false;
@@ -406,8 +422,8 @@ bool FormulaEditor::save()
             insert.execute(
                 {m_product, start, line.product, line.reference, line.quantity, line.criterion, line.surcharge});
         transaction.commit();
-    } catch (const db::Error &error) {
-        m_dialogs.error(QStringLiteral("No se pudo guardar la fórmula; no se cambió nada.\n") + error.message());
+    } catch (...) {
+        m_dialogs.error(NotSavedText + failureMessage(std::current_exception()));
         return false;
     }
     m_saved = start;

@@ -31,8 +31,10 @@ public:
     bool isNew() const { return !m_existing; }
 
     // Every problem with what the fields hold, in Spanish, in field order; empty when it can be saved.
+    // Throws db::Error when the database cannot be asked.
     QStringList problems();
-    // Checks, then writes; shows the first problem or the database's error and answers false.
+    // Checks, then writes; shows the first problem or the database's error and answers false,
+    // leaving every field as the user typed it so that it can be saved again.
     bool save();
 
     QLineEdit *startField() const { return m_start; }

@@ -4,6 +4,7 @@
 #include "db/command.h"
 #include "db/error.h"
 #include "db/transaction.h"
+#include "framework/failuremessage.h"
 #include "framework/sessionsettings.h"
 
 #include <QDialogButtonBox>
@@ -150,8 +151,13 @@ void FormulaHoursEditor::showName(int row)
     bool ok = false;
     const int code = cell(row, Activity).toInt(&ok);
     QString name;
-    if (ok && !activityName(code, &name))
-        name = QStringLiteral("(no existe)");
+    try {
+        if (ok && !activityName(code, &name))
+            name = QStringLiteral("(no existe)");
+    } catch (const db::Error &) {
+        // the line stays as typed; saving checks it again and says why it cannot
+        name = QStringLiteral("(no se pudo leer)");
+    }
     m_filling = true;
     m_hours->item(row, Name)->setText(name);
     m_filling = false;
@@ -194,7 +200,14 @@ QStringList FormulaHoursEditor::problems()
 
 bool FormulaHoursEditor::save()
 {
-    const QStringList found = problems();
+    QStringList found;
+    try {
+        found = problems();
+    } catch (...) {
+        m_dialogs.error(QStringLiteral("No se pudieron comprobar las horas; no se guardó nada.\n") +
+                        failureMessage(std::current_exception()));
+        return false;
+    }
     if (!found.isEmpty()) {
         m_dialogs.error(found.first());
         return false;
@@ -210,8 +223,9 @@ bool FormulaHoursEditor::save()
         for (const Line &line : std::as_const(m_lines))
             insert.execute({m_product, m_start, line.activity, line.reference, line.quantity, line.increment});
         transaction.commit();
-    } catch (const db::Error &error) {
-        m_dialogs.error(QStringLiteral("No se pudieron guardar las horas; no se cambió nada.\n") + error.message());
+    } catch (...) {
+        m_dialogs.error(QStringLiteral("No se pudieron guardar las horas; no se cambió nada.\n") +
+                        failureMessage(std::current_exception()));
         return false;
     }
     return true;

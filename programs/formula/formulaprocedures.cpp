@@ -9,8 +9,19 @@
 #include "programs/formula/formulaexplosion.h"
 #include "components/dialogs.h"
 #include "components/treerowtable.h"
+#include "db/connection.h"
+#include "framework/failuremessage.h"
 
 #include <QApplication>
+
+namespace {
+
+QString code(double product)
+{
+    return QString::number(product, 'f', 0);
+}
+
+} // namespace
 
 FormulaProcedures::FormulaProcedures(db::Connection &connection, Dialogs &dialogs)
     : m_db(connection), m_dialogs(dialogs), m_source(std::make_unique<FormulaDbSource>(connection))
@@ -24,52 +35,87 @@ QWidget *FormulaProcedures::parentWindow() const
     return m_parent ? m_parent : QApplication::activeWindow();
 }
 
+bool FormulaProcedures::contained(const QString &what, const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (...) {
+        // through the connection, so a lookup failing for every row of a list is shown once
+        const QString text = what + QLatin1Char('\n') + failureMessage(std::current_exception());
+        m_db.reportOnce(text, text);
+        return false;
+    }
+}
+
 void FormulaProcedures::parbolproceso(double &Prod, QDate &Fecha, QString &Raiz, array &Arbol, int &Tope)
 {
-    FormulaExplosion explosion(*m_source);
-    const std::vector<FormulaTreeRow> rows = explosion.explode(Prod, Fecha, Raiz.trimmed() != QStringLiteral("N"));
-    m_lookups = explosion.formulaLookups();
-    m_componentReads = explosion.componentReads();
-    Arbol = newTreeRowTable(qMax(1, int(rows.size())));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const FormulaTreeRow &r = rows[i];
-        putTreeRow(Arbol, int(i) + 1, {r.text, r.icon, r.bold, r.key, r.parentRow});
+    const bool built = contained(QStringLiteral("No se pudo armar el árbol de la fórmula del producto %1.").arg(code(Prod)), [&] {
+        FormulaExplosion explosion(*m_source);
+        const std::vector<FormulaTreeRow> rows = explosion.explode(Prod, Fecha, Raiz.trimmed() != QStringLiteral("N"));
+        m_lookups = explosion.formulaLookups();
+        m_componentReads = explosion.componentReads();
+        array table = newTreeRowTable(qMax(1, int(rows.size())));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const FormulaTreeRow &r = rows[i];
+            putTreeRow(table, int(i) + 1, {r.text, r.icon, r.bold, r.key, r.parentRow});
+        }
+        Arbol = std::move(table);
+        Tope = int(rows.size());
+    });
+    if (!built) {
+        // no half tree: the explorer shows none
+        Arbol = newTreeRowTable(1);
+        Tope = 0;
     }
-    Tope = int(rows.size());
 }
 
 void FormulaProcedures::pgetproceso(double &Prod, QDate &Fecha, QDate &Resultado)
 {
-    Resultado = m_source->formulaAt(Prod, Fecha).value_or(QDate());
+    Resultado = QDate();
+    contained(QStringLiteral("No se pudo buscar la fórmula vigente del producto %1.").arg(code(Prod)),
+              [&] { Resultado = m_source->formulaAt(Prod, Fecha).value_or(QDate()); });
 }
 
 void FormulaProcedures::tzproce(double &Prod, QDate &Fecha)
 {
-    FormulaEditor editor(m_db, m_dialogs, Prod, Fecha, parentWindow());
-    if (editor.exec() == QDialog::Accepted)
-        Fecha = editor.savedStart();
+    contained(QStringLiteral("No se pudo abrir la fórmula del producto %1; no se cambió nada.").arg(code(Prod)), [&] {
+        FormulaEditor editor(m_db, m_dialogs, Prod, Fecha, parentWindow());
+        if (editor.exec() == QDialog::Accepted)
+            Fecha = editor.savedStart();
+    });
 }
 
 void FormulaProcedures::tzhoras(double &Prod, QDate &Fecha)
 {
-    FormulaHoursEditor editor(m_db, m_dialogs, Prod, Fecha, parentWindow());
-    editor.exec();
+    contained(QStringLiteral("No se pudieron abrir las horas de la fórmula del producto %1; no se cambió nada.")
+                  .arg(code(Prod)),
+              [&] {
+                  FormulaHoursEditor editor(m_db, m_dialogs, Prod, Fecha, parentWindow());
+                  editor.exec();
+              });
 }
 
 void FormulaProcedures::wzcopy(double &Prod, QString &Tipo, QDate &Fecha)
 {
-    FormulaCopyDialog dialog(m_db, m_dialogs, Prod, Tipo, Fecha, parentWindow());
-    dialog.exec();
+    contained(QStringLiteral("No se pudo copiar la fórmula del producto %1; no se cambió nada.").arg(code(Prod)), [&] {
+        FormulaCopyDialog dialog(m_db, m_dialogs, Prod, Tipo, Fecha, parentWindow());
+        dialog.exec();
+    });
 }
 
 void FormulaProcedures::wproceso(double &Prod, QDate &Fecha)
 {
-    FormulaPrintDialog dialog(m_db, m_dialogs, *m_source, Prod, Fecha, parentWindow());
-    dialog.exec();
+    contained(QStringLiteral("No se pudo preparar la impresión de la fórmula del producto %1.").arg(code(Prod)), [&] {
+        FormulaPrintDialog dialog(m_db, m_dialogs, *m_source, Prod, Fecha, parentWindow());
+        dialog.exec();
+    });
 }
 
 void FormulaProcedures::wnewts(double &Prod, QDate &Fecha, QString &Opcion)
 {
-    FormulaTotalsDialog dialog(m_db, *m_source, Prod, Fecha, Opcion, parentWindow());
-    dialog.exec();
+    contained(QStringLiteral("No se pudieron calcular los totales de la fórmula del producto %1.").arg(code(Prod)), [&] {
+        FormulaTotalsDialog dialog(m_db, *m_source, Prod, Fecha, Opcion, parentWindow());
+        dialog.exec();
+    });
 }

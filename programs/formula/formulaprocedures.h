@@ -2,6 +2,7 @@
 
 #include "services/formulaprograms.h"
 
+#include <functional>
 #include <memory>
 
 class Dialogs;
@@ -12,7 +13,9 @@ class Connection;
 }
 
 // The formula programs over the database: the tree-building procedure and the formula lookup, and
-// the windows behind the explorer's commands.
+// the windows behind the explorer's commands. None of them lets a failure out: it is reported once
+// until the user does something new, and the caller gets an empty tree, no formula, or a window
+// that did not open.
 class FormulaProcedures : public FormulaPrograms
 {
 public:
@@ -36,6 +39,8 @@ public:
 
 private:
     QWidget *parentWindow() const;
+    // Runs `work`; a failure is reported as `what` and the failure's message, and answers false.
+    bool contained(const QString &what, const std::function<void()> &work);
 
     db::Connection &m_db;
     Dialogs &m_dialogs;

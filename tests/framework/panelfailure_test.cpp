@@ -6,7 +6,7 @@
 #include "db/error.h"
 #include "db/reader.h"
 #include "framework/hiddengrid.h"
-#include "tests/framework/foreignlock.h"
+#include "tests/support/screen/foreignlock.h"
 #include "tests/framework/testpanel.h"
 #include "tests/support/screen/eventwait.h"
 
