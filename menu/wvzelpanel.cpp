@@ -22,6 +22,8 @@ const QString NoModuleText = QStringLiteral("Módulo no Definido");
 const QString RemoveFavouriteText = QStringLiteral("Quitar de Favoritos?");
 const QString FavouritesText = QStringLiteral("Favoritos");
 const QString FavouritesIcon = QStringLiteral("favorit");
+// The entry no longer says which number it was.
+const QString OutOfRangeFavouriteMark = QStringLiteral(" [número fuera de rango]");
 constexpr int HelpTopic = 263627;
 
 } // namespace
@@ -124,7 +126,10 @@ void WVzelPanel::Cargar_Analisis()
         if (MenuOptNom.trimmed().isEmpty())
             return;
         Imagen = menukeys::iconFor(MenuOptIco, menukeys::OptionKind::Work);
-        m_lista->addItem(Ana, MenuOptNom, Imagen);
+        if (menukeys::optionKeyable(MenuCod, MenuOpt))
+            m_lista->addItem(Ana, MenuOptNom, Imagen);
+        else
+            m_lista->addItem(Ana, MenuOptNom.trimmed() + menukeys::outOfRangeMark(MenuCod, MenuOpt), Imagen);
     });
 }
 
@@ -138,8 +143,13 @@ void WVzelPanel::Cargar_Favoritos()
         if (menukeys::isEmptyEntry(entry))
             break;
         Ana = menukeys::favouriteItemKey(entry);
-        if (menukeys::parseItemKey(Ana).kind == menukeys::OptionKind::Work)
-            m_lista->addItem(Ana, menukeys::favouriteText(entry), menukeys::defaultIcon(menukeys::OptionKind::Work));
+        const menukeys::ItemKey item = menukeys::parseItemKey(Ana);
+        if (item.kind != menukeys::OptionKind::Work)
+            continue;
+        QString text = menukeys::favouriteText(entry);
+        if (item.outOfRange)
+            text = text.trimmed() + OutOfRangeFavouriteMark;
+        m_lista->addItem(Ana, text, menukeys::defaultIcon(menukeys::OptionKind::Work));
     }
 }
 
@@ -183,7 +193,11 @@ menukeys::ItemKey WVzelPanel::takeSelectedItem()
 
 void WVzelPanel::DisplayMsg()
 {
-    takeSelectedItem();
+    if (takeSelectedItem().outOfRange) {
+        MyMsg = menukeys::outOfRangeText(m_lista->selectedText());
+        setMessage(MyMsg);
+        return;
+    }
     readStatement(wvzelsql::optionHelp(), m_hHelp, {MCod, MOpt}, [this](const db::Row &row) {
         using namespace wvzelsql;
         MenuOpt = row.integer(HlMenuOpt);
@@ -247,11 +261,19 @@ void WVzelPanel::DobleClick()
     setMessage(MyMsg);
 }
 
+bool WVzelPanel::refusedOutOfRange(const menukeys::ItemKey &item)
+{
+    if (!item.outOfRange)
+        return false;
+    showError(menukeys::outOfRangeText(m_lista->selectedText()));
+    return true;
+}
+
 void WVzelPanel::ListRightClick()
 {
-    takeSelectedItem();
+    const menukeys::ItemKey item = takeSelectedItem();
     // Nothing under the pointer: nothing to add.
-    if (MOpt == 0)
+    if (item.blank || refusedOutOfRange(item))
         return;
     offerFavourite(MCod, MOpt, UCod);
 }
@@ -259,7 +281,7 @@ void WVzelPanel::ListRightClick()
 void WVzelPanel::ID_ADDFAV()
 {
     const menukeys::ItemKey item = takeSelectedItem();
-    if (MOpt == 0)
+    if (item.blank || refusedOutOfRange(item))
         return;
     if (!item.favourite) {
         offerFavourite(MCod, MOpt, UCod);

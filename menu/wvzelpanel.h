@@ -63,6 +63,8 @@ private:
 
     // MCod and MOpt from the key of the option list's selected item.
     menukeys::ItemKey takeSelectedItem();
+    // An item whose option the keys cannot carry: says so in the error box.
+    bool refusedOutOfRange(const menukeys::ItemKey &item);
     void lostBranch();
 
     ListBox *m_lista = nullptr;

@@ -110,6 +110,7 @@ void MenuTreePanel::Clave()
     MHijo = f.MHijo;
     Cargad = f.Cargad;
     MHlp = f.MHlp;
+    NumbersFit = f.numbersFit;
 }
 
 void MenuTreePanel::takeNode(int node)
@@ -137,7 +138,11 @@ int MenuTreePanel::addOptionNode(int parent, menukeys::OptionKind kind)
     const QChar loaded = kind == OptionKind::Work ? Loaded : NotLoaded;
     Extra = nodeKey(nodeType(kind), MenuCod, MenuOpt, MenuOptPrg, loaded, MenuOptHlp);
     Imagen = iconFor(MenuOptIco, kind);
-    return m_tree->add(parent, QString(), MenuOptNom.trimmed(), Imagen, Extra);
+    QString text = MenuOptNom.trimmed();
+    // its key cannot carry it: shown as it is, flagged, rather than as another option
+    if (!optionKeyable(MenuCod, MenuOpt))
+        text += outOfRangeMark(MenuCod, MenuOpt);
+    return m_tree->add(parent, QString(), text, Imagen, Extra);
 }
 
 void MenuTreePanel::addLevel(const LevelRead &read, db::StatementHandle &handle, int parent, bool topLevel)

@@ -87,6 +87,8 @@ public:
     int MHijo = 0;
     QChar Cargad;
     QString MHlp;
+    // False when the key's menu code or option number did not fit its places.
+    bool NumbersFit = true;
 
     QString Ana;
     QString Imagen;

@@ -85,6 +85,22 @@ bool WVzel2Panel::nodeBelowTop(menukeys::OptionKind) const
     return true;
 }
 
+void WVzel2Panel::listNode()
+{
+    using namespace menukeys;
+    // the root stands for no option: its option 0 lists everybody as denied
+    const bool option = NodeType == SubMenuType || NodeType == TaskMenuType || NodeType == WorkType;
+    if (!option || (NumbersFit && menuOptInRange(MOpt))) {
+        MenuTreePanel::listNode();
+        return;
+    }
+    // its keys would name another option: nobody is listed as holding it or not
+    Usut.fill(0);
+    m_permitido->clearItems();
+    m_denegado->clearItems();
+    setMessage(outOfRangeText(tree()->getnodetext(Nodo)));
+}
+
 void WVzel2Panel::Cargar_Analisis()
 {
     holdInput(true);

@@ -41,6 +41,7 @@ protected:
     LevelRead topLevelRead() const override;
     LevelRead levelRead() const override;
     bool nodeBelowTop(menukeys::OptionKind kind) const override;
+    void listNode() override;
 
     void Cargar_Analisis() override;
     void ID_ADDFAV() override;
@@ -56,6 +57,7 @@ private:
     // MCod, MOpt and MUsu from the key of the list's selected item; false when that names no user
     // and option to act on (nothing selected, the root's option 0, a code that no key can carry).
     bool takeSelectedUser(ListBox *list);
+
     void callRights(RightsProcedure procedure, int menuCod, int menuOpt, int usuaCod);
 
     ListBox *m_permitido = nullptr;

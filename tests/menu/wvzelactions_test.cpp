@@ -259,6 +259,79 @@ INSTANTIATE_TEST_SUITE_P(Items, WVzelAddFav,
                                            AddFavCase{"Nothing", false, true, "", 0, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- options the keys cannot carry
+
+// Numbers the column holds but the two places of the keys do not: each was read back as option 0
+// (or as no option at all), so the help line went stale and the favourites were silently refused.
+const char *const OutOfRangeSql = R"SQL(
+INSERT INTO [OPCION] VALUES (1, 120, 'WBIG', 'Grande', 'Ayuda grande', '');
+INSERT INTO [OPCION] VALUES (1, 0, 'WZERO', 'Cero', 'Ayuda cero', '');
+INSERT INTO [OPCION] VALUES (1, -5, 'WNEG', 'Negativa', 'Ayuda negativa', '');
+INSERT INTO [OPCION] VALUES (1, 150, 'M3', 'Compras bis', 'Ayuda compras bis', '');
+INSERT INTO [RIGHTS] VALUES (3, 1, 120, 0);
+INSERT INTO [RIGHTS] VALUES (3, 1, 0, 0);
+INSERT INTO [RIGHTS] VALUES (3, 1, -5, 0);
+INSERT INTO [RIGHTS] VALUES (3, 1, 150, 0);
+)SQL";
+
+struct OutOfRangeCase
+{
+    const char *name;
+    const char *listed; // the item's text as listed
+    const char *module;
+};
+
+class WVzelOutOfRange : public ::testing::TestWithParam<OutOfRangeCase>
+{
+};
+
+TEST_P(WVzelOutOfRange, ListedFlaggedAndEveryActionSaysWhy)
+{
+    const OutOfRangeCase &c = GetParam();
+    const QString listed = QString::fromUtf8(c.listed);
+    const QString why = outOfRangeText(listed);
+    MenuWorld w(3, MenuWorld::menuFixture() + QString::fromUtf8(OutOfRangeSql));
+    const QString module = QString::fromLatin1(c.module);
+    w.registry.add(module, [&](ProgramRegistry::Arguments &) { w.ran << module; });
+    WVzelPanel &p = w.open();
+    w.clickNode(p.Raiz);
+    ASSERT_NE(w.item(listed), 0) << qPrintable(w.listTexts().join(QLatin1Char('|')));
+
+    // the help line says why instead of keeping the last help, and nothing is read for it
+    p.resetStatementRuns();
+    w.clickItem(w.item(listed));
+    EXPECT_EQ(p.message(), why);
+    EXPECT_EQ(p.statementRuns(), 0);
+
+    // a favourite cannot be kept for it: said, not silently dropped, and never another option
+    w.clickItem(w.item(listed), Qt::RightButton);
+    p.dispatchCommand(QStringLiteral("ID_ADDFAV"));
+    EXPECT_EQ(w.dialogs.errors(), (QStringList{why, why}));
+    EXPECT_TRUE(w.dialogs.questions().isEmpty());
+    EXPECT_TRUE(w.programs.addFavoCalls.empty());
+
+    // running needs only the module, which the key carries whole
+    p.dispatchCommand(QStringLiteral("DobleClick"));
+    EXPECT_EQ(w.ran, QStringList{module});
+    EXPECT_EQ(p.message(), why);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, WVzelOutOfRange,
+                         ::testing::Values(OutOfRangeCase{"Above99", "Grande [opción 120 fuera de rango]", "WBIG"},
+                                           OutOfRangeCase{"Zero", "Cero [opción 0 fuera de rango]", "WZERO"},
+                                           OutOfRangeCase{"Negative", "Negativa [opción -5 fuera de rango]", "WNEG"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(WVzelOutOfRange, SubMenuNodeFlaggedStillOpensItsMenu)
+{
+    MenuWorld w(3, MenuWorld::menuFixture() + QString::fromUtf8(OutOfRangeSql));
+    WVzelPanel &p = w.open();
+    EXPECT_EQ(w.childTexts(p.Raiz), (QStringList{"Favoritos", "Ventas", "Compras", "Vacío",
+                                                 "Compras bis [opción 150 fuera de rango]"}));
+    w.clickNode(w.child(p.Raiz, QStringLiteral("Compras bis [opción 150 fuera de rango]")));
+    EXPECT_EQ(w.listTexts(), QStringList{QStringLiteral("Órdenes")});
+}
+
 TEST(WVzelFavouritesEdit, FavouritesWindowThenRefresh)
 {
     MenuWorld w;

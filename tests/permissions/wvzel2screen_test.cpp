@@ -261,6 +261,36 @@ TEST(WVzel2Lists, CodesNoKeyCanCarryNeverTakeTheSlotOfAListedUser)
         EXPECT_EQ(p.Usut[size_t(slot)], 0) << slot + 1;
 }
 
+// Option numbers outside 1 to 99 fit the column but not the key's two places, which read back as
+// option 0: its holders were listed as denied, and a double click did nothing, silently.
+TEST(WVzel2Lists, AnOptionTheKeysCannotCarryIsFlaggedAndListsNobody)
+{
+    PermissionsWorld w(1, QStringLiteral("INSERT INTO [OPCION] VALUES (2, 120, 'VBIG', 'Grande', 'Ayuda', ''); "
+                                         "INSERT INTO [OPCION] VALUES (1, 130, 'm0003', 'Compras bis', 'Ayuda', ''); "
+                                         "INSERT INTO [RIGHTS] VALUES (3, 2, 120, 0); "
+                                         "INSERT INTO [RIGHTS] VALUES (8, 2, 120, 0);"));
+    WVzel2Panel &p = w.open();
+    const QString big = QStringLiteral("Grande [opción 120 fuera de rango]");
+    const QString bis = QStringLiteral("Compras bis [opción 130 fuera de rango]");
+    EXPECT_EQ(w.childTexts(p.Raiz), (QStringList{"Ventas", "Compras", bis}));
+    // a flagged sub-menu still holds the options of the menu it opens
+    EXPECT_EQ(w.childTexts(w.nodeAt({bis})), QStringList{QStringLiteral("Órdenes")});
+
+    w.clickNode(w.nodeAt({QStringLiteral("Ventas"), QStringLiteral("Listado")}));
+    p.resetStatementRuns();
+    w.clickNode(w.nodeAt({QStringLiteral("Ventas"), big}));
+    EXPECT_TRUE(PermissionsWorld::items(w.permitido()).isEmpty());
+    EXPECT_TRUE(PermissionsWorld::items(w.denegado()).isEmpty()) << "the holders are not denied";
+    EXPECT_EQ(p.message(), outOfRangeText(big));
+    EXPECT_EQ(p.statementRuns(), 0);
+    for (int slot = 0; slot < userkey::MaxUserCode; ++slot)
+        ASSERT_EQ(p.Usut[size_t(slot)], 0) << slot + 1;
+
+    // an option in range next to it lists as before
+    w.clickNode(w.nodeAt({QStringLiteral("Ventas"), QStringLiteral("Listado")}));
+    EXPECT_EQ(PermissionsWorld::items(w.denegado()), QStringList{"2 zeta no"});
+}
+
 TEST(WVzel2Lists, FollowTheLastNodeClicked)
 {
     PermissionsWorld w;
