@@ -2,6 +2,7 @@
 #include "app/launcheroptions.h"
 #include "app/passwordcommand.h"
 #include "app/passwordhash.h"
+#include "tests/app/launcher_typedinput.h"
 #include "tests/support/db/demofixture.h"
 #include "tests/support/screen/scripteddialogs.h"
 
@@ -16,26 +17,6 @@
 
 namespace {
 
-// The bytes a user would type, behind a real file descriptor as standard input is.
-class Input
-{
-public:
-    explicit Input(const QByteArray &bytes)
-    {
-        if (pipe(m_fds) != 0)
-            throw std::runtime_error("pipe");
-        const ssize_t written = bytes.isEmpty() ? 0 : ::write(m_fds[1], bytes.constData(), size_t(bytes.size()));
-        if (written != bytes.size())
-            throw std::runtime_error("write");
-        ::close(m_fds[1]);
-    }
-    ~Input() { ::close(m_fds[0]); }
-    int fd() const { return m_fds[0]; }
-
-private:
-    int m_fds[2] = {-1, -1};
-};
-
 struct Outcome
 {
     int exitCode = -1;
@@ -45,7 +26,7 @@ struct Outcome
 
 void runCreate(Outcome &o, const QStringList &args, const QByteArray &typed)
 {
-    Input input(typed);
+    TypedInput input(typed);
     Launcher launcher(o.dialogs);
     launcher.setOutput([&](const QString &t) { o.out += t + QLatin1Char('\n'); },
                        [&](const QString &t) { o.err += t + QLatin1Char('\n'); });
@@ -141,9 +122,9 @@ TEST(CreatePasswordStore, FailedWriteKeepsTheOldPassword)
 {
     const QString old = PasswordHash::make(QStringLiteral("vieja-clave"), PasswordHash::Cost::Minimal);
     TestDatabase fx(coreAndMenuScripts() + QStringLiteral("INSERT INTO [CLAVES] VALUES (2, '%1', NULL);"
-                                                           "CREATE TRIGGER [NOCLAVE] BEFORE INSERT ON [CLAVES] "
-                                                           "BEGIN SELECT RAISE(ABORT, 'rechazado'); END;")
-                                                .arg(old));
+                                                          "CREATE TRIGGER [NOCLAVE] BEFORE INSERT ON [CLAVES] "
+                                                          "BEGIN SELECT RAISE(ABORT, 'rechazado'); END;")
+                                               .arg(old));
     Outcome o;
     runCreate(o, {"--crear-clave", "2", "--connect", fx.connectionString()}, "vieja-clave\nnueva-clave\nnueva-clave\n");
     EXPECT_EQ(o.exitCode, Launcher::DatabaseFailed);
@@ -173,8 +154,8 @@ TEST_P(CreatePasswordProof, OnlyTheUserOrTheSupervisorSetsIt)
     const QString supervisor = PasswordHash::make(QStringLiteral("super-clave"), PasswordHash::Cost::Minimal);
     const QString own = PasswordHash::make(QStringLiteral("vieja-clave"), PasswordHash::Cost::Minimal);
     TestDatabase fx(coreAndMenuScripts() + QStringLiteral("INSERT INTO [CLAVES] VALUES (1, '%1', NULL);"
-                                                           "INSERT INTO [CLAVES] VALUES (2, '%2', NULL);")
-                                                .arg(supervisor, own));
+                                                          "INSERT INTO [CLAVES] VALUES (2, '%2', NULL);")
+                                               .arg(supervisor, own));
     Outcome o;
     runCreate(o, {"--crear-clave", c.user, "--connect", fx.connectionString()}, c.typed);
     EXPECT_EQ(o.exitCode, c.exitCode) << o.err.toStdString();
