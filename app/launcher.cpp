@@ -120,6 +120,7 @@ QString Launcher::prepareDemo()
 
 std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &options)
 {
+    m_given = options.connection;
     QString connection;
     try {
         switch (options.mode) {
