@@ -28,6 +28,18 @@ enum OtherColumn { OtherMenuCod, OtherMenuOptPrg };
 const QString OtherOptionsSql = QStringLiteral("SELECT [MenuCod], [MenuOptPrg] FROM [OPCION] WHERE "
                                                "[MenuCod] <> ?");
 
+bool numberInRange(int menuOpt)
+{
+    return menuOpt >= 1 && menuOpt <= 99;
+}
+
+QString outOfRangeText(int menuOpt)
+{
+    return QStringLiteral("Opción %1: el número de opción debe estar entre 1 y 99; escriba uno libre en su lugar "
+                          "(sus permisos y favoritos pasan al nuevo número).")
+        .arg(menuOpt);
+}
+
 bool sameRow(const MenuOptionRow &a, const MenuOptionRow &b)
 {
     return a.menuOpt == b.menuOpt && a.menuOptPrg.trimmed() == b.menuOptPrg.trimmed() &&
@@ -113,8 +125,15 @@ void MenuMaintenanceWindow::reload()
             m_loaded << row;
             const int i = m_table->rowCount();
             m_table->insertRow(i);
-            setCell(i, OptColumn, QString::number(row.menuOpt), false);
-            m_table->item(i, OptColumn)->setData(OriginalOptRole, row.menuOpt);
+            // a number the menus cannot use may be changed, and its rights and favourites go along
+            const bool usable = numberInRange(row.menuOpt);
+            setCell(i, OptColumn, QString::number(row.menuOpt), !usable);
+            QTableWidgetItem *opt = m_table->item(i, OptColumn);
+            opt->setData(OriginalOptRole, row.menuOpt);
+            if (!usable) {
+                opt->setForeground(Qt::red);
+                opt->setToolTip(outOfRangeText(row.menuOpt));
+            }
             setRow(i, row);
         }
     } catch (const db::Error &e) {
@@ -139,9 +158,17 @@ QList<MenuOptionRow> MenuMaintenanceWindow::rows() const
 
 int MenuMaintenanceWindow::addRow()
 {
+    QSet<int> used;
     int next = 1;
-    for (const MenuOptionRow &row : rows())
-        next = qMax(next, row.menuOpt + 1);
+    for (const MenuOptionRow &row : rows()) {
+        used.insert(row.menuOpt);
+        if (numberInRange(row.menuOpt))
+            next = qMax(next, row.menuOpt + 1);
+    }
+    // past 99, the first number left free
+    for (int n = 1; next > 99 && n <= 99; ++n)
+        if (!used.contains(n))
+            next = n;
     const int i = m_table->rowCount();
     m_table->insertRow(i);
     setCell(i, OptColumn, next <= 99 ? QString::number(next) : QString());
@@ -193,6 +220,20 @@ bool MenuMaintenanceWindow::save()
 {
     const QList<MenuOptionRow> now = rows();
     const MenuOptionCheck check(m_menuCod, m_iconKeys);
+    // refused as typed: "150", "-3" or "abc" never pass for another number
+    for (int i = 0; i < now.size(); ++i) {
+        if (numberInRange(now.at(i).menuOpt))
+            continue;
+        m_table->selectRow(i);
+        const QTableWidgetItem *opt = m_table->item(i, OptColumn);
+        const QVariant original = opt ? opt->data(OriginalOptRole) : QVariant();
+        if (original.isValid() && original.toInt() == now.at(i).menuOpt)
+            m_dialogs.error(outOfRangeText(now.at(i).menuOpt));
+        else
+            m_dialogs.error(QStringLiteral("Opción \"%1\": el número de opción debe ser un número entre 1 y 99.")
+                                .arg(opt ? opt->text().trimmed() : QString()));
+        return false;
+    }
     QString problem = check.menuProblem(now);
     if (problem.isEmpty()) {
         try {
@@ -242,6 +283,10 @@ bool MenuMaintenanceWindow::save()
                                                 "[MenuOpt] = ?"));
         db::Command insert(m_db, QStringLiteral("INSERT INTO [OPCION] ([MenuCod], [MenuOpt], [MenuOptPrg], "
                                                 "[MenuOptNom], [MenuOptHlp], [MenuOptIco]) VALUES (?, ?, ?, ?, ?, ?)"));
+        db::Command renumberOption(m_db, QStringLiteral("UPDATE [OPCION] SET [MenuOpt] = ? WHERE [MenuCod] = ? AND "
+                                                        "[MenuOpt] = ?"));
+        db::Command renumberRights(m_db, QStringLiteral("UPDATE [RIGHTS] SET [MenuOpt] = ? WHERE [MenuCod] = ? AND "
+                                                        "[MenuOpt] = ?"));
         // the supervisor keeps the right to every option, new ones included
         db::Command grant(m_db, QStringLiteral("INSERT INTO [RIGHTS] ([UsuaCod], [MenuCod], [MenuOpt], [MenuTag]) "
                                                "VALUES (1, ?, ?, 0)"));
@@ -249,7 +294,13 @@ bool MenuMaintenanceWindow::save()
             const MenuOptionRow &row = now.at(i);
             const QVariantList values = {row.menuOptPrg.trimmed(), row.menuOptNom.trimmed(), row.menuOptHlp.trimmed(),
                                          row.menuOptIco.trimmed()};
-            if (m_table->item(i, OptColumn)->data(OriginalOptRole).isValid()) {
+            const QVariant original = m_table->item(i, OptColumn)->data(OriginalOptRole);
+            if (original.isValid()) {
+                if (original.toInt() != row.menuOpt) {
+                    deleteRights.execute({m_menuCod, row.menuOpt});
+                    renumberOption.execute({row.menuOpt, m_menuCod, original});
+                    renumberRights.execute({row.menuOpt, m_menuCod, original});
+                }
                 update.execute(values + QVariantList{m_menuCod, row.menuOpt});
             } else {
                 // rights left behind by an option deleted elsewhere must not pass to the new one

@@ -125,6 +125,56 @@ TEST_F(MenuMaintenance, LoopIsJudgedOnTheMenusAsStoredNow)
     EXPECT_EQ(other.table()->currentRow(), 2);
 }
 
+// The column holds any SMALLINT; the menus' keys carry 1 to 99. A number outside is refused where
+// it is typed, and one already stored is shown, flagged, until the supervisor renumbers it.
+TEST_F(MenuMaintenance, NumbersOutsideOneTo99AreRefusedAndStoredOnesRenumbered)
+{
+    for (const char *typed : {"100", "0", "-3", "abc", "", "32767"}) {
+        dialogs.clear();
+        MenuMaintenanceWindow window(fx.connection(), dialogs, nullptr, 23);
+        const int row = window.addRow();
+        window.setRow(row, {3, QStringLiteral("VNEW"), QStringLiteral("Nueva"), QString(), QString()});
+        window.table()->item(row, MenuMaintenanceWindow::OptColumn)->setText(QString::fromLatin1(typed));
+        EXPECT_FALSE(window.save()) << typed;
+        ASSERT_EQ(dialogs.errors().size(), 1) << typed;
+        EXPECT_TRUE(dialogs.errors().first().contains(QStringLiteral("\"%1\"").arg(typed))) << typed;
+        EXPECT_TRUE(dialogs.errors().first().contains(QStringLiteral("entre 1 y 99"))) << typed;
+        EXPECT_EQ(window.table()->currentRow(), row) << "the row to correct is selected";
+        EXPECT_EQ(options().size(), 2) << typed;
+    }
+
+    fx.exec(QStringLiteral("INSERT INTO [OPCION] VALUES (23, 120, 'VBIG', 'Grande', 'Ayuda', ''); "
+                           "INSERT INTO [RIGHTS] VALUES (3, 23, 120, 500); "
+                           "INSERT INTO [RIGHTS] VALUES (1, 23, 7, 0);"));
+    dialogs.clear();
+    MenuMaintenanceWindow window(fx.connection(), dialogs, nullptr, 23);
+    QTableWidgetItem *number = window.table()->item(2, MenuMaintenanceWindow::OptColumn);
+    ASSERT_EQ(number->text(), QStringLiteral("120"));
+    EXPECT_TRUE(number->flags() & Qt::ItemIsEditable) << "the only way to mend it without losing its rights";
+    EXPECT_TRUE(number->toolTip().contains(QStringLiteral("entre 1 y 99")));
+    EXPECT_FALSE(window.table()->item(0, MenuMaintenanceWindow::OptColumn)->flags() & Qt::ItemIsEditable);
+    const int added = window.addRow();
+    EXPECT_EQ(window.rows().at(added).menuOpt, 3) << "the next number in range";
+    window.removeRow(3);
+
+    // stored as it is, it is named until it is mended
+    EXPECT_FALSE(window.save());
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("Opción 120:"))) << dialogs.errors().first().toStdString();
+    EXPECT_EQ(window.table()->currentRow(), 2);
+
+    // renumbered: its rights (and favourites) follow it; rights left behind on the new number do not
+    number->setText(QStringLiteral("7"));
+    ASSERT_TRUE(window.save()) << dialogs.errors().join(" ").toStdString();
+    EXPECT_TRUE(options().contains(QStringLiteral("7|VBIG|Grande|Ayuda|")));
+    EXPECT_TRUE(rights().contains(QStringLiteral("3:7")));
+    EXPECT_FALSE(rights().contains(QStringLiteral("1:7")));
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [MenuOpt] = 120")), QStringLiteral("0"));
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT [MenuTag] FROM [RIGHTS] WHERE [UsuaCod] = 3 AND [MenuCod] = 23 "
+                                         "AND [MenuOpt] = 7")),
+              QStringLiteral("500"));
+}
+
 TEST_F(MenuMaintenance, DatabaseErrorRollsEveryChangeBack)
 {
     // the last write of the save fails: everything before it must be undone
