@@ -152,6 +152,35 @@ INSTANTIATE_TEST_SUITE_P(
             }}),
     [](const auto &info) { return std::string(info.param.label); });
 
+// A line typed while the file is locked: the editor says it could not read the name instead of
+// failing, and reads it once the lock goes.
+TEST(LockedEditorLine, ShowsTheNameAsUnreadUntilTheLockGoes)
+{
+    if (TestDatabase::onPostgreSql())
+        GTEST_SKIP() << "the lock is another program's on the SQLite file";
+    LockedDemo demo;
+    FormulaEditor formula(demo.fx.connection(), demo.dialogs, 2005, QDate(2021, 1, 4));
+    FormulaHoursEditor hours(demo.fx.connection(), demo.dialogs, 2001, QDate(2024, 9, 1));
+    const int material = formula.addLine();
+    const int activity = hours.addLine();
+    const auto names = [&] {
+        return QStringList{formula.materials()->item(material, FormulaEditor::Name)->text(),
+                           hours.hours()->item(activity, FormulaHoursEditor::Name)->text()};
+    };
+    {
+        ForeignLock lock(demo.fx.path());
+        ASSERT_TRUE(lock.locked());
+        formula.materials()->item(material, FormulaEditor::Product)->setText(QStringLiteral("3006"));
+        hours.hours()->item(activity, FormulaHoursEditor::Activity)->setText(QStringLiteral("5"));
+        EXPECT_EQ(names(), QStringList(2, QStringLiteral("(no se pudo leer)")));
+    }
+    formula.materials()->item(material, FormulaEditor::Product)->setText(QStringLiteral(" 3006"));
+    hours.hours()->item(activity, FormulaHoursEditor::Activity)->setText(QStringLiteral(" 5"));
+    for (const QString &name : names())
+        EXPECT_FALSE(name.isEmpty() || name.startsWith(QLatin1Char('('))) << name.toStdString();
+    EXPECT_TRUE(demo.dialogs.errors().isEmpty());
+}
+
 // The programs behind the explorer, called while the file is locked.
 struct ProgramCase
 {
