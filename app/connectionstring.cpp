@@ -3,6 +3,7 @@
 #include "db/secrets.h"
 
 #include <QList>
+#include <QPair>
 
 namespace {
 
@@ -80,15 +81,45 @@ bool isSqlServer(const QString &connection)
            driver.contains(QLatin1String("SQL Native Client"), Qt::CaseInsensitive);
 }
 
+namespace {
+
+QString withMissing(const QString &connection, const QList<QPair<QString, QString>> &options)
+{
+    const QList<Pair> pairs = split(connection);
+    QString out = connection.trimmed();
+    for (const auto &[key, value] : options) {
+        bool given = false;
+        for (const Pair &p : pairs)
+            given = given || p.key.compare(key, Qt::CaseInsensitive) == 0;
+        if (given)
+            continue;
+        if (!out.isEmpty() && !out.endsWith(QLatin1Char(';')))
+            out += QLatin1Char(';');
+        out += key + QLatin1Char('=') + value;
+    }
+    return out;
+}
+
+} // namespace
+
 QString withMars(const QString &connection)
 {
-    for (const Pair &p : split(connection))
-        if (p.key.compare(QLatin1String("MARS_Connection"), Qt::CaseInsensitive) == 0)
-            return connection;
-    QString out = connection.trimmed();
-    if (!out.isEmpty() && !out.endsWith(QLatin1Char(';')))
-        out += QLatin1Char(';');
-    return out + QStringLiteral("MARS_Connection=yes");
+    return withMissing(connection, {{QStringLiteral("MARS_Connection"), QStringLiteral("yes")}});
+}
+
+bool isPostgreSql(const QString &connection)
+{
+    return value(connection, QStringLiteral("Driver")).startsWith(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
+}
+
+QString withPostgresOptions(const QString &connection)
+{
+    return withMissing(connection, {{QStringLiteral("UseDeclareFetch"), QStringLiteral("0")},
+                                    {QStringLiteral("BoolsAsChar"), QStringLiteral("0")},
+                                    {QStringLiteral("TextAsLongVarchar"), QStringLiteral("0")},
+                                    {QStringLiteral("MaxVarcharSize"), QStringLiteral("4000")},
+                                    {QStringLiteral("CommLog"), QStringLiteral("0")},
+                                    {QStringLiteral("Debug"), QStringLiteral("0")}});
 }
 
 QString redacted(const QString &connection)

@@ -14,6 +14,15 @@ bool isSqlServer(const QString &connection);
 // The string with MARS_Connection=yes added, unless it already sets MARS_Connection.
 QString withMars(const QString &connection);
 
+// True when the string names the PostgreSQL driver (psqlODBC, "PostgreSQL Unicode" or "PostgreSQL ANSI").
+bool isPostgreSql(const QString &connection);
+
+// The string with the psqlODBC options the screens rely on, each one only where the string does not
+// set it already: results read whole on execute (UseDeclareFetch=0: several open results on one
+// connection, and a write may commit while a read is open, since no server cursor is left to close),
+// booleans as bits and TEXT as a plain wide text, no driver log files (CommLog=0, Debug=0).
+QString withPostgresOptions(const QString &connection);
+
 // For messages and logs: every secret value (PWD, Password) replaced by "****".
 QString redacted(const QString &connection);
 

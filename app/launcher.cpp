@@ -2,6 +2,7 @@
 #include "app/passwordtable.h"
 
 #include "app/connectionstring.h"
+#include "app/createdatabase.h"
 #include "app/demoprograms.h"
 #include "app/helppages.h"
 #include "app/iconloader.h"
@@ -129,6 +130,8 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
             connection = options.connection;
             if (ConnectionString::isSqlServer(connection))
                 connection = ConnectionString::withMars(connection);
+            else if (ConnectionString::isPostgreSql(connection))
+                connection = ConnectionString::withPostgresOptions(connection);
             break;
         case LauncherOptions::Mode::Dsn: {
             // a name only: anything that could add attributes to the connection string is refused
@@ -294,6 +297,27 @@ int Launcher::setPassword(const LauncherOptions &options)
     return PasswordRefused;
 }
 
+int Launcher::createDatabase(const LauncherOptions &options)
+{
+    m_terminalOnly = true;
+    std::unique_ptr<db::Connection> connection = openDatabase(options);
+    if (!connection)
+        return DatabaseFailed;
+    try {
+        QString message;
+        const auto outcome = createdatabase::run(*connection, message);
+        if (outcome == createdatabase::Outcome::AlreadyThere) {
+            m_err(message);
+            return DatabaseNotEmpty;
+        }
+        m_out(message);
+        return Ok;
+    } catch (const db::Error &e) {
+        m_err(safe(e.message()));
+    }
+    return DatabaseFailed;
+}
+
 int Launcher::run(const QStringList &arguments)
 {
     const LauncherOptions options = LauncherOptions::parse(arguments);
@@ -308,6 +332,8 @@ int Launcher::run(const QStringList &arguments)
     }
     if (!options.passwordUser.isEmpty())
         return setPassword(options);
+    if (options.createDatabase)
+        return createDatabase(options);
     if (options.quitAfterMs >= 0)
         QTimer::singleShot(options.quitAfterMs, qApp, closeEverything);
 

@@ -19,7 +19,14 @@ struct PanelContext;
 class Launcher
 {
 public:
-    enum ExitCode { Ok = 0, DatabaseFailed = 1, BadArguments = 2, SignInFailed = 3, PasswordRefused = 4 };
+    enum ExitCode {
+        Ok = 0,
+        DatabaseFailed = 1,
+        BadArguments = 2,
+        SignInFailed = 3,
+        PasswordRefused = 4,
+        DatabaseNotEmpty = 5
+    };
 
     explicit Launcher(Dialogs &dialogs);
     ~Launcher();
@@ -60,6 +67,7 @@ private:
     // The message with every password of the command line or of the connection hidden.
     QString safe(const QString &message) const;
     int setPassword(const LauncherOptions &options);
+    int createDatabase(const LauncherOptions &options);
     int runSession(db::Connection &connection, int userCode, const LauncherOptions &options);
 
     Dialogs &m_dialogs;

@@ -82,6 +82,8 @@ LauncherOptions LauncherOptions::parse(const QStringList &arguments)
                 o.passwordUser.startsWith(QLatin1String("--")))
                 return invalid(QStringLiteral("Falta el usuario (código o nombre) después de --crear-clave."));
             o.passwordUser = o.passwordUser.trimmed();
+        } else if (name == QLatin1String("--crear-base") && !inlineValue) {
+            o.createDatabase = true;
         } else if (name == QLatin1String("--quit-after")) {
             QString text;
             if (!takeValue(text) || !readNumber(text, 0, 24 * 3600 * 1000, o.quitAfterMs))
@@ -116,6 +118,11 @@ LauncherOptions LauncherOptions::parse(const QStringList &arguments)
     if (!o.passwordUser.isEmpty() && demo)
         return invalid(QStringLiteral("La opción --crear-clave necesita --connect o --dsn: "
                                       "la base de demostración no pide clave."));
+    if (o.createDatabase && demo)
+        return invalid(QStringLiteral("La opción --crear-base necesita --connect o --dsn: "
+                                      "la base de demostración se crea sola."));
+    if (o.createDatabase && !o.passwordUser.isEmpty())
+        return invalid(QStringLiteral("Use --crear-base y --crear-clave por separado."));
     if (demo) {
         o.mode = Mode::Demo;
     } else if (connectGiven) {
@@ -142,6 +149,8 @@ QString LauncherOptions::usage()
         "  --dsn NOMBRE           abre el origen de datos ODBC NOMBRE\n"
         "  --crear-clave USUARIO  con --connect o --dsn: pide dos veces la nueva clave del\n"
         "                         USUARIO (código o nombre), sin mostrarla, y la graba\n"
+        "  --crear-base           con --connect o --dsn: crea las tablas de ZEL y los datos de\n"
+        "                         demostración en una base vacía\n"
         "  --help                 muestra esta ayuda\n"
         "\n"
         "Con --connect y --dsn se pide usuario y clave al ingresar.\n");

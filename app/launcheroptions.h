@@ -13,6 +13,7 @@ struct LauncherOptions
     int userCode = 1;   // demo only: who signs in without a prompt
     bool userGiven = false;
     QString passwordUser; // --crear-clave: the user (code or name) whose password is set from the terminal
+    bool createDatabase = false; // --crear-base: ZEL's tables and the demo data on an empty database
     int quitAfterMs = -1; // hidden, for end-to-end tests: close the application after this delay
     QString error;        // Spanish, set when mode is Invalid
 

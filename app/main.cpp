@@ -10,11 +10,13 @@
 
 namespace {
 
-// Setting a password is a terminal command: it must also work where there is no display.
+// Setting a password and creating a database are terminal commands: they must also work where there
+// is no display.
 bool terminalCommand(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--crear-clave", 13) == 0 && (argv[i][13] == '\0' || argv[i][13] == '='))
+        if ((std::strncmp(argv[i], "--crear-clave", 13) == 0 && (argv[i][13] == '\0' || argv[i][13] == '=')) ||
+            std::strcmp(argv[i], "--crear-base") == 0)
             return true;
     return false;
 }

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/script.h"
+#include "demo/schemascript.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -77,6 +78,16 @@ QList<QPair<QString, QString>> scripts()
     return out;
 }
 
+QString scriptFor(db::Dialect dialect)
+{
+    QString out = QStringLiteral("-- ZEL: tables and demo data, generated from demo/sql/*.sql (demo/schemascript.h); do not edit.\n"
+                                 "-- Run it on an empty database, in one transaction.\n");
+    for (const auto &[name, text] : scripts())
+        out += QStringLiteral("\n-- %1\n").arg(name) + SchemaScript::forDialect(text, dialect).trimmed() +
+               QLatin1Char('\n');
+    return out;
+}
+
 void createFromScripts(const QString &path, const QList<QPair<QString, QString>> &scripts,
                        const std::function<void(db::Connection &)> &fill)
 {
@@ -95,7 +106,7 @@ void createFromScripts(const QString &path, const QList<QPair<QString, QString>>
             db::Connection connection(connectionString(partial, true));
             for (const auto &script : scripts) {
                 try {
-                    db::runScript(connection, script.second);
+                    db::runScript(connection, SchemaScript::forDialect(script.second, connection.dialect()));
                 } catch (const db::Error &e) {
                     throw db::Error(QStringLiteral("El script %1 de la base de demostración falló.\n%2")
                                         .arg(script.first, e.message()),

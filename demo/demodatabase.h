@@ -1,19 +1,17 @@
 #pragma once
 
+#include "db/connection.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-namespace db {
-class Connection;
-}
-
 // The embedded demo database: a SQLite file built from the SQL scripts under the resource folder
 // ":/sql/" (demo/sql/NN_area.sql, listed in the area's own demo/sql_<area>.qrc; 10 core, 20 menu,
 // 30 formula, 40 dossier). Scripts run in file-name order, each one as a whole, through the same
-// ODBC connection the application uses.
+// ODBC connection the application uses, spelt for the engine by SchemaScript.
 //
 // Resources of a static library are only linked in when something calls their init function.
 // scripts() initialises the known area files (sql_core, sql_menu, sql_formula, sql_dossier); an area
@@ -33,6 +31,11 @@ QString connectionString(const QString &path, bool create = false);
 QList<QPair<QString, QString>> scripts();
 
 void registerResources(void (*init)());
+
+// Every script of scripts() in one text spelt for the engine (SchemaScript::forDialect), after a
+// header that says so: what `zel --crear-base` runs on a server, and for SQL Server the file
+// demo/sqlserver/zel.sql that a DBA can run.
+QString scriptFor(db::Dialect dialect);
 
 // Builds the database at path unless the file exists. All or nothing: the file is built under a
 // temporary name and put in place only when every script ran; on failure nothing is left behind

@@ -1,11 +1,14 @@
+-- The demo scripts are written once for SQLite, PostgreSQL and SQL Server: DATETIME, IDENTITY and
+-- NVARCHAR are spelt for each engine by SchemaScript (demo/schemascript.h).
+
 CREATE TABLE [EMPRES] (
   [EmprCod] SMALLINT NOT NULL PRIMARY KEY,
-  [EmprNom] VARCHAR(40) NOT NULL
+  [EmprNom] NVARCHAR(40) NOT NULL
 );
 
 CREATE TABLE [SUCURS] (
   [SucuCod] SMALLINT NOT NULL PRIMARY KEY,
-  [SucuNom] VARCHAR(15) NOT NULL
+  [SucuNom] NVARCHAR(15) NOT NULL
 );
 
 CREATE TABLE [PUESTO] (
@@ -14,25 +17,25 @@ CREATE TABLE [PUESTO] (
 );
 
 CREATE TABLE [AUDITO] (
-  [AudiNro] INTEGER PRIMARY KEY,
-  [AudiFec] TIMESTAMP NOT NULL,
+  [AudiNro] IDENTITY PRIMARY KEY,
+  [AudiFec] DATETIME NOT NULL,
   [UsuaCod] SMALLINT NOT NULL,
   [PuesNom] VARCHAR(10) NOT NULL,
   [SucuCod] SMALLINT NOT NULL,
-  [AudiOpc] VARCHAR(30) NOT NULL
+  [AudiOpc] NVARCHAR(30) NOT NULL
 );
 
 CREATE TABLE [CLAVES] (
   [UsuaCod] SMALLINT NOT NULL PRIMARY KEY,
   [ClavHas] VARCHAR(128) NOT NULL,
-  [ClavFec] TIMESTAMP
+  [ClavFec] DATETIME
 );
 
 INSERT INTO [EMPRES] ([EmprCod], [EmprNom]) VALUES (1, 'Compañía Demostración ZEL S.A.');
 
 INSERT INTO [SUCURS] ([SucuCod], [SucuNom]) VALUES (1, 'Casa Central');
 INSERT INTO [SUCURS] ([SucuCod], [SucuNom]) VALUES (2, 'Sucursal Norte');
-INSERT INTO [SUCURS] ([SucuCod], [SucuNom]) VALUES (3, 'Sucursal Peñarol');
+INSERT INTO [SUCURS] ([SucuCod], [SucuNom]) VALUES (3, 'Suc. Peñarol');
 
 INSERT INTO [PUESTO] ([PuesNom], [SucuCod]) VALUES ('CAJA01', 1);
 INSERT INTO [PUESTO] ([PuesNom], [SucuCod]) VALUES ('DEPOSITO', 2);

@@ -40,6 +40,45 @@ INSTANTIATE_TEST_SUITE_P(
                                "Driver=SQLite3;Database=/tmp/a.db;MARS_Connection=yes"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct PostgresCase
+{
+    const char *name;
+    QString in;
+    bool postgres;
+    QString out;
+};
+
+class ConnectionStringPostgres : public ::testing::TestWithParam<PostgresCase>
+{
+};
+
+TEST_P(ConnectionStringPostgres, AddsTheDriverOptionsTheUserDidNotSet)
+{
+    const PostgresCase &c = GetParam();
+    EXPECT_EQ(ConnectionString::isPostgreSql(c.in), c.postgres);
+    EXPECT_EQ(ConnectionString::withPostgresOptions(c.in), c.out);
+}
+
+const QString AllOptions =
+    QStringLiteral("UseDeclareFetch=0;BoolsAsChar=0;TextAsLongVarchar=0;MaxVarcharSize=4000;CommLog=0;Debug=0");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectionStringPostgres,
+    ::testing::Values(
+        PostgresCase{"Bare", "Driver=PostgreSQL Unicode;Server=s;Port=5432;Database=d;UID=u;PWD=p", true,
+                     "Driver=PostgreSQL Unicode;Server=s;Port=5432;Database=d;UID=u;PWD=p;" + AllOptions},
+        PostgresCase{"BracedDriverAndTrailingSemicolon", "DRIVER={PostgreSQL ANSI};Server=s;", true,
+                     "DRIVER={PostgreSQL ANSI};Server=s;" + AllOptions},
+        PostgresCase{"UsersOwnSettingsStay", "Driver=PostgreSQL Unicode;usedeclarefetch=1;Fetch=50;COMMLOG=1", true,
+                     "Driver=PostgreSQL Unicode;usedeclarefetch=1;Fetch=50;COMMLOG=1;BoolsAsChar=0;"
+                     "TextAsLongVarchar=0;MaxVarcharSize=4000;Debug=0"},
+        // a password holding "Debug=1" is a value, not a key
+        PostgresCase{"OptionInsideBracedPassword", "Driver=PostgreSQL Unicode;PWD={x;Debug=1}", true,
+                     "Driver=PostgreSQL Unicode;PWD={x;Debug=1};" + AllOptions},
+        PostgresCase{"SqlServerIsNot", "Driver=FreeTDS;Server=s", false,
+                     "Driver=FreeTDS;Server=s;" + AllOptions}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct RedactCase
 {
     const char *name;

@@ -123,6 +123,71 @@ TEST_F(ZelBinary, CreatesAPasswordFromStandardInputWithoutADisplay)
     EXPECT_TRUE(PasswordHash::verify(hash, QStringLiteral("Mi-Clave-2")));
 }
 
+// --crear-base on an empty database of the engine under test: everything in one go, and never twice.
+TEST_F(ZelBinary, CreatesTheDatabaseOnceAndRefusesOneThatHoldsZelTables)
+{
+    TestDatabase fx;
+    const QStringList args = {"--crear-base", "--connect", fx.connectionString()};
+    const ZelRun r = runZelHeadless(home, args, {});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Base de datos creada"))) << r.out.toStdString();
+    const QString options = QStringLiteral("SELECT COUNT(*) FROM [OPCION]");
+    EXPECT_EQ(fx.rawValue(options), QStringLiteral("46"));
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT [SucuNom] FROM [SUCURS] WHERE [SucuCod] = 3")),
+              QStringLiteral("Suc. Peñarol"));
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [CARPTI]")).toInt() > 0, true);
+
+    fx.exec(QStringLiteral("DELETE FROM [OPCION] WHERE [MenuCod] = 1"));
+    const ZelRun again = runZelHeadless(home, args, {});
+    ASSERT_TRUE(again.finished);
+    EXPECT_EQ(again.exitCode, 5);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("ya tiene tablas de ZEL"))) << again.err.toStdString();
+    EXPECT_EQ(fx.rawValue(options), QStringLiteral("37")); // nothing added back
+}
+
+struct CreateCase
+{
+    const char *name;
+    const char *before; // what the database holds already
+    int exitCode;
+    const char *errPart;
+};
+
+class ZelCreateDatabase : public ZelBinary, public ::testing::WithParamInterface<CreateCase>
+{
+};
+
+// Refused or failed, the database is left as it was: no ZEL table appears.
+TEST_P(ZelCreateDatabase, LeavesNothingHalfDone)
+{
+    const CreateCase &c = GetParam();
+    TestDatabase fx(QString::fromUtf8(c.before));
+    const ZelRun r = runZelHeadless(home, {"--crear-base", "--connect", fx.connectionString()}, {});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.errPart))) << r.err.toStdString();
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [OTRA]")), QStringLiteral("1"));
+    for (const char *table : {"EMPRES", "OPCION", "RIGHTS", "CARPTI"})
+        EXPECT_THROW(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(table))),
+                     std::runtime_error)
+            << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZelCreateDatabase,
+    ::testing::Values(
+        CreateCase{"OneZelTableThere",
+                   "CREATE TABLE [OTRA] ([X] INTEGER); INSERT INTO [OTRA] VALUES (1);"
+                   "CREATE TABLE [PUESTO] ([PuesNom] VARCHAR(10));",
+                   5, "(PUESTO)"},
+        // the menu script's index name is taken, so a later script fails after earlier ones ran
+        CreateCase{"ScriptFailsHalfWay",
+                   "CREATE TABLE [OTRA] ([X] INTEGER); INSERT INTO [OTRA] VALUES (1);"
+                   "CREATE TABLE [RIGHTS_MENU] ([X] INTEGER);",
+                   1, "no quedó nada a medias"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct ExitCase
 {
     const char *name;

@@ -38,7 +38,7 @@ TEST(DemoDatabase, CreatedOnceFromEveryScriptAndThenLeftAlone)
         EXPECT_GT(count(c, QStringLiteral("SUCURS")), 0);
         EXPECT_EQ(
             db::Command::value(c, QStringLiteral("SELECT [SucuNom] FROM [SUCURS] WHERE [SucuCod] = 3")).toString(),
-            QStringLiteral("Sucursal Peñarol"));
+            QStringLiteral("Suc. Peñarol"));
         db::Command::exec(c, QStringLiteral("DELETE FROM [SUCURS]"));
     }
     EXPECT_FALSE(DemoDatabase::createIfMissing(path));

@@ -27,7 +27,7 @@ TEST_F(SessionOverDatabase, PuspusuFillsAllSixForUserAndWorkstation)
     EXPECT_EQ(UsuaNom, QStringLiteral("JPEREZ    "));
     EXPECT_EQ(Puesto, QStringLiteral("VENTAS03  "));
     EXPECT_EQ(SCod, 3);
-    EXPECT_EQ(Sucu, QStringLiteral("Sucursal Peñarol").left(15));
+    EXPECT_EQ(Sucu, QStringLiteral("Suc. Peñarol").leftJustified(15));
     EXPECT_EQ(Sucu.size(), 15);
     EXPECT_EQ(Tit.trimmed(), QStringLiteral("Compañía Demostración ZEL S.A."));
     EXPECT_EQ(Tit.size(), 40);

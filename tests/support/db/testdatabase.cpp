@@ -183,7 +183,7 @@ void TestDatabase::exec(const QString &sql) const
     // A test file need not survive a power cut; syncing every insert made fixtures slow.
     sqlite3_exec(handle, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY;", nullptr, nullptr, nullptr);
     char *error = nullptr;
-    const QByteArray text = sql.toUtf8();
+    const QByteArray text = SchemaScript::forDialect(sql, db::Dialect::Sqlite).toUtf8();
     const int rc = sqlite3_exec(handle, text.constData(), nullptr, nullptr, &error);
     const std::string message = error ? error : "";
     sqlite3_free(error);

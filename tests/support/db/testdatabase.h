@@ -21,8 +21,9 @@ class RawOdbc;
 // the sqlite3 library; "postgresql", a schema of its own on the server named by ZEL_TEST_PG (a
 // connection string with server, port, database and credentials), dropped at the end. Scripts are
 // written the SQLite way (brackets, SQLite's type words, BEFORE triggers that RAISE(ABORT, '...'),
-// INSERT OR IGNORE) and are spelt for the server as SchemaScript does for the demo. exec, rawQuery and
-// rawValue go past the code under test. A broken script fails with a std::runtime_error naming the
+// INSERT OR IGNORE), may use the demo's neutral type words (IDENTITY, DATETIME, NVARCHAR) and are spelt
+// for each engine as SchemaScript does for the demo. exec, rawQuery and rawValue go past the code
+// under test. A broken script fails with a std::runtime_error naming the
 // engine's error. Without a configured server every test of the program is skipped, with the reason.
 class TestDatabase
 {
