@@ -1,5 +1,6 @@
 #include "db/command.h"
 
+#include "db/datetext.h"
 #include "db/error.h"
 #include "db/odbc_p.h"
 
@@ -136,6 +137,19 @@ public:
         case SQL_TYPE_TIMESTAMP:
         case SQL_DATE:
         case SQL_TIMESTAMP: {
+            if (connection.dialect() == Dialect::Sqlite) {
+                // As text, parsed here: the driver's own conversion is not safe with every value a
+                // typeless column may hold. What is not a date reads as NULL.
+                char text[DateTextBytes + 1] = {};
+                SQLGetData(stmt, col, SQL_C_CHAR, text, sizeof text, &ind);
+                if (ind == SQL_NULL_DATA || ind == SQL_NO_TOTAL || ind > SQLLEN(DateTextBytes))
+                    return QVariant();
+                QDate date;
+                QTime time;
+                if (!parseDateText(text, qsizetype(ind), date, &time))
+                    return QVariant();
+                return QDateTime(date, time);
+            }
             SQL_TIMESTAMP_STRUCT ts{};
             SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &ind);
             if (ind == SQL_NULL_DATA)

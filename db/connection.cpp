@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QRegularExpression>
+#include <limits>
 
 namespace db {
 
@@ -196,6 +197,21 @@ Connection::Connection(const QString &connectionString) : m_impl(std::make_uniqu
         failOpen(readDiagnostics(SQL_HANDLE_ENV, d.env));
 
     QByteArray in = toDriverText(connectionString);
+    // The driver manager takes the length as a 16-bit number: a longer text would be cut without a
+    // word. It is not repeated in the message, as it may hold a password.
+    if (in.size() > std::numeric_limits<SQLSMALLINT>::max()) {
+        const qsizetype length = in.size();
+        in.fill('\0');
+        SQLFreeHandle(SQL_HANDLE_DBC, d.dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, d.env);
+        d.dbc = SQL_NULL_HDBC;
+        d.env = SQL_NULL_HENV;
+        throw Error(QStringLiteral("No se pudo abrir la conexión con la base de datos: la cadena de conexión tiene %1 "
+                                   "bytes y el administrador de controladores ODBC acepta como mucho %2.")
+                        .arg(length)
+                        .arg(std::numeric_limits<SQLSMALLINT>::max()),
+                    QStringLiteral("HY090"));
+    }
     SQLCHAR out[2048] = {};
     SQLSMALLINT outLen = 0;
     const SQLRETURN rc = SQLDriverConnect(d.dbc, nullptr, reinterpret_cast<SQLCHAR *>(in.data()),
@@ -232,7 +248,8 @@ Connection::~Connection()
             SQLFreeHandle(SQL_HANDLE_STMT, decl->stmt);
     d.declarations.clear();
     if (d.dbc != SQL_NULL_HDBC) {
-        if (d.inTransaction)
+        // A transaction run by statements (SQLite) ends with the connection.
+        if (d.inTransaction && d.dialect != Dialect::Sqlite)
             SQLEndTran(SQL_HANDLE_DBC, d.dbc, SQL_ROLLBACK);
         SQLDisconnect(d.dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, d.dbc);

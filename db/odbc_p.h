@@ -33,9 +33,15 @@ inline bool succeeded(SQLRETURN rc)
 // UTF-8 bytes of a text for the narrow ODBC calls (the SQLite driver and FreeTDS take UTF-8).
 QByteArray toDriverText(const QString &text);
 
+// Dates of the SQLite dialect are read as text of at most this many bytes (narrow: the driver copies
+// them as they are stored) and parsed here: the SQLite driver's own conversion to a timestamp cannot
+// be trusted with what a typeless column holds.
+constexpr int DateTextBytes = 32;
+
 struct ColumnBuffer
 {
     ColumnDef def;
+    bool dateAsText = false;
     std::vector<unsigned char> data; // rowsPerFetch elements, column-wise
     std::vector<SQLLEN> indicator;
     SQLLEN elementSize = 0;

@@ -1,5 +1,7 @@
 #include "db/statementlayer.h"
 
+#include "db/characters.h"
+#include "db/datetext.h"
 #include "db/odbc_p.h"
 
 #include <QThread>
@@ -24,28 +26,30 @@ const ColumnBuffer *column(const Connection &c, int handle, int position)
     return &decl->columns[size_t(position - 1)];
 }
 
-SQLLEN elementSizeOf(const ColumnDef &def)
+SQLLEN elementSizeOf(const ColumnBuffer &col)
 {
-    switch (def.kind) {
-    case ColumnKind::Text: return SQLLEN(std::max(def.length, 1) + 1) * SQLLEN(sizeof(SQLWCHAR));
+    switch (col.def.kind) {
+    // room for as many characters outside the basic plane, two units each
+    case ColumnKind::Text: return SQLLEN(2 * std::max(col.def.length, 1) + 1) * SQLLEN(sizeof(SQLWCHAR));
     case ColumnKind::Short:
     case ColumnKind::Long: return sizeof(SQLBIGINT);
     case ColumnKind::Double: return sizeof(SQLDOUBLE);
-    case ColumnKind::Date: return sizeof(SQL_TIMESTAMP_STRUCT);
+    case ColumnKind::Date:
+        return col.dateAsText ? SQLLEN(DateTextBytes + 1) : SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT));
     }
     return 0;
 }
 
-SQLSMALLINT cTypeOf(ColumnKind kind)
+SQLSMALLINT cTypeOf(const ColumnBuffer &col)
 {
-    switch (kind) {
+    switch (col.def.kind) {
     case ColumnKind::Text: return SQL_C_WCHAR;
     // Integers come through a 64-bit buffer so that a value outside the kind's range is noticed
     // instead of wrapping around.
     case ColumnKind::Short:
     case ColumnKind::Long: return SQL_C_SBIGINT;
     case ColumnKind::Double: return SQL_C_DOUBLE;
-    case ColumnKind::Date: return SQL_C_TYPE_TIMESTAMP;
+    case ColumnKind::Date: return col.dateAsText ? SQL_C_CHAR : SQL_C_TYPE_TIMESTAMP;
     }
     return SQL_C_DEFAULT;
 }
@@ -69,10 +73,11 @@ SQLRETURN bindAll(ConnectionImpl &d, Declaration &decl)
 
     for (size_t i = 0; i < decl.columns.size(); ++i) {
         ColumnBuffer &col = decl.columns[i];
-        col.elementSize = elementSizeOf(col.def);
+        col.dateAsText = col.def.kind == ColumnKind::Date && d.dialect == Dialect::Sqlite;
+        col.elementSize = elementSizeOf(col);
         col.data.assign(size_t(col.elementSize) * rows, 0);
         col.indicator.assign(rows, SQL_NULL_DATA);
-        rc = SQLBindCol(decl.stmt, SQLUSMALLINT(i + 1), cTypeOf(col.def.kind), col.data.data(), col.elementSize,
+        rc = SQLBindCol(decl.stmt, SQLUSMALLINT(i + 1), cTypeOf(col), col.data.data(), col.elementSize,
                         col.indicator.data());
         if (!succeeded(rc))
             return d.fail(rc, SQL_HANDLE_STMT, decl.stmt);
@@ -337,7 +342,7 @@ int BindParameter(Connection &connection, int handle, int position, const ParamD
     p.def = param;
     p.indicator = SQL_NULL_DATA;
     if (param.kind == ParamKind::Text)
-        p.text.assign(size_t(std::max(param.size, 1)) + 1, 0);
+        p.text.assign(2 * size_t(std::max(param.size, 1)) + 1, 0);
     decl->bound = false;
     return SQL_SUCCESS;
 }
@@ -382,8 +387,10 @@ int SetParameterValue(Connection &connection, int handle, int position, const QV
         }
         // Fixed-length texts arrive blank padded; SQL Server ignores trailing blanks when it
         // compares, SQLite does not, so they are not sent.
-        QString text = value.toString();
-        qsizetype n = std::min<qsizetype>(text.size(), qsizetype(p.text.size()) - 1);
+        const QString text = value.toString();
+        qsizetype characters = 0;
+        qsizetype n = unitsOfCharacters(reinterpret_cast<const char16_t *>(text.utf16()), text.size(),
+                                        std::max(p.def.size, 1), characters);
         while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
             --n;
         std::memcpy(p.text.data(), text.utf16(), size_t(n) * sizeof(SQLWCHAR));
@@ -488,21 +495,22 @@ int ReadColumn(Connection &connection, int handle, int position)
     case ColumnKind::Text: {
         const qsizetype length = col.def.length;
         qsizetype n = 0;
+        qsizetype characters = 0;
         if (!isNull) {
             const auto *w = reinterpret_cast<const char16_t *>(cell);
-            const qsizetype byInd = ind >= 0 ? qsizetype(ind / SQLLEN(sizeof(SQLWCHAR))) : length;
-            const qsizetype limit = std::min(length, byInd);
-            while (n < limit && w[n] != 0)
-                ++n;
+            const qsizetype room = qsizetype(col.elementSize / SQLLEN(sizeof(SQLWCHAR))) - 1;
+            const qsizetype byInd = ind >= 0 ? std::min(qsizetype(ind / SQLLEN(sizeof(SQLWCHAR))), room) : room;
+            n = unitsOfCharacters(w, byInd, length, characters);
         }
         // Written into the column's own text, so that a row costs no allocation unless the
         // screen still holds the previous value (then data() detaches).
-        if (col.text.size() != length)
-            col.text.resize(length);
+        const qsizetype size = n + (length - characters);
+        if (col.text.size() != size)
+            col.text.resize(size);
         QChar *out = col.text.data();
         if (n > 0)
             std::memcpy(out, cell, size_t(n) * sizeof(char16_t));
-        std::fill(out + n, out + length, QLatin1Char(' '));
+        std::fill(out + n, out + size, QLatin1Char(' '));
         break;
     }
     case ColumnKind::Short:
@@ -534,16 +542,37 @@ int ReadColumn(Connection &connection, int handle, int position)
     }
     case ColumnKind::Date: {
         col.date = QDate();
-        if (!isNull) {
+        if (isNull)
+            break;
+        QDate date;
+        if (col.dateAsText) {
+            const auto *text = reinterpret_cast<const char *>(cell);
+            const qsizetype length = ind >= 0 ? qsizetype(ind) : DateTextBytes + 1;
+            if (length > DateTextBytes || !parseDateText(text, length, date)) {
+                const qsizetype shown = std::min<qsizetype>(length, DateTextBytes);
+                QString value = QString::fromUtf8(text, shown);
+                for (QChar &c : value)
+                    if (!c.isPrint())
+                        c = QChar(0xFFFD);
+                if (length > shown)
+                    value += QStringLiteral("…");
+                connection.reportOnce(
+                    QStringLiteral("date\x1f%1\x1f%2").arg(decl->id).arg(position),
+                    QStringLiteral("Fecha inválida en la columna %1 de la sentencia «%2» (%3): «%4»; se lee como "
+                                   "sin fecha.")
+                        .arg(position)
+                        .arg(decl->id, decl->module, value));
+                break;
+            }
+        } else {
             SQL_TIMESTAMP_STRUCT ts;
             std::memcpy(&ts, cell, sizeof ts);
-            // 1753-01-01 is how the legacy data writes "no date".
-            if (ts.year != 1753 || ts.month != 1 || ts.day != 1) {
-                const QDate date(ts.year, ts.month, ts.day);
-                if (date.isValid())
-                    col.date = date;
-            }
+            date = QDate(ts.year, ts.month, ts.day);
         }
+        // 1753-01-01 is how the legacy data writes "no date".
+        static const QDate NoDate(1753, 1, 1);
+        if (date.isValid() && date != NoDate)
+            col.date = date;
         break;
     }
     }

@@ -6,6 +6,8 @@
 #include "tests/support/db/testdatabase.h"
 
 #include <QDateTime>
+#include <QStringList>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +116,47 @@ TEST(Transaction, ReadLoopGoesOnWhenAProgramRollsBack)
     EXPECT_EQ(countOn(c), 3);
 }
 
+// Two programs granting and withdrawing the same right at once: each reads, then writes. Both
+// must get their turn (the second waits), none may fail halfway or lose the other's write.
+TEST(Transaction, TwoWritersAtOnceWaitTheirTurn)
+{
+    if (TestDatabase::onPostgreSql())
+        GTEST_SKIP() << "la espera por el bloqueo de escritura es de SQLite";
+    TestDatabase fx(Schema);
+    constexpr int Rounds = 100;
+    QStringList errors[2];
+    QList<bool> waits[2];
+    auto writer = [&](int who) {
+        auto conn = fx.openConnection();
+        conn->setWaitObserver([&, who](bool w) { waits[who] << w; });
+        for (int i = 0; i < Rounds; ++i) {
+            try {
+                db::Transaction t(*conn);
+                const int held =
+                    db::Command::value(*conn, QStringLiteral("SELECT COUNT(*) FROM [FAVORI] WHERE [UsuaCod] = 5"))
+                        .toInt();
+                if (held == 0)
+                    db::Command::exec(*conn, QStringLiteral("INSERT INTO [FAVORI] VALUES (5, 5, 'x')"));
+                else
+                    db::Command::exec(*conn, QStringLiteral("DELETE FROM [FAVORI] WHERE [UsuaCod] = 5"));
+                t.commit();
+            } catch (const db::Error &e) {
+                errors[who] << e.message();
+            }
+        }
+    };
+    std::thread a(writer, 0), b(writer, 1);
+    a.join();
+    b.join();
+    EXPECT_TRUE(errors[0].isEmpty() && errors[1].isEmpty())
+        << (errors[0] + errors[1]).size() << " fallaron, p. ej.: " << (errors[0] + errors[1]).value(0).toStdString();
+    // every toggle counted: an even number of them leaves the right as it was
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [FAVORI] WHERE [UsuaCod] = 5")), QStringLiteral("0"));
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [FAVORI]")), QStringLiteral("1"));
+    for (const auto &w : waits)
+        EXPECT_EQ(w.count(true), w.count(false)); // every wait told as ended
+}
+
 TEST(Command, BadTextFailsWithTheStatementInTheMessage)
 {
     TestDatabase fx(Schema);
@@ -131,6 +174,8 @@ TEST(Command, BadTextFailsWithTheStatementInTheMessage)
 
 TEST(Command, ParameterValuesRoundTripByType)
 {
+    if (TestDatabase::onPostgreSql())
+        GTEST_SKIP() << "una columna sin tipo solo existe en SQLite";
     TestDatabase fx(R"(CREATE TABLE [TIPOS] ([Nro] INTEGER, [V] ANY);)");
     db::Connection &c = fx.connection();
     const QVariantList values = {QVariant(42),
@@ -240,7 +285,7 @@ TEST(Script, RunsAsAWholeOrNotAtAll)
         EXPECT_TRUE(e.message().contains(QStringLiteral("sentencia 3"))) << e.message().toStdString();
     }
     EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT SUM([X]) FROM [A]")).toInt(), 3);
-    EXPECT_EQ(db::Command::value(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'B'")).toInt(), 0);
+    EXPECT_THROW(db::Command::value(c, QStringLiteral("SELECT COUNT(*) FROM [B]")), db::Error); // not created
 }
 
 } // namespace

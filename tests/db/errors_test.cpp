@@ -89,6 +89,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 // clang-format on
 
+// The driver manager's length is 16 bits: 65,536 more bytes used to be cut off without a word, and
+// the connection opened with what was left.
+TEST(Connection, StringLongerThanTheDriverManagerTakesIsRefused)
+{
+    if (TestDatabase::onPostgreSql())
+        GTEST_SKIP() << "la longitud se comprueba igual con cualquier motor";
+    TestDatabase fx(Table);
+    const QString start = fx.connectionString();
+    struct Case
+    {
+        qsizetype padding; // bytes after the connection string
+        bool opens;
+    };
+    const QByteArray head = start.toUtf8();
+    for (const Case c : {Case{32767 - head.size(), true}, Case{32768 - head.size(), false}, Case{65536, false},
+                         Case{200000, false}}) {
+        const QString cs = start + QStringLiteral("PWD=") + QString(c.padding - 4, QLatin1Char('s'));
+        try {
+            db::Connection conn(cs);
+            EXPECT_TRUE(c.opens) << "se abrió con " << cs.toUtf8().size() << " bytes";
+        } catch (const db::Error &e) {
+            EXPECT_FALSE(c.opens) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("acepta como mucho 32767"))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("ssss")));
+            EXPECT_FALSE(e.message().contains(fx.path()));
+        }
+    }
+}
+
 TEST(Connection, MissingFileIsNotLeftBehind)
 {
     QTemporaryDir dir;
@@ -115,9 +144,10 @@ TEST(Connection, MaskedHidesEveryPassword)
 TEST(Connection, KnowsItsDialect)
 {
     TestDatabase fx(Table);
-    EXPECT_EQ(fx.connection().dialect(), db::Dialect::Sqlite);
+    const db::Dialect expected = TestDatabase::onPostgreSql() ? db::Dialect::PostgreSql : db::Dialect::Sqlite;
+    EXPECT_EQ(fx.connection().dialect(), expected);
     const QString text = QStringLiteral("SELECT [A] FROM [T] WITH (NOLOCK)");
-    EXPECT_EQ(fx.connection().adaptSql(text), db::Connection::adaptSql(db::Dialect::Sqlite, text));
+    EXPECT_EQ(fx.connection().adaptSql(text), db::Connection::adaptSql(expected, text));
 }
 
 struct AdaptCase
@@ -241,22 +271,51 @@ TEST(Errors, DefaultSinkIsUsedWhenNoneIsSet)
     EXPECT_FALSE(db::read(fx.connection(), h, def, {}, [](const db::Row &) {}));
 }
 
-TEST(Errors, TransientStates)
+struct TransientCase
 {
-    const QList<QPair<db::Diagnostic, bool>> cases = {
-        {{QStringLiteral("40001"), 1205, QStringLiteral("deadlock victim")}, true},
-        {{QStringLiteral("HY000"), 5, QStringLiteral("database is locked (5)")}, true},
-        {{QStringLiteral("HY000"), 6, QStringLiteral("database table is locked (6)")}, true},
-        {{QStringLiteral("HY000"), 261, QStringLiteral("busy recovery")}, true},
-        {{QStringLiteral("HY000"), 1, QStringLiteral("no such table")}, false},
-        {{QStringLiteral("42S02"), 208, QStringLiteral("Invalid object name")}, false},
-        {{QStringLiteral("08S01"), 0, QStringLiteral("link failure")}, false},
-    };
-    for (const auto &[d, transient] : cases)
-        EXPECT_EQ(db::isTransient({d}), transient) << d.sqlState.toStdString() << " " << d.nativeCode;
-    EXPECT_TRUE(db::isTransient({{QStringLiteral("01000"), 0, QStringLiteral("info")},
-                                 {QStringLiteral("40001"), 1205, QStringLiteral("deadlock")}}));
+    const char *name;
+    db::Diagnostic record;
+    db::Transience sqlite, sqlServer, postgres;
+};
+
+class Transient : public ::testing::TestWithParam<TransientCase>
+{
+};
+
+TEST_P(Transient, IsJudgedByTheEngineThatSaidIt)
+{
+    const TransientCase &c = GetParam();
+    // behind an information record, as drivers often put them
+    const db::Diagnostics records = {{QStringLiteral("01000"), 0, QStringLiteral("info")}, c.record};
+    EXPECT_EQ(db::transience(records, db::Dialect::Sqlite), c.sqlite);
+    EXPECT_EQ(db::transience(records, db::Dialect::SqlServer), c.sqlServer);
+    EXPECT_EQ(db::transience(records, db::Dialect::PostgreSql), c.postgres);
+    EXPECT_EQ(db::isTransient(records, db::Dialect::PostgreSql), c.postgres != db::Transience::None);
 }
+
+using T = db::Transience;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Engines, Transient,
+    ::testing::Values(
+        TransientCase{"SqliteBusy", {QStringLiteral("HY000"), 5, QStringLiteral("database is locked (5)")}, T::Busy, T::None, T::None},
+        TransientCase{"SqliteTableLocked", {QStringLiteral("HY000"), 6, QStringLiteral("database table is locked (6)")}, T::Busy, T::None, T::None},
+        TransientCase{"SqliteBusyRecovery", {QStringLiteral("HY000"), 261, QStringLiteral("busy recovery")}, T::Busy, T::None, T::None},
+        TransientCase{"SqliteBusyAsOdbc2State", {QStringLiteral("S1000"), 517, QStringLiteral("busy snapshot")}, T::Busy, T::None, T::None},
+        TransientCase{"SqliteOtherError", {QStringLiteral("HY000"), 1, QStringLiteral("no such table")}, T::None, T::None, T::None},
+        TransientCase{"ServerErrorWithFiveInItsLowByte", {QStringLiteral("HY000"), 0x105, QStringLiteral("some server error")}, T::Busy, T::None, T::None},
+        TransientCase{"SqlServerDeadlockVictim", {QStringLiteral("40001"), 1205, QStringLiteral("deadlock victim")}, T::None, T::RolledBack, T::RolledBack},
+        TransientCase{"SqlServerNolockDataMoved", {QStringLiteral("HY000"), 601, QStringLiteral("data movement")}, T::None, T::RolledBack, T::None},
+        TransientCase{"PostgresSerialization", {QStringLiteral("40001"), 1, QStringLiteral("could not serialize access")}, T::None, T::RolledBack, T::RolledBack},
+        TransientCase{"PostgresDeadlock", {QStringLiteral("40P01"), 1, QStringLiteral("deadlock detected")}, T::None, T::None, T::RolledBack},
+        TransientCase{"UnrelatedServerHY000", {QStringLiteral("HY000"), 6, QStringLiteral("general error")}, T::Busy, T::None, T::None},
+        TransientCase{"MissingTable", {QStringLiteral("42S02"), 208, QStringLiteral("Invalid object name")}, T::None, T::None, T::None},
+        TransientCase{"LinkFailure", {QStringLiteral("08S01"), 0, QStringLiteral("link failure")}, T::None, T::None, T::None}),
+    [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
+
+const char *const SqliteLocks = "el bloqueo del archivo es de SQLite; el del servidor se prueba en tests/server";
 
 // Another program holds the file locked through its own SQLite connection.
 class Locker
@@ -295,6 +354,8 @@ std::unique_ptr<db::Connection> impatient(const TestDatabase &fx)
 
 TEST(Busy, LockThatStaysIsRepeatedThenReportedOnceAndTheLoopEnds)
 {
+    if (TestDatabase::onPostgreSql())
+        GTEST_SKIP() << SqliteLocks;
     TestDatabase fx(Table);
     auto conn = impatient(fx);
     conn->setRetryPolicy(3, 5);
@@ -327,6 +388,8 @@ TEST(Busy, LockThatStaysIsRepeatedThenReportedOnceAndTheLoopEnds)
 
 TEST(Busy, LockReleasedWhileRepeatingGivesTheRowsWithoutAnError)
 {
+    if (TestDatabase::onPostgreSql())
+        GTEST_SKIP() << SqliteLocks;
     TestDatabase fx(Table);
     auto conn = impatient(fx);
     conn->setRetryPolicy(1000, 10); // room for a slow machine; the lock goes after 150 ms
@@ -352,6 +415,8 @@ TEST(Busy, LockReleasedWhileRepeatingGivesTheRowsWithoutAnError)
 
 TEST(Busy, RepeatCountStartsAgainForEachFetch)
 {
+    if (TestDatabase::onPostgreSql())
+        GTEST_SKIP() << SqliteLocks;
     TestDatabase fx(Table);
     auto conn = impatient(fx);
     conn->setRetryPolicy(2, 1);

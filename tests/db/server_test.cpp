@@ -1,19 +1,27 @@
 #include "db/command.h"
 #include "db/reader.h"
 #include "db/transaction.h"
-#include "tests/db/serverdatabase.h"
+#include "tests/support/db/testdatabase.h"
 
 #include <QStringList>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Nine numbered rows, and a function that makes the server fail a row the way a deadlock or a
-// serialisation failure does.
+// Failures only a server gives: these run in the PostgreSQL copy of the program (pg.db.*).
+const char *const OnlyOnAServer = "fallas que solo da un servidor";
+
+// Nine numbered rows.
 const char *Numbers = R"(
-CREATE TABLE "NUMERO" ("Nro" INTEGER PRIMARY KEY, "Texto" VARCHAR(20));
-INSERT INTO "NUMERO" SELECT g, 'fila ' || g FROM generate_series(1, 9) g;
-CREATE TABLE "ANOTA" ("Nro" INTEGER);
+CREATE TABLE [NUMERO] ([Nro] INTEGER PRIMARY KEY, [Texto] VARCHAR(20));
+INSERT INTO [NUMERO] VALUES (1, 'fila 1'), (2, 'fila 2'), (3, 'fila 3'), (4, 'fila 4'), (5, 'fila 5'), (6, 'fila 6'),
+                            (7, 'fila 7'), (8, 'fila 8'), (9, 'fila 9');
+CREATE TABLE [ANOTA] ([Nro] INTEGER);
+)";
+
+// Functions that make the server fail a row the way a deadlock or a serialisation failure does.
+const char *Failures = R"(
 CREATE SEQUENCE intentos;
 CREATE FUNCTION falla_en(n INTEGER, en INTEGER, estado TEXT) RETURNS INTEGER AS $$
 BEGIN
@@ -26,6 +34,17 @@ BEGIN
   RETURN 0;
 END $$ LANGUAGE plpgsql;
 )";
+
+// The test database on the server, with the failing functions in its schema.
+struct Server
+{
+    TestDatabase fx{Numbers};
+    Server() { db::Command::exec(fx.connection(), QString::fromLatin1(Failures)); }
+    std::unique_ptr<db::Connection> open(const QString &options = {}) const
+    {
+        return std::make_unique<db::Connection>(fx.connectionString() + options);
+    }
+};
 
 db::StatementDef numbers(const QString &sql, int rowsPerFetch)
 {
@@ -65,9 +84,9 @@ class RolledBackMidRead : public ::testing::TestWithParam<InterruptedCase>
 // meet no data and end the read as if it were complete.
 TEST_P(RolledBackMidRead, EndsTheReadWithOneReportNeverSilently)
 {
-    ServerDatabase server(Numbers);
-    if (!server.available())
-        GTEST_SKIP() << ServerDatabase::why();
+    if (!TestDatabase::onPostgreSql())
+        GTEST_SKIP() << OnlyOnAServer;
+    Server server;
     const InterruptedCase &c = GetParam();
     auto conn = server.open(QStringLiteral(";UseDeclareFetch=1;Fetch=2"));
     EXPECT_EQ(conn->dialect(), db::Dialect::PostgreSql);
@@ -104,11 +123,11 @@ INSTANTIATE_TEST_SUITE_P(Server, RolledBackMidRead,
 // A failure on the first fetch leaves nothing on the screen: the statement runs again.
 TEST(ServerRead, SerializationFailureOnTheFirstFetchRunsTheStatementAgain)
 {
-    ServerDatabase server(Numbers);
-    if (!server.available())
-        GTEST_SKIP() << ServerDatabase::why();
+    if (!TestDatabase::onPostgreSql())
+        GTEST_SKIP() << OnlyOnAServer;
+    Server server;
     for (const QString &options : {QString(), QStringLiteral(";UseDeclareFetch=1;Fetch=2")}) {
-        server.exec(QStringLiteral("SELECT setval('intentos', 1, false);"));
+        db::Command::exec(server.fx.connection(), QStringLiteral("SELECT setval('intentos', 1, false)"));
         auto conn = server.open(options);
         conn->setRetryPolicy(5, 1);
         Sink sink;
@@ -128,9 +147,9 @@ TEST(ServerRead, SerializationFailureOnTheFirstFetchRunsTheStatementAgain)
 
 TEST(ServerRead, UnrelatedErrorIsReportedOnceAndNotRepeated)
 {
-    ServerDatabase server(Numbers);
-    if (!server.available())
-        GTEST_SKIP() << ServerDatabase::why();
+    if (!TestDatabase::onPostgreSql())
+        GTEST_SKIP() << OnlyOnAServer;
+    Server server;
     auto conn = server.open();
     Sink sink;
     sink.attach(*conn);
@@ -147,11 +166,11 @@ TEST(ServerRead, UnrelatedErrorIsReportedOnceAndNotRepeated)
 // Programs write and commit while a screen's list is still open on the same connection.
 TEST(ServerRead, WritesCommittedInsideAnOpenReadKeepTheReadWhole)
 {
-    ServerDatabase server(Numbers);
-    if (!server.available())
-        GTEST_SKIP() << ServerDatabase::why();
+    if (!TestDatabase::onPostgreSql())
+        GTEST_SKIP() << OnlyOnAServer;
+    Server server;
     for (const QString &options : {QString(), QStringLiteral(";UseDeclareFetch=1;Fetch=2")}) {
-        server.exec(QStringLiteral("DELETE FROM \"ANOTA\";"));
+        server.fx.exec(QStringLiteral("DELETE FROM [ANOTA];"));
         auto conn = server.open(options);
         Sink sink;
         sink.attach(*conn);
@@ -167,9 +186,8 @@ TEST(ServerRead, WritesCommittedInsideAnOpenReadKeepTheReadWhole)
                  });
         EXPECT_EQ(seen, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9})) << options.toStdString();
         EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('\n').toStdString();
-        auto other = server.open();
-        EXPECT_EQ(db::Command::value(*other, QStringLiteral("SELECT COUNT(*) FROM [ANOTA]")).toInt(), 6);
-        EXPECT_EQ(db::Command::value(*other, QStringLiteral("SELECT SUM([Nro]) FROM [ANOTA]")).toInt(), 45 - 18);
+        EXPECT_EQ(server.fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [ANOTA]")), QStringLiteral("6"));
+        EXPECT_EQ(server.fx.rawValue(QStringLiteral("SELECT SUM([Nro]) FROM [ANOTA]")), QStringLiteral("27"));
     }
 }
 
