@@ -310,7 +310,9 @@ int Launcher::createDatabase(const LauncherOptions &options)
             m_err(message);
             return DatabaseNotEmpty;
         }
-        m_out(message);
+        // as for the demo: the computer that created it works in the main branch from the start
+        ensureWorkstation(*connection, m_workstation, 1);
+        m_out(message + QStringLiteral(" El puesto %1 quedó en la sucursal 1.").arg(m_workstation.left(10)));
         return Ok;
     } catch (const db::Error &e) {
         m_err(safe(e.message()));

@@ -137,6 +137,8 @@ TEST_F(ZelBinary, CreatesTheDatabaseOnceAndRefusesOneThatHoldsZelTables)
     EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT [SucuNom] FROM [SUCURS] WHERE [SucuCod] = 3")),
               QStringLiteral("Suc. Peñarol"));
     EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [CARPTI]")).toInt() > 0, true);
+    // this computer became a workstation of branch 1, as with the demo
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [PUESTO] WHERE [SucuCod] = 1")), QStringLiteral("2"));
 
     fx.exec(QStringLiteral("DELETE FROM [OPCION] WHERE [MenuCod] = 1"));
     const ZelRun again = runZelHeadless(home, args, {});
