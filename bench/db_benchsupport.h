@@ -1,9 +1,10 @@
 #pragma once
 
 // Shared by the database benchmarks: a SQLite file of n rows in the column kinds of a real screen
-// statement.
+// statement, and the same rows on the PostgreSQL server named by ZEL_TEST_PG (tools/bench starts one).
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -75,5 +76,59 @@ struct RawStatement
     RawStatement(const RawStatement &) = delete;
     RawStatement &operator=(const RawStatement &) = delete;
 };
+
+// Runs one text on a connection of its own; false when the server refuses it.
+inline bool execRaw(const QString &connectionString, const QString &sql)
+{
+    RawStatement raw(connectionString, "SELECT 1");
+    const std::u16string text = sql.toStdU16String();
+    const SQLRETURN rc = SQLExecDirectW(raw.stmt, reinterpret_cast<SQLWCHAR *>(const_cast<char16_t *>(text.c_str())),
+                                        SQLINTEGER(text.size()));
+    return SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
+}
+
+// The psqlODBC options the launcher adds (app/connectionstring.h), so that both sides read as users do.
+inline QString serverString()
+{
+    const QString server = qEnvironmentVariable("ZEL_TEST_PG");
+    if (server.isEmpty())
+        return {};
+    return server + QStringLiteral(";UseDeclareFetch=0;BoolsAsChar=0;TextAsLongVarchar=0;MaxVarcharSize=4000;"
+                                   "CommLog=0;Debug=0;");
+}
+
+// The rows of createFile in a schema of their own on the server; the connection string that reads
+// them, or empty without a server. dropServerTable removes the schema.
+inline QString createServerTable(int rows)
+{
+    const QString server = serverString();
+    if (server.isEmpty())
+        return {};
+    const QString schema = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
+    const bool made = execRaw(
+        server, QStringLiteral(
+                    "DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1; "
+                    "CREATE TABLE %1.\"MOVIMI\" (\"Nro\" INTEGER PRIMARY KEY, \"Corto\" SMALLINT, "
+                    "\"Largo\" INTEGER, \"Texto\" VARCHAR(30), \"Numero\" DOUBLE PRECISION, \"Fecha\" TIMESTAMP(3)); "
+                    "INSERT INTO %1.\"MOVIMI\" SELECT i, i %% 1000, i * 7, 'Movimiento de Peñarol ' || i, i * 1.25, "
+                    "make_timestamp(2010 + i %% 20, 1 + i %% 12, 1 + i %% 28, 0, 0, 0) "
+                    "FROM generate_series(1, %2) AS i; ANALYZE %1.\"MOVIMI\"")
+                    .arg(schema)
+                    .arg(rows)
+                    .replace(QLatin1String("%%"), QLatin1String("%")));
+    if (!made) {
+        std::fprintf(stderr, "no se pudo preparar la tabla en el servidor PostgreSQL\n");
+        return {};
+    }
+    return server + QStringLiteral("ConnSettings={SET search_path TO %1}").arg(schema);
+}
+
+inline void dropServerTable()
+{
+    const QString server = serverString();
+    if (!server.isEmpty())
+        execRaw(server,
+                QStringLiteral("DROP SCHEMA IF EXISTS bench_%1 CASCADE").arg(QCoreApplication::applicationPid()));
+}
 
 } // namespace dbbench

@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/reader.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QString>
 #include <sql.h>
@@ -20,9 +21,19 @@ const char *Sql = "SELECT [Corto], [Largo], [Texto], [Numero], [Fecha] FROM [MOV
 QTemporaryDir *g_dir = nullptr;
 QString g_path;
 
-QString connectionString()
+QString sqliteString()
 {
     return QStringLiteral("Driver=SQLite3;Database=%1;NoCreat=1;").arg(g_path);
+}
+
+// The same text as the layer sends it to PostgreSQL, for the hand-written side.
+std::string quoted(const char *sql)
+{
+    std::string out(sql);
+    for (char &c : out)
+        if (c == '[' || c == ']')
+            c = '"';
+    return out;
 }
 
 // What every side does with a row, so that none of them can skip the work.
@@ -39,9 +50,9 @@ struct Sink
     }
 };
 
-void BM_Layer(benchmark::State &state)
+void BM_Layer(benchmark::State &state, const QString &connectionString)
 {
-    db::Connection conn(connectionString());
+    db::Connection conn(connectionString);
     const db::StatementDef def{.id = QStringLiteral("BENCH.read"),
                                .module = QStringLiteral("WBENCH"),
                                .mode = db::ReadMode::AllRows,
@@ -64,9 +75,9 @@ void BM_Layer(benchmark::State &state)
     }
 }
 
-void BM_RawOdbc(benchmark::State &state)
+void BM_RawOdbc(benchmark::State &state, const QString &connectionString, const std::string &sql)
 {
-    dbbench::RawStatement raw(connectionString(), Sql);
+    dbbench::RawStatement raw(connectionString, sql.c_str());
     SQLHSTMT stmt = raw.stmt;
     SQLULEN fetched = 0;
     SQLUSMALLINT status[RowsPerFetch];
@@ -130,21 +141,34 @@ void BM_Sqlite3(benchmark::State &state)
     sqlite3_close(db);
 }
 
-BENCHMARK(BM_Layer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RawOdbc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Sqlite3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
     g_path = dbbench::createFile(dir, Rows);
+    const QString sqlite = sqliteString();
+    benchmark::RegisterBenchmark("BM_Layer", BM_Layer, sqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    benchmark::RegisterBenchmark("BM_RawOdbc", BM_RawOdbc, sqlite, std::string(Sql))
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    // The same comparison over a server, both sides in this run.
+    const QString server = dbbench::createServerTable(Rows);
+    if (!server.isEmpty()) {
+        benchmark::RegisterBenchmark("BM_PgLayer", BM_Layer, server)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        benchmark::RegisterBenchmark("BM_PgRawOdbc", BM_RawOdbc, server, quoted(Sql))
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    }
     benchmark::Initialize(&argc, argv);
     benchsupport::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    dbbench::dropServerTable();
     const double layer = reporter.time("BM_Layer");
     const double raw = reporter.time("BM_RawOdbc");
     const double floor = reporter.time("BM_Sqlite3");
@@ -152,5 +176,11 @@ int main(int argc, char **argv)
         benchsupport::printRatio("db.read_vs_raw", layer / raw, "<= 1.15");
     if (layer > 0 && floor > 0)
         std::printf("db.read_vs_sqlite3 %.3f (the sqlite3 library itself, as the floor; no target)\n", layer / floor);
+    const double pgLayer = reporter.time("BM_PgLayer");
+    const double pgRaw = reporter.time("BM_PgRawOdbc");
+    if (pgLayer > 0 && pgRaw > 0)
+        benchsupport::printRatio("db.pg.read_vs_raw", pgLayer / pgRaw, "<= 1.15");
+    else
+        std::printf("db.pg.read_vs_raw not measured: no PostgreSQL server (ZEL_TEST_PG; tools/bench starts one)\n");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/reader.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QString>
 #include <sql.h>
@@ -20,14 +21,24 @@ const char *Sql = "SELECT [Corto], [Largo], [Texto], [Numero], [Fecha] FROM [MOV
 QString g_path;
 int g_layerPrepares = -1;
 
-QString connectionString()
+QString sqliteString()
 {
     return QStringLiteral("Driver=SQLite3;Database=%1;NoCreat=1;").arg(g_path);
 }
 
-void BM_Layer(benchmark::State &state)
+// The same text as the layer sends it to PostgreSQL, for the hand-written side.
+std::string quoted(const char *sql)
 {
-    db::Connection conn(connectionString());
+    std::string out(sql);
+    for (char &c : out)
+        if (c == '[' || c == ']')
+            c = '"';
+    return out;
+}
+
+void BM_Layer(benchmark::State &state, const QString &connectionString)
+{
+    db::Connection conn(connectionString);
     const db::StatementDef def{.id = QStringLiteral("BENCH.one"),
                                .module = QStringLiteral("WBENCH"),
                                .mode = db::ReadMode::FirstRowOnly,
@@ -52,9 +63,9 @@ void BM_Layer(benchmark::State &state)
     g_layerPrepares = conn.prepareCount() - before;
 }
 
-void BM_RawOdbc(benchmark::State &state)
+void BM_RawOdbc(benchmark::State &state, const QString &connectionString, const std::string &sql)
 {
-    dbbench::RawStatement raw(connectionString(), Sql);
+    dbbench::RawStatement raw(connectionString, sql.c_str());
     SQLHSTMT stmt = raw.stmt;
     SQLINTEGER key = 0;
     SQLLEN keyInd = 0;
@@ -91,24 +102,42 @@ void BM_RawOdbc(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_Layer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RawOdbc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 } // namespace
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     g_path = dbbench::createFile(dir, Rows);
+    const QString sqlite = sqliteString();
+    benchmark::RegisterBenchmark("BM_Layer", BM_Layer, sqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    benchmark::RegisterBenchmark("BM_RawOdbc", BM_RawOdbc, sqlite, std::string(Sql))
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    // The same comparison over a server, both sides in this run.
+    const QString server = dbbench::createServerTable(Rows);
+    if (!server.isEmpty()) {
+        benchmark::RegisterBenchmark("BM_PgLayer", BM_Layer, server)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        benchmark::RegisterBenchmark("BM_PgRawOdbc", BM_RawOdbc, server, quoted(Sql))
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    }
     benchmark::Initialize(&argc, argv);
     benchsupport::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double layer = reporter.time("BM_Layer");
-    const double raw = reporter.time("BM_RawOdbc");
+    dbbench::dropServerTable();
     if (g_layerPrepares >= 0)
         std::printf("db.reexec prepares %d for all executions of the layer\n", g_layerPrepares);
+    const double layer = reporter.time("BM_Layer");
+    const double raw = reporter.time("BM_RawOdbc");
     if (layer > 0 && raw > 0)
         benchsupport::printRatio("db.reexec_vs_raw", layer / raw, "<= 1.2");
+    const double pgLayer = reporter.time("BM_PgLayer");
+    const double pgRaw = reporter.time("BM_PgRawOdbc");
+    if (pgLayer > 0 && pgRaw > 0)
+        benchsupport::printRatio("db.pg.reexec_vs_raw", pgLayer / pgRaw, "<= 1.2");
+    else
+        std::printf("db.pg.reexec_vs_raw not measured: no PostgreSQL server (ZEL_TEST_PG; tools/bench starts one)\n");
     return 0;
 }
