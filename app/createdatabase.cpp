@@ -51,8 +51,9 @@ Outcome run(db::Connection &connection, QString &message)
     try {
         db::runScript(connection, DemoDatabase::scriptFor(connection.dialect()));
     } catch (const db::Error &e) {
-        throw db::Error(QStringLiteral("No se pudo crear la base de datos; no quedó nada a medias.\n%1").arg(e.message()),
-                        e.sqlState(), e.nativeCode());
+        throw db::Error(
+            QStringLiteral("No se pudo crear la base de datos; no quedó nada a medias.\n%1").arg(e.message()),
+            e.sqlState(), e.nativeCode());
     }
     message = QStringLiteral("Base de datos creada: %1 tablas con los datos de demostración. "
                              "Defina la clave del supervisor con --crear-clave 1.")

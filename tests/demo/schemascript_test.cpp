@@ -86,8 +86,8 @@ QString dumpOf(const QString &path)
         QStringList columns;
         for (const QString &column : rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)))
             columns << QStringLiteral("quote([%1])").arg(column);
-        const QStringList data =
-            rows(QStringLiteral("SELECT %1 FROM [%2] ORDER BY rowid").arg(columns.join(QLatin1String(", ")), table));
+        const QStringList data = rows(
+            QStringLiteral("SELECT %1 FROM [%2] ORDER BY rowid").arg(columns.join(QLatin1String(", ")), table));
         const QByteArray digest =
             QCryptographicHash::hash(data.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex();
         out << QStringLiteral("%1 %2 %3").arg(table).arg(data.size()).arg(QString::fromLatin1(digest));
@@ -141,8 +141,9 @@ TEST(DemoSchema, WholeDemoBuildsAndTheAuditNumberIsAssigned)
     for (const auto &[name, text] : DemoDatabase::scripts())
         neutral += text + QLatin1Char('\n');
     TestDatabase fx(neutral);
-    const QString insert = QStringLiteral("INSERT INTO [AUDITO] ([AudiFec], [UsuaCod], [PuesNom], [SucuCod], [AudiOpc]) "
-                                          "VALUES (?, 1, 'CAJA01', 1, 'Prueba')");
+    const QString insert = QStringLiteral(
+        "INSERT INTO [AUDITO] ([AudiFec], [UsuaCod], [PuesNom], [SucuCod], [AudiOpc]) "
+        "VALUES (?, 1, 'CAJA01', 1, 'Prueba')");
     db::Command::exec(fx.connection(), insert, {QDateTime(QDate(2024, 5, 1), QTime(10, 0))});
     db::Command::exec(fx.connection(), insert, {QDateTime(QDate(2024, 5, 1), QTime(10, 1))});
     EXPECT_EQ(fx.rawQuery(QStringLiteral("SELECT [AudiNro], [AudiFec] FROM [AUDITO] ORDER BY 1")),

@@ -57,8 +57,8 @@ public:
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_stmt)))
             throw std::runtime_error("no se pudo crear la sentencia: " + diagnostics(SQL_HANDLE_DBC, dbc));
         const std::u16string text = sql.toStdU16String();
-        const SQLRETURN rc = SQLExecDirectW(
-            m_stmt, reinterpret_cast<SQLWCHAR *>(const_cast<char16_t *>(text.c_str())), SQLINTEGER(text.size()));
+        const SQLRETURN rc = SQLExecDirectW(m_stmt, reinterpret_cast<SQLWCHAR *>(const_cast<char16_t *>(text.c_str())),
+                                            SQLINTEGER(text.size()));
         if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
             throw std::runtime_error("error en el SQL de la base de prueba: " + diagnostics(SQL_HANDLE_STMT, m_stmt) +
                                      sql.left(300).toStdString());
@@ -79,8 +79,8 @@ QString textColumn(SQLHSTMT stmt, SQLUSMALLINT col, bool &isNull)
     std::vector<char16_t> buf(512);
     for (;;) {
         SQLLEN ind = 0;
-        const SQLRETURN rc =
-            SQLGetData(stmt, col, SQL_C_WCHAR, buf.data(), SQLLEN(buf.size() * sizeof(char16_t)), &ind);
+        const SQLRETURN rc = SQLGetData(stmt, col, SQL_C_WCHAR, buf.data(), SQLLEN(buf.size() * sizeof(char16_t)),
+                                        &ind);
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))

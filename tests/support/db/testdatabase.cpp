@@ -74,10 +74,10 @@ QString quoted(const QString &name)
 
 TestDatabase::Engine TestDatabase::engine()
 {
-    static const Engine e = qEnvironmentVariable("ZEL_TEST_ENGINE").compare(QLatin1String("postgresql"),
-                                                                           Qt::CaseInsensitive) == 0
-                                ? Engine::PostgreSql
-                                : Engine::Sqlite;
+    static const Engine e =
+        qEnvironmentVariable("ZEL_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0
+            ? Engine::PostgreSql
+            : Engine::Sqlite;
     return e;
 }
 
