@@ -106,10 +106,28 @@ void hideEverywhere(QString &text, const QString &secret)
     }
 }
 
+// QRegularExpression matches nothing in a text that is not valid UTF-16, which would leave every
+// secret in place; a lone half of a pair becomes U+FFFD, keeping every position.
+QString wellFormed(const QString &text)
+{
+    QString out = text;
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && out.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
 } // namespace
 
-QString maskSecrets(const QString &text, const QString &givenIn)
+QString maskSecrets(const QString &rawText, const QString &rawGivenIn)
 {
+    const QString text = wellFormed(rawText);
+    const QString givenIn = wellFormed(rawGivenIn);
     QString out = text;
     const QList<Found> found = secretValues(text);
     for (auto it = found.crbegin(); it != found.crend(); ++it)

@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"EchoedByTheDriver", QStringLiteral("login failed: Secreto99 rejected"), QStringLiteral("UID=u;PWD=Secreto99"), QStringLiteral("login failed: **** rejected")},
         MaskCase{"EchoedBracedAndUnbraced", QStringLiteral("got {a}}bcd} then a}bcd"), QStringLiteral("PWD={a}}bcd}"), QStringLiteral("got **** then ****")},
         MaskCase{"ShortPasswordOnlyWhereItStandsAlone", QStringLiteral("abrir la base: ab, tabla"), QStringLiteral("PWD=ab"), QStringLiteral("abrir la base: ****, tabla")},
+        MaskCase{"LoneSurrogateElsewhere", QStringLiteral("DSN=zel ") + QChar(0xD800) + QStringLiteral(";PWD=secreto;APP=zel"), {}, QStringLiteral("DSN=zel \uFFFD;PWD=****;APP=zel")},
         MaskCase{"NoSecretNoChange", QStringLiteral("Driver=SQLite3;Database=a.db;"), QStringLiteral("Driver=SQLite3;Database=a.db;"), QStringLiteral("Driver=SQLite3;Database=a.db;")}),
     [](const auto &info) { return std::string(info.param.name); });
 // clang-format on
