@@ -89,7 +89,7 @@ TEST(FixedWidth, CharactersNotCodeUnits)
 {
     const QString pair = QStringLiteral("😀");
     const QString tilde = QStringLiteral("N\u0303"); // "Ñ" spelt as a letter and a combining mark
-    const QString lone = QString(QChar(0xD83D));  // the first half of a pair, alone
+    const QString lone = QString(QChar(0xD83D));     // the first half of a pair, alone
     struct Case
     {
         const char *what;

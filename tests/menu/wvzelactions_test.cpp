@@ -326,8 +326,8 @@ TEST(WVzelOutOfRange, SubMenuNodeFlaggedStillOpensItsMenu)
 {
     MenuWorld w(3, MenuWorld::menuFixture() + QString::fromUtf8(OutOfRangeSql));
     WVzelPanel &p = w.open();
-    EXPECT_EQ(w.childTexts(p.Raiz), (QStringList{"Favoritos", "Ventas", "Compras", "Vacío",
-                                                 "Compras bis [opción 150 fuera de rango]"}));
+    EXPECT_EQ(w.childTexts(p.Raiz),
+              (QStringList{"Favoritos", "Ventas", "Compras", "Vacío", "Compras bis [opción 150 fuera de rango]"}));
     w.clickNode(w.child(p.Raiz, QStringLiteral("Compras bis [opción 150 fuera de rango]")));
     EXPECT_EQ(w.listTexts(), QStringList{QStringLiteral("Órdenes")});
 }

@@ -160,7 +160,8 @@ TEST_F(MenuMaintenance, NumbersOutsideOneTo99AreRefusedAndStoredOnesRenumbered)
     // stored as it is, it is named until it is mended
     EXPECT_FALSE(window.save());
     ASSERT_EQ(dialogs.errors().size(), 1);
-    EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("Opción 120:"))) << dialogs.errors().first().toStdString();
+    EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("Opción 120:")))
+        << dialogs.errors().first().toStdString();
     EXPECT_EQ(window.table()->currentRow(), 2);
 
     // renumbered: its rights (and favourites) follow it; rights left behind on the new number do not
