@@ -332,6 +332,31 @@ TEST(WVzelOutOfRange, SubMenuNodeFlaggedStillOpensItsMenu)
     EXPECT_EQ(w.listTexts(), QStringList{QStringLiteral("Órdenes")});
 }
 
+// A number beyond SMALLINT in the list's read is reported once; closing the box gives the window
+// its activation back, which must not read the list again (and so show the box again, endlessly).
+TEST(WVzelOutOfRange, ClosingTheErrorBoxReadsNothingAgain)
+{
+    MenuWorld w(3, MenuWorld::menuFixture() +
+                       QStringLiteral("INSERT INTO [OPCION] VALUES (1, 40000, 'WHUGE', 'Enorme', 'Ayuda', ''); "
+                                      "INSERT INTO [RIGHTS] VALUES (3, 1, 40000, 0);"));
+    WVzelPanel &p = w.open();
+    w.dialogs.clear();
+    p.resetStatementRuns();
+    w.clickNode(p.Raiz);
+    ASSERT_EQ(w.dialogs.errors().size(), 1);
+    EXPECT_TRUE(w.dialogs.errors().first().contains(QStringLiteral("40000")));
+    const int runs = p.statementRuns();
+    for (int box = 0; box < 3; ++box) {
+        QEvent away(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(&p, &away);
+        QEvent back(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&p, &back);
+        processFor(80); // past the menu bar's rebuild
+    }
+    EXPECT_EQ(p.statementRuns(), runs);
+    EXPECT_EQ(w.dialogs.errors().size(), 1);
+}
+
 TEST(WVzelFavouritesEdit, FavouritesWindowThenRefresh)
 {
     MenuWorld w;
