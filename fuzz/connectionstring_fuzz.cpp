@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString key = QString::fromLatin1(Keys[in.integer(0, int(std::size(Keys)) - 1)]);
     const QString blanks = QString(in.integer(0, 2), QLatin1Char(' '));
     const int form = in.integer(0, 5);
-    // Blanks, line ends and ';' end a plain value and stars are the mask: none can be in the password
-    // for the check to mean anything.
-    QString password = without(in.text(30), QStringLiteral(" \t\r\n;*"));
+    // Blanks, line ends and ';' end a plain value, stars are the mask and U+FFFD what the masking
+    // writes for half a character: none can be in the password for the check to mean anything.
+    QString password = without(in.text(30), QStringLiteral(" \t\r\n;*\uFFFD"));
     // A plain value is read trimmed, so blanks of any kind around it are not part of it.
     if (form <= 2)
         password = without(password, QStringLiteral("{}'\"")).trimmed();
