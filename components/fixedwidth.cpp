@@ -44,7 +44,11 @@ QString text(const QString &value, int width)
 {
     if (width <= 0)
         return QString();
-    const QString cut = mid(value, 1, width);
+    QString cut = mid(value, 1, width);
+    // a lone half would join the half at the edge of the next field into one character
+    for (qsizetype i = 0; i < cut.size(); i += unitsAt(cut, i))
+        if (cut.at(i).isSurrogate() && unitsAt(cut, i) == 1)
+            cut[i] = QChar(QChar::ReplacementCharacter);
     return cut + QString(width - length(cut), QLatin1Char(' '));
 }
 
@@ -59,17 +63,22 @@ long long leadingNumber(const QString &value)
         negative = value.at(i) == QLatin1Char('-');
         ++i;
     }
-    constexpr long long limit = std::numeric_limits<long long>::max();
+    // Built on the side of the sign, so the most negative number reads back too; absurdly long
+    // digit runs saturate instead of overflowing.
+    constexpr long long highest = std::numeric_limits<long long>::max();
+    constexpr long long lowest = std::numeric_limits<long long>::min();
     long long result = 0;
     for (; i < n; ++i) {
         const char16_t c = value.at(i).unicode();
         if (c < u'0' || c > u'9')
             break;
         const int digit = c - u'0';
-        // Saturate instead of overflowing on absurdly long digit runs.
-        result = result > (limit - digit) / 10 ? limit : result * 10 + digit;
+        if (negative)
+            result = result < (lowest + digit) / 10 ? lowest : result * 10 - digit;
+        else
+            result = result > (highest - digit) / 10 ? highest : result * 10 + digit;
     }
-    return negative ? -result : result;
+    return result;
 }
 
 QString mid(const QString &value, int start, int length)

@@ -6,8 +6,9 @@
 // count characters ("SEÑA" is four), never bytes nor UTF-16 units: a character outside the basic
 // plane ("😀") is one character, so a field never starts or ends inside it. A combining mark is a
 // character of its own ("N" + U+0303 is two), as the database counts a column's length; half of
-// a pair without its other half is one character too, kept as it is. No function fails on a
-// short text.
+// a pair without its other half is one character too: read as it is, but written into a text
+// field as U+FFFD, so that it never joins the half at the edge of the next field into one
+// character and moves every field after it. No function fails on a short text.
 namespace fixedwidth {
 
 // `value` right-aligned in `places` characters. A number that does not fit is written as

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -52,9 +53,20 @@ struct LeadingCase
 TEST(FixedWidth, LeadingNumberReadsDigitsAfterBlanksAndGarbageAsZero)
 {
     const std::vector<LeadingCase> cases = {
-        {"   12", 12}, {"12AB", 12}, {"  7 8", 7}, {"AB12", 0},
-        {"", 0},       {"    ", 0},  {"****", 0},  {" -3", -3},
-        {"+4", 4},     {"- 4", 0},   {"0012", 12}, {"99999999999999999999999", 9223372036854775807LL},
+        {"   12", 12},
+        {"12AB", 12},
+        {"  7 8", 7},
+        {"AB12", 0},
+        {"", 0},
+        {"    ", 0},
+        {"****", 0},
+        {" -3", -3},
+        {"+4", 4},
+        {"- 4", 0},
+        {"0012", 12},
+        {"99999999999999999999999", 9223372036854775807LL},
+        {"-9223372036854775808", std::numeric_limits<long long>::min()},
+        {"-99999999999999999999999", std::numeric_limits<long long>::min()},
     };
     for (const LeadingCase &c : cases)
         EXPECT_EQ(fixedwidth::leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -89,7 +101,9 @@ TEST(FixedWidth, CharactersNotCodeUnits)
 {
     const QString pair = QStringLiteral("😀");
     const QString tilde = QStringLiteral("N\u0303"); // "Ñ" spelt as a letter and a combining mark
-    const QString lone = QString(QChar(0xD83D));     // the first half of a pair, alone
+    const QString lone = QString(QChar(0xD83D));
+    const QString stray = QString(
+        QChar(QChar::ReplacementCharacter)); // what a text field writes for it     // the first half of a pair, alone
     struct Case
     {
         const char *what;
@@ -106,8 +120,8 @@ TEST(FixedWidth, CharactersNotCodeUnits)
         {"pairs only", pair + pair + pair, 3, 3, 1, pair, 2, pair + pair},
         {"combining mark", QStringLiteral("SE") + tilde + QStringLiteral("A"), 5, 3, 1, QStringLiteral("N"), 3,
          QStringLiteral("SEN")},
-        {"lone half", QStringLiteral("a") + lone + QStringLiteral("b"), 3, 2, 1, lone, 2, QStringLiteral("a") + lone},
-        {"lone half at the end", QStringLiteral("ab") + lone, 3, 3, 4, lone, 4, QStringLiteral("ab") + lone + " "},
+        {"lone half", QStringLiteral("a") + lone + QStringLiteral("b"), 3, 2, 1, lone, 2, QStringLiteral("a") + stray},
+        {"lone half at the end", QStringLiteral("ab") + lone, 3, 3, 4, lone, 4, QStringLiteral("ab") + stray + " "},
         {"empty", QString(), 0, 1, 3, QString(), 2, QStringLiteral("  ")},
         {"over-long", QString(200, u'x') + pair, 201, 201, 9, pair, 5, QStringLiteral("xxxxx")},
     };
@@ -116,6 +130,9 @@ TEST(FixedWidth, CharactersNotCodeUnits)
         EXPECT_EQ(fixedwidth::mid(c.value, c.start, c.count), c.midResult) << c.what;
         EXPECT_EQ(fixedwidth::text(c.value, c.width), c.textResult) << c.what;
         EXPECT_EQ(fixedwidth::length(fixedwidth::text(c.value, c.width)), c.width) << c.what;
+        // a key's fields never join across their edges
+        const QString key = fixedwidth::text(c.value, c.width) + fixedwidth::text(c.value.right(1), 1);
+        EXPECT_EQ(fixedwidth::length(key), c.width + 1) << c.what;
         // the fields of a text put back together give the text
         QString joined;
         for (int i = 1; i <= c.length; i += 2)
@@ -145,6 +162,16 @@ TEST(FixedWidth, PlaceReplacesWholeCharactersAtAPosition)
     };
     for (const PlaceCase &c : cases)
         EXPECT_EQ(fixedwidth::place(c.value, c.start, c.field), c.result) << qPrintable(c.value) << " " << c.start;
+}
+
+TEST(FixedWidth, LoneHalvesOfNeighbouringFieldsStayTwoCharacters)
+{
+    const QString high = QString(QChar(0xDBDB));
+    const QString low = QString(QChar(0xDFDB));
+    const QString key = fixedwidth::text(QStringLiteral("ab") + high, 3) +
+                        fixedwidth::text(low + QStringLiteral("c"), 2);
+    EXPECT_EQ(fixedwidth::length(key), 5);
+    EXPECT_EQ(fixedwidth::mid(key, 4, 2), QString(QChar(QChar::ReplacementCharacter)) + QStringLiteral("c"));
 }
 
 TEST(FixedWidth, AsterisksTellANumberThatDidNotFit)

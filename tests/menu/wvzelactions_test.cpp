@@ -332,6 +332,22 @@ TEST(WVzelOutOfRange, SubMenuNodeFlaggedStillOpensItsMenu)
     EXPECT_EQ(w.listTexts(), QStringList{QStringLiteral("Órdenes")});
 }
 
+TEST(WVzelOutOfRange, AFavouriteWhoseEntryLostItsNumberIsFlaggedAndNeverRemovedAsAnother)
+{
+    MenuWorld w;
+    w.programs.favourites = {favouriteEntry(1, 120, QStringLiteral("WBIG"), QStringLiteral("Grande")),
+                             favouriteEntry(1, 4, QStringLiteral("WORK1"), QStringLiteral("Opción uno"))};
+    WVzelPanel &p = w.open();
+    const QString flagged = QStringLiteral("Grande [número fuera de rango]");
+    ASSERT_EQ(w.listTexts(), (QStringList{flagged, QStringLiteral("Opción uno")}));
+    w.clickItem(w.item(flagged));
+    w.dialogs.answer(true);
+    p.dispatchCommand(QStringLiteral("ID_ADDFAV"));
+    EXPECT_EQ(w.dialogs.errors(), QStringList{outOfRangeText(flagged)});
+    EXPECT_TRUE(w.dialogs.questions().isEmpty());
+    EXPECT_TRUE(w.programs.addFavoCalls.empty());
+}
+
 // A number beyond SMALLINT in the list's read is reported once; closing the box gives the window
 // its activation back, which must not read the list again (and so show the box again, endlessly).
 TEST(WVzelOutOfRange, ClosingTheErrorBoxReadsNothingAgain)
