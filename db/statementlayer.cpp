@@ -389,8 +389,9 @@ int SetParameterValue(Connection &connection, int handle, int position, const QV
         // compares, SQLite does not, so they are not sent.
         const QString text = value.toString();
         qsizetype characters = 0;
+        bool lone = false;
         qsizetype n = unitsOfCharacters(reinterpret_cast<const char16_t *>(text.utf16()), text.size(),
-                                        std::max(p.def.size, 1), characters);
+                                        std::max(p.def.size, 1), characters, lone);
         while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
             --n;
         std::memcpy(p.text.data(), text.utf16(), size_t(n) * sizeof(SQLWCHAR));
@@ -496,11 +497,12 @@ int ReadColumn(Connection &connection, int handle, int position)
         const qsizetype length = col.def.length;
         qsizetype n = 0;
         qsizetype characters = 0;
+        bool lone = false;
         if (!isNull) {
             const auto *w = reinterpret_cast<const char16_t *>(cell);
             const qsizetype room = qsizetype(col.elementSize / SQLLEN(sizeof(SQLWCHAR))) - 1;
             const qsizetype byInd = ind >= 0 ? std::min(qsizetype(ind / SQLLEN(sizeof(SQLWCHAR))), room) : room;
-            n = unitsOfCharacters(w, byInd, length, characters);
+            n = unitsOfCharacters(w, byInd, length, characters, lone);
         }
         // Written into the column's own text, so that a row costs no allocation unless the
         // screen still holds the previous value (then data() detaches).
@@ -510,6 +512,13 @@ int ReadColumn(Connection &connection, int handle, int position)
         QChar *out = col.text.data();
         if (n > 0)
             std::memcpy(out, cell, size_t(n) * sizeof(char16_t));
+        if (lone)
+            for (qsizetype i = 0; i < n; ++i) {
+                if (out[i].isHighSurrogate() && i + 1 < n && out[i + 1].isLowSurrogate())
+                    ++i;
+                else if (out[i].isSurrogate())
+                    out[i] = QChar::ReplacementCharacter;
+            }
         std::fill(out + n, out + size, QLatin1Char(' '));
         break;
     }

@@ -99,6 +99,7 @@ const BadCase BadCases[] = {
     {"CharacterOutsideThePlaneAtTheCut", "2, 22, 'abcde😀x', 2.5, NULL", {2, 22, QStringLiteral("abcde😀"), 2.5, QDate()}, 0},
     {"OnlyCharactersOutsideThePlane", "2, 22, '😀😀😀😀😀😀😀', 2.5, NULL", {2, 22, QStringLiteral("😀😀😀😀😀😀"), 2.5, QDate()}, 0},
     {"CharacterOutsideThePlanePadded", "2, 22, 'a😀', 2.5, NULL", {2, 22, QStringLiteral("a😀    "), 2.5, QDate()}, 0},
+    {"LoneHalfOfAPair", "2, 22, CAST(x'61EDA08062' AS TEXT), 2.5, NULL", {2, 22, QStringLiteral("a\uFFFDb   "), 2.5, QDate()}, 0, true},
     {"CombiningMarkIsACharacter", "2, 22, 'ÑN" "\xcc\x83" "abcd', 2.5, NULL", {2, 22, QStringLiteral("ÑN\u0303abc"), 2.5, QDate()}, 0},
     {"ShortOutOfRange", "99999, 22, 'dos', 2.5, NULL", {0, 22, QStringLiteral("dos   "), 2.5, QDate()}, 1, true},
     {"NegativeShortOutOfRange", "-40000, 22, 'dos', 2.5, NULL", {0, 22, QStringLiteral("dos   "), 2.5, QDate()}, 1, true},
