@@ -32,6 +32,8 @@ namespace {
 const QString NoRowsText = QStringLiteral("No hay registros que cumplan la condición");
 const QString RowLimitText = QStringLiteral("Número de lineas excedió el límite de10000");
 const QString MenuBarText = QStringLiteral("Barra de menú");
+const QString StatusBarCommand = QStringLiteral("Status Bar");
+const QString PanelIdCommand = QStringLiteral("Panel Id On/Off");
 const QString BusyText = QStringLiteral("La base de datos está ocupada; esperando…");
 
 // The screen that shows the database wait, and what its message line showed before.
@@ -527,6 +529,16 @@ void Panel::clearMenuBar()
 void Panel::addMenu(const QString &title)
 {
     m_currentMenu = m_menuBar->addMenu(title);
+    connect(m_currentMenu, &QMenu::aboutToShow, this, &Panel::syncToggles);
+}
+
+void Panel::syncToggles()
+{
+    // Whatever the loader called them, the two toggles show whether what they toggle is on.
+    if (QAction *statusBar = commandAction(StatusBarCommand))
+        statusBar->setChecked(statusBarVisible());
+    if (QAction *panelId = commandAction(PanelIdCommand))
+        panelId->setChecked(!m_panelId->isHidden());
 }
 
 void Panel::addCommand(const QString &text, const QString &command, const QString &shortcut)
@@ -538,9 +550,16 @@ void Panel::addCommand(const QString &text, const QString &command, const QStrin
     action->setObjectName(command);
     if (!shortcut.isEmpty())
         action->setShortcut(QKeySequence(shortcut));
+    const QString name = command.trimmed();
+    if (name.compare(StatusBarCommand, Qt::CaseInsensitive) == 0 ||
+        name.compare(PanelIdCommand, Qt::CaseInsensitive) == 0) {
+        action->setCheckable(true);
+        syncToggles();
+    }
     connect(action, &QAction::triggered, this, [this, command] {
         beginUserAction();
         dispatchCommand(command);
+        syncToggles();
     });
 }
 
@@ -598,24 +617,34 @@ bool Panel::ask(const QString &text, const QString &title)
     return m_ctx.dialogs.question(text, title);
 }
 
+HelpViewer *Panel::helpViewer()
+{
+    // The screen's own child: its modality does not block it, and it goes with the screen.
+    if (!m_help)
+        m_help = new HelpViewer(this);
+    return m_help;
+}
+
+bool Panel::hasHelpViewer() const
+{
+    return !m_help.isNull();
+}
+
 void Panel::showHelp()
 {
-    if (!m_ctx.session.help)
-        m_ctx.session.help = std::make_unique<HelpViewer>();
-    m_ctx.session.help->showTopic(m_spec.helpTopic);
+    helpViewer()->showTopic(m_spec.helpTopic);
 }
 
 void Panel::showHelpIndex()
 {
-    if (!m_ctx.session.help)
-        m_ctx.session.help = std::make_unique<HelpViewer>();
-    m_ctx.session.help->showIndex();
+    helpViewer()->showIndex();
 }
 
 void Panel::setStatusBarVisible(bool visible)
 {
     m_ctx.session.statusBarVisible = visible;
     m_statusBar->setVisible(visible);
+    syncToggles();
 }
 
 bool Panel::statusBarVisible() const
@@ -871,6 +900,8 @@ void Panel::closePanel()
     releaseFunctionKeys();
     m_enterBound = false;
     m_menuTimer.stop();
+    if (m_help)
+        m_help->hide();
     if (m_clearReference) {
         auto clear = std::move(m_clearReference);
         m_clearReference = nullptr;
@@ -974,7 +1005,8 @@ void Panel::showAgain()
 
 void Panel::togglePanelId()
 {
-    m_panelId->setVisible(!m_panelId->isVisible());
+    m_panelId->setVisible(m_panelId->isHidden());
+    syncToggles();
 }
 
 void Panel::moveGridOff()

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <functional>
 
+class HelpViewer;
 class HiddenGrid;
 class QEventLoop;
 class QKeyEvent;
@@ -114,6 +115,9 @@ public:
     QString message() const;
     void showError(const QString &text);
     bool ask(const QString &text, const QString &title = QStringLiteral("ZEL"));
+    // The screen's help window, made on first use; it lives as long as the screen.
+    HelpViewer *helpViewer();
+    bool hasHelpViewer() const;
     void showHelp();
     void showHelpIndex();
     void setStatusBarVisible(bool visible);
@@ -245,6 +249,7 @@ private:
 
     void onActivated();
     void onDeactivated();
+    void syncToggles();
     void firstActivationSteps();
     void reloadGrid(bool keepPosition);
     bool loadRow();
@@ -298,6 +303,7 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_messageLine = nullptr;
     HiddenGrid *m_grid = nullptr;
+    QPointer<HelpViewer> m_help;
     QTimer m_menuTimer;
     bool m_menuTimerFirst = false;
     int m_menuBarLoads = 0;

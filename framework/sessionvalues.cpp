@@ -1,6 +1,4 @@
 #include "framework/sessionvalues.h"
 
-#include "framework/helpviewer.h"
-
 SessionValues::SessionValues() = default;
 SessionValues::~SessionValues() = default;

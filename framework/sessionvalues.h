@@ -5,8 +5,6 @@
 #include <memory>
 #include <optional>
 
-class HelpViewer;
-
 // State the screens share for the whole run, beyond what each window holds.
 struct SessionValues
 {
@@ -29,6 +27,4 @@ struct SessionValues
     bool statusBarVisible = true;
     // "mnu.ico": the window icon of the screens and of the application.
     QIcon menuIcon;
-    // Help window, made on first use and shared by every screen.
-    std::unique_ptr<HelpViewer> help;
 };

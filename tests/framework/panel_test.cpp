@@ -351,9 +351,10 @@ TEST_F(PanelTest, StandardCommandsDoWhatTheySay)
     EXPECT_EQ(p->field->text(), QString());
 
     EXPECT_TRUE(p->dispatchCommand(QStringLiteral("Help")));
-    ASSERT_TRUE(w.values.help);
-    EXPECT_TRUE(w.values.help->isVisible());
-    w.values.help->close();
+    ASSERT_TRUE(p->hasHelpViewer());
+    EXPECT_TRUE(p->helpViewer()->isVisible());
+    EXPECT_EQ(p->helpViewer()->parentWidget(), p);
+    p->helpViewer()->close();
 }
 
 TEST_F(PanelTest, PendingRefreshGivesExactlyOneReloadAtTheEndOfTheEvent)
