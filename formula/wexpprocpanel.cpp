@@ -419,7 +419,11 @@ bool WExpProcPanel::runOnSelectedProcess(const std::function<void(FormulaProgram
         return false;
     double prod = PProd;
     QDate date = PFech;
-    callProgram([&] { program(*context().services.formula, prod, date); });
+    FormulaPrograms &programs = *context().services.formula;
+    // the print and the totals explode the formula as the tree shows it
+    programs.setExplorerDate(RFech);
+    callProgram([&] { program(programs, prod, date); });
+    programs.setExplorerDate(std::nullopt);
     PProd = prod;
     PFech = date;
     return true;

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class array;
 
 // The programs and procedures the formula explorer calls. Every argument is passed by reference; a
@@ -38,4 +40,9 @@ public:
 
     // The TS command of a formula; `Opcion` is one blank.
     virtual void wnewts(double &Prod, QDate &Fecha, QString &Opcion) = 0;
+
+    // The date of the tree the next commands come from (an empty date: the latest formulas), so
+    // the print and the totals take their sub-formulas as the tree shows them; nothing: the
+    // formula's own start date.
+    virtual void setExplorerDate(const std::optional<QDate> &) {}
 };

@@ -49,12 +49,15 @@ void FormulaArea::registerOptions(ProgramRegistry &registry)
     FormulaPrograms *formula = &m_formula;
     db::Connection *db = &m_db;
     Dialogs *boxes = &m_dialogs;
-    const auto onChosenFormula = [formula, db, boxes](bool inForce, const std::function<void(double &, QDate &)> &run) {
+    // `run` gets the formula's product and start date, and the date the user asked for
+    const auto onChosenFormula = [formula, db, boxes](bool inForce,
+                                                      const std::function<void(double &, QDate &, QDate)> &run) {
         ProductDatePrompt prompt(*db, QApplication::activeWindow());
         if (prompt.exec() != QDialog::Accepted)
             return;
         double product = prompt.product();
         QDate date = prompt.date();
+        const QDate asked = date;
         if (inForce) {
             QDate start;
             formula->pgetproceso(product, date, start);
@@ -64,19 +67,23 @@ void FormulaArea::registerOptions(ProgramRegistry &registry)
             }
             date = start;
         }
-        run(product, date);
+        run(product, date, asked);
     };
     registry.add(NewFormulaOption, [=](ProgramRegistry::Arguments &) {
-        onChosenFormula(false, [formula](double &product, QDate &date) { formula->tzproce(product, date); });
+        onChosenFormula(false, [formula](double &product, QDate &date, QDate) { formula->tzproce(product, date); });
     });
     registry.add(CopyFormulaOption, [=](ProgramRegistry::Arguments &) {
-        onChosenFormula(true, [formula](double &product, QDate &date) {
+        onChosenFormula(true, [formula](double &product, QDate &date, QDate) {
             QString type = QStringLiteral("X");
             formula->wzcopy(product, type, date);
         });
     });
     registry.add(PrintFormulaOption, [=](ProgramRegistry::Arguments &) {
-        onChosenFormula(true, [formula](double &product, QDate &date) { formula->wproceso(product, date); });
+        onChosenFormula(true, [formula](double &product, QDate &date, QDate asked) {
+            formula->setExplorerDate(asked);
+            formula->wproceso(product, date);
+            formula->setExplorerDate(std::nullopt);
+        });
     });
 }
 

@@ -13,9 +13,9 @@ const char LatestAtSql[] =
     "SELECT [PrPrInicio] FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] <= ? "
     "UNION SELECT [PrPrInicio] FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] <= ? "
     "ORDER BY 1 DESC";
-enum ComponentColumn { ComponentProduct, ComponentName };
+enum ComponentColumn { ComponentProduct, ComponentName, ComponentQuantity, ComponentUnit, ComponentSurcharge };
 const char ComponentsSql[] =
-    "SELECT T1.[PrPrMatP], T2.[Des_prod] FROM [PRMP] T1 LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] "
+    "SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPCant], T1.[PrPrMPCrit], T1.[PrPrMPReca] FROM [PRMP] T1 LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] "
     "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
     "ORDER BY T1.[PrPrProd], T1.[PrPrTipo], T1.[PrPrInicio], T1.[PrPrMatP]";
 const char NameSql[] = "SELECT [Des_prod] FROM [PRODUC] WHERE [Cod_prod] = ?";
@@ -64,6 +64,9 @@ QList<FormulaSource::Component> FormulaDbSource::components(double product, cons
         part.product = row.value(ComponentProduct).toDouble();
         part.known = !row.value(ComponentName).isNull();
         part.name = row.value(ComponentName).toString();
+        part.quantity = row.value(ComponentQuantity).toDouble();
+        part.unit = row.value(ComponentUnit).toString().trimmed();
+        part.surcharge = row.value(ComponentSurcharge).toDouble();
         parts.append(part);
     }
     return parts;

@@ -24,6 +24,8 @@ struct Pending
     double product = 0;
     QDate start;
     QList<double> path; // the product itself and its ancestors in this tree
+    int level = 0;      // of its components
+    double accumulated = 1;
 };
 
 } // namespace
@@ -76,9 +78,49 @@ std::vector<FormulaTreeRow> FormulaExplosion::explode(double product, const QDat
     m_componentReads = 0;
     m_formulaCache.clear();
     m_componentCache.clear();
+    return run(product, formulaOf(product, date), date, withRoot);
+}
 
+std::vector<FormulaTreeRow> FormulaExplosion::explodeFormula(double product, const QDate &start, const QDate &date,
+                                                             bool withRoot)
+{
+    m_lookups = 0;
+    m_componentReads = 0;
+    m_formulaCache.clear();
+    m_componentCache.clear();
+    // below itself the product is cut as a repeat, so its own lookup is never asked for
+    m_formulaCache.insert(product, start);
+    return run(product, start.isValid() ? std::optional<QDate>(start) : std::nullopt, date, withRoot);
+}
+
+std::vector<size_t> FormulaExplosion::treeOrder(const std::vector<FormulaTreeRow> &rows)
+{
+    // children of row r (1-based; 0 is the anchor), kept in their table order
+    std::vector<std::vector<size_t>> children(rows.size() + 1);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int parent = rows[i].parentRow;
+        children[parent > 0 && size_t(parent) <= i ? size_t(parent) : 0].push_back(i);
+    }
+    std::vector<size_t> order;
+    order.reserve(rows.size());
+    std::vector<std::pair<size_t, size_t>> stack{{0, 0}}; // row (1-based), next child
+    while (!stack.empty()) {
+        auto &[row, next] = stack.back();
+        if (next == children[row].size()) {
+            stack.pop_back();
+            continue;
+        }
+        const size_t child = children[row][next++];
+        order.push_back(child);
+        stack.push_back({child + 1, 0});
+    }
+    return order;
+}
+
+std::vector<FormulaTreeRow> FormulaExplosion::run(double product, const std::optional<QDate> &rootStart,
+                                                  const QDate &date, bool withRoot)
+{
     std::vector<FormulaTreeRow> rows;
-    const std::optional<QDate> rootStart = formulaOf(product, date);
     if (withRoot) {
         bool known = true;
         const QString name = m_source.productName(product, &known).trimmed();
@@ -88,6 +130,9 @@ std::vector<FormulaTreeRow> FormulaExplosion::explode(double product, const QDat
         root.icon = rootStart ? IconFormula : IconMaterial;
         root.key = rootStart ? formulakey::make(formulakey::Formula, product, *rootStart)
                              : formulakey::make(formulakey::Material, product);
+        root.product = product;
+        root.start = rootStart.value_or(QDate());
+        root.quantity = 1;
         rows.push_back(root);
     }
     if (!rootStart)
@@ -96,18 +141,27 @@ std::vector<FormulaTreeRow> FormulaExplosion::explode(double product, const QDat
     // Breadth first: a whole level is placed before the next, and a parent row always comes before
     // its children, which stay together in the order of their formula.
     std::deque<Pending> queue;
-    queue.push_back({withRoot ? 1 : 0, product, *rootStart, {product}});
+    queue.push_back({withRoot ? 1 : 0, product, *rootStart, {product}, withRoot ? 1 : 0, 1.0});
     while (!queue.empty()) {
         const Pending current = queue.front();
         queue.pop_front();
         for (const FormulaSource::Component &part : componentsOf(current.product, current.start)) {
             if (static_cast<int>(rows.size()) >= m_maxRows - 1) {
-                rows.push_back({truncatedText(), QStringLiteral("no"), false, QString(), 0});
+                FormulaTreeRow last;
+                last.text = truncatedText();
+                last.icon = QStringLiteral("no");
+                rows.push_back(last);
                 return rows;
             }
             FormulaTreeRow row;
             row.parentRow = current.row;
             row.text = part.known ? part.name.trimmed() : missingProductText(part.product);
+            row.product = part.product;
+            row.level = current.level;
+            row.quantity = part.quantity;
+            row.unit = part.unit.trimmed();
+            row.surcharge = part.surcharge;
+            row.accumulated = current.accumulated * part.quantity * (1.0 + part.surcharge / 100.0);
             if (current.path.contains(part.product)) {
                 row.text += repeatedSuffix();
                 row.icon = IconRepeated;
@@ -120,10 +174,12 @@ std::vector<FormulaTreeRow> FormulaExplosion::explode(double product, const QDat
                 row.icon = IconFormula;
                 row.bold = true;
                 row.key = formulakey::make(formulakey::Formula, part.product, *start);
+                row.start = *start;
                 rows.push_back(row);
                 QList<double> path = current.path;
                 path.append(part.product);
-                queue.push_back({static_cast<int>(rows.size()), part.product, *start, path});
+                queue.push_back({static_cast<int>(rows.size()), part.product, *start, path, current.level + 1,
+                                 row.accumulated});
             } else {
                 row.icon = IconMaterial;
                 row.key = formulakey::make(formulakey::Material, part.product);

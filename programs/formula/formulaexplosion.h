@@ -18,6 +18,9 @@ public:
         double product = 0;
         QString name;      // blank when the product has no PRODUC row
         bool known = true; // false when the product has no PRODUC row
+        double quantity = 0;  // per unit of the formula's product
+        QString unit = {};    // the line's criterion: "KG", "UNI", ...
+        double surcharge = 0; // percent lost in the process, on top of the quantity
     };
 
     virtual ~FormulaSource() = default;
@@ -38,6 +41,15 @@ struct FormulaTreeRow
     bool bold = false;
     QString key;
     int parentRow = 0;
+    // what the totals and the printout need besides the tree
+    double product = 0;
+    QDate start; // the row's own formula, empty for raw materials and cut rows
+    int level = 0; // 0: the root, or the anchor's direct components without it
+    double quantity = 0;
+    QString unit;
+    double surcharge = 0;
+    double accumulated = 1; // per unit of the exploded product, surcharges included
+    QChar type() const { return key.size() > 1 ? key.at(1) : QChar(); }
 };
 
 // Explodes the formula of a product in force at a date, level by level, into tree rows whose keys
@@ -53,6 +65,12 @@ public:
     // withRoot: row 1 is the product itself; otherwise the rows are what lies below it, rows with
     // parent row 0 being its direct components. Rows are numbered from 1 in the result's order.
     std::vector<FormulaTreeRow> explode(double product, const QDate &date, bool withRoot);
+    // The formula that starts at `start` (not the one in force at `date`), its sub-formulas those in
+    // force at `date`: what the explorer shows below a formula node of its tree.
+    std::vector<FormulaTreeRow> explodeFormula(double product, const QDate &start, const QDate &date, bool withRoot);
+
+    // Row indexes (from 0) in reading order: each row followed by its own subtree.
+    static std::vector<size_t> treeOrder(const std::vector<FormulaTreeRow> &rows);
 
     // Reads made by the last explode(), for the check that nothing is read twice.
     int formulaLookups() const { return m_lookups; }
@@ -63,6 +81,8 @@ public:
     static QString truncatedText();
 
 private:
+    std::vector<FormulaTreeRow> run(double product, const std::optional<QDate> &rootStart, const QDate &date,
+                                    bool withRoot);
     std::optional<QDate> formulaOf(double product, const QDate &date);
     const QList<FormulaSource::Component> &componentsOf(double product, const QDate &start);
 

@@ -4,6 +4,7 @@
 #include "components/dialogs.h"
 #include "db/command.h"
 #include "services/formulaformats.h"
+#include "report/tableexport.h"
 #include "services/processtext.h"
 #include "framework/sessionsettings.h"
 
@@ -39,6 +40,12 @@ const QString HoursSql = QStringLiteral(
     "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
     "ORDER BY T1.[ActiCod]");
 
+QString dateText(const QDate &date)
+{
+    return date.isValid() ? QStringLiteral("al ") + SessionSettings::formatDate(date)
+                          : QStringLiteral("con las últimas fórmulas");
+}
+
 QString esc(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -47,8 +54,8 @@ QString esc(const QString &text)
 } // namespace
 
 FormulaPrintDialog::FormulaPrintDialog(db::Connection &connection, Dialogs &dialogs, FormulaSource &source,
-                                       double product, const QDate &start, QWidget *parent)
-    : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_product(product), m_start(start)
+                                       double product, const QDate &start, const QDate &date, QWidget *parent)
+    : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_product(product), m_start(start), m_date(date)
 {
     setWindowTitle(QStringLiteral("Imprimir fórmula"));
     setModal(true);
@@ -85,7 +92,7 @@ QString FormulaPrintDialog::buildHtml(FormulaSource &source)
 {
     bool known = false;
     const QString name = source.productName(m_product, &known).trimmed();
-    QString html = QStringLiteral("<html><body><h2>Fórmula de producción</h2>");
+    QString html = QStringLiteral("<html><body><h2>Fórmula de producción %1</h2>").arg(dateText(m_date));
     html += QStringLiteral("<p><b>Producto:</b> %1 - %2<br><b>Vigente desde:</b> %3</p>")
                 .arg(QString::number(m_product, 'f', 0), esc(known ? name : QStringLiteral("(no existe)")),
                      SessionSettings::formatDate(m_start));
@@ -130,17 +137,38 @@ QString FormulaPrintDialog::buildHtml(FormulaSource &source)
     html += QStringLiteral("</table>");
 
     FormulaExplosion explosion(source);
-    const std::vector<FormulaTreeRow> rows = explosion.explode(m_product, m_start, false);
-    if (!rows.empty()) {
-        html += QStringLiteral("<h3>Estructura</h3><p>");
-        std::vector<int> depth(rows.size() + 1, 0);
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const int parent = rows[i].parentRow;
-            depth[i + 1] = parent > 0 ? depth[size_t(parent)] + 1 : 0;
-            html += QString(depth[i + 1] * 4, QLatin1Char(' ')).replace(QLatin1String(" "), QLatin1String("&nbsp;")) +
-                    esc(rows[i].text) + QStringLiteral("<br>");
+    const std::vector<FormulaTreeRow> rows = explosion.explodeFormula(m_product, m_start, m_date, false);
+    m_structure = TableExport();
+    m_structure.title = QStringLiteral("Estructura de la fórmula %1 - %2 %3")
+                            .arg(QString::number(m_product, 'f', 0), known ? name : QString(), dateText(m_date));
+    m_structure.tree = true;
+    m_structure.columns = {QStringLiteral("Producto"), QStringLiteral("Código"), QStringLiteral("Cant. por unidad"),
+                           QStringLiteral("Recargo"), QStringLiteral("Cant. acumulada"), QStringLiteral("Unidad")};
+    for (const size_t i : FormulaExplosion::treeOrder(rows)) {
+        const FormulaTreeRow &r = rows[i];
+        if (r.key.isEmpty()) { // the note of a tree cut for its size
+            m_structure.addRow({r.text}, r.level);
+            continue;
         }
-        html += QStringLiteral("</p>");
+        m_structure.addRow({r.text, QString::number(r.product, 'f', 0), formulaformat::exact(r.quantity),
+                            formulaformat::percent(r.surcharge), formulaformat::exact(r.accumulated), r.unit},
+                           r.level);
+    }
+    if (!rows.empty()) {
+        html += QStringLiteral("<h3>Estructura</h3><table border=1 cellspacing=0 cellpadding=3><tr><th>Nivel</th>");
+        for (const QString &column : m_structure.columns)
+            html += QStringLiteral("<th>%1</th>").arg(esc(column));
+        html += QStringLiteral("</tr>");
+        for (const TableExport::Row &row : m_structure.rows) {
+            html += QStringLiteral("<tr><td align=right>%1</td>").arg(row.level + 1);
+            for (qsizetype c = 0; c < row.cells.size(); ++c)
+                html += QStringLiteral("<td%1>%2%3</td>")
+                            .arg(c == 0 ? QString() : QStringLiteral(" align=right"),
+                                 c == 0 ? QStringLiteral("&nbsp;").repeated(4 * row.level) : QString(),
+                                 esc(row.cells[c]));
+            html += QStringLiteral("</tr>");
+        }
+        html += QStringLiteral("</table>");
     }
     html += QStringLiteral("</body></html>");
     return html;

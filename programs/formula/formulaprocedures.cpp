@@ -30,6 +30,11 @@ FormulaProcedures::FormulaProcedures(db::Connection &connection, Dialogs &dialog
 
 FormulaProcedures::~FormulaProcedures() = default;
 
+QDate FormulaProcedures::explorerDate(const QDate &start) const
+{
+    return m_explorerDate.value_or(start);
+}
+
 QWidget *FormulaProcedures::parentWindow() const
 {
     return m_parent ? m_parent : QApplication::activeWindow();
@@ -107,7 +112,7 @@ void FormulaProcedures::wzcopy(double &Prod, QString &Tipo, QDate &Fecha)
 void FormulaProcedures::wproceso(double &Prod, QDate &Fecha)
 {
     contained(QStringLiteral("No se pudo preparar la impresión de la fórmula del producto %1.").arg(code(Prod)), [&] {
-        FormulaPrintDialog dialog(m_db, m_dialogs, *m_source, Prod, Fecha, parentWindow());
+        FormulaPrintDialog dialog(m_db, m_dialogs, *m_source, Prod, Fecha, explorerDate(Fecha), parentWindow());
         dialog.exec();
     });
 }
@@ -115,7 +120,7 @@ void FormulaProcedures::wproceso(double &Prod, QDate &Fecha)
 void FormulaProcedures::wnewts(double &Prod, QDate &Fecha, QString &Opcion)
 {
     contained(QStringLiteral("No se pudieron calcular los totales de la fórmula del producto %1.").arg(code(Prod)), [&] {
-        FormulaTotalsDialog dialog(m_db, *m_source, Prod, Fecha, Opcion, parentWindow());
+        FormulaTotalsDialog dialog(m_db, *m_source, Prod, Fecha, explorerDate(Fecha), Opcion, parentWindow());
         dialog.exec();
     });
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class FormulaDbSource;
@@ -29,6 +30,7 @@ public:
     void wzcopy(double &Prod, QString &Tipo, QDate &Fecha) override;
     void wproceso(double &Prod, QDate &Fecha) override;
     void wnewts(double &Prod, QDate &Fecha, QString &Opcion) override;
+    void setExplorerDate(const std::optional<QDate> &date) override { m_explorerDate = date; }
 
     // Reads of the last parbolproceso: formula lookups and formulas read.
     int lastFormulaLookups() const { return m_lookups; }
@@ -39,6 +41,8 @@ public:
 
 private:
     QWidget *parentWindow() const;
+    // The date sub-formulas are taken at: the explorer's, or the formula's own start without one.
+    QDate explorerDate(const QDate &start) const;
     // Runs `work`; a failure is reported as `what` and the failure's message, and answers false.
     bool contained(const QString &what, const std::function<void()> &work);
 
@@ -46,6 +50,7 @@ private:
     Dialogs &m_dialogs;
     std::unique_ptr<FormulaDbSource> m_source;
     QWidget *m_parent = nullptr;
+    std::optional<QDate> m_explorerDate;
     int m_lookups = 0;
     int m_componentReads = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "programs/formula/formulaexplosion.h"
 #include "db/command.h"
+#include "report/tableexport.h"
 #include "services/formulaformats.h"
 #include "framework/sessionsettings.h"
 
@@ -20,43 +21,71 @@ const QString HoursSql = QStringLiteral(
     "LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] WHERE T1.[PrPrProd] = ? "
     "AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[ActiCod]");
 
-enum PartColumn { PartProduct, PartName, PartQuantity, PartSurcharge };
-const QString PartsSql = QStringLiteral(
-    "SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPCant], T1.[PrPrMPReca] FROM [PRMP] T1 "
-    "LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] WHERE T1.[PrPrProd] = ? "
-    "AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[PrPrMatP]");
+const QString HoursUnit = QStringLiteral("h");
 
 QTableWidget *table(const QList<FormulaTotalsDialog::Total> &totals, const QStringList &headings, QWidget *parent)
 {
-    auto *t = new QTableWidget(int(totals.size()), 3, parent);
-    t->setHorizontalHeaderLabels(headings);
+    auto *t = new QTableWidget(int(totals.size()), 4, parent);
+    t->setHorizontalHeaderLabels(headings + QStringList{QStringLiteral("Unidad")});
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     for (int i = 0; i < totals.size(); ++i) {
         t->setItem(i, 0, new QTableWidgetItem(QString::number(totals[i].code, 'f', 0)));
         t->setItem(i, 1, new QTableWidgetItem(totals[i].name));
-        auto *quantity = new QTableWidgetItem(formulaformat::ninePlaces(totals[i].quantity));
+        auto *quantity = new QTableWidgetItem(formulaformat::exact(totals[i].quantity));
         quantity->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         t->setItem(i, 2, quantity);
+        t->setItem(i, 3, new QTableWidgetItem(totals[i].unit));
     }
     return t;
+}
+
+QString dateText(const QDate &date)
+{
+    return date.isValid() ? QStringLiteral("al %1").arg(SessionSettings::formatDate(date))
+                          : QStringLiteral("con las últimas fórmulas");
 }
 
 } // namespace
 
 FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &connection, FormulaSource &source, double product,
-                                         const QDate &start, const QString &, QWidget *parent)
-    : QDialog(parent), m_db(connection), m_source(source), m_date(start)
+                                         const QDate &start, const QDate &date, const QString &, QWidget *parent)
+    : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Totales de la fórmula"));
+    setWindowTitle(QStringLiteral("Totales de la fórmula %1").arg(dateText(date)));
     setModal(true);
-    walk(product, start, 1.0, {product});
+
+    FormulaExplosion explosion(source);
+    const std::vector<FormulaTreeRow> rows = explosion.explodeFormula(product, start, date, true);
+    db::Command hours(connection, HoursSql);
+    for (const FormulaTreeRow &row : rows) {
+        switch (row.type().unicode()) {
+        case 'M':
+            add(m_materials, row.product, row.text, row.accumulated, row.unit);
+            break;
+        case 'R': {
+            const QString name = row.text.chopped(FormulaExplosion::repeatedSuffix().size());
+            if (!m_repeated.contains(name))
+                m_repeated << name;
+            break;
+        }
+        case 'P':
+            for (const QVariantList &r : hours.rows({row.product, row.start}))
+                add(m_hours, r.value(HoursActivity).toDouble(), r.value(HoursName).toString().trimmed(),
+                    row.accumulated * r.value(HoursQuantity).toDouble() *
+                        (1.0 + r.value(HoursIncrement).toDouble() / 100.0),
+                    HoursUnit);
+            break;
+        default:
+            m_truncated = m_truncated || row.text == FormulaExplosion::truncatedText();
+        }
+    }
 
     bool known = false;
     const QString name = source.productName(product, &known).trimmed();
-    auto *title = new QLabel(QStringLiteral("Para producir una unidad de %1 - %2 (fórmula del %3):")
-                                 .arg(QString::number(product, 'f', 0), name, SessionSettings::formatDate(start)),
-                             this);
+    m_heading = QStringLiteral("Para producir una unidad de %1 - %2 (fórmula del %3, %4):")
+                    .arg(QString::number(product, 'f', 0), name, SessionSettings::formatDate(start), dateText(date));
+    auto *title = new QLabel(m_heading, this);
     m_materialsTable = table(
         m_materials, {QStringLiteral("Materia prima"), QStringLiteral("Descripción"), QStringLiteral("Cantidad")},
         this);
@@ -74,48 +103,36 @@ FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &connection, FormulaSour
         layout->addWidget(new QLabel(QStringLiteral("Se contienen a sí mismas (contadas una vez): ") +
                                          m_repeated.join(QStringLiteral(", ")),
                                      this));
+    if (m_truncated)
+        layout->addWidget(new QLabel(QStringLiteral("La fórmula es demasiado grande: los totales están incompletos"),
+                                     this));
     layout->addWidget(buttons);
-    resize(560, 480);
+    resize(600, 480);
 }
 
-void FormulaTotalsDialog::add(QList<Total> &totals, double code, const QString &name, double quantity)
+void FormulaTotalsDialog::add(QList<Total> &totals, double code, const QString &name, double quantity,
+                              const QString &unit)
 {
+    // the same material in two units is two totals: kilos and dozens do not add up
     for (Total &t : totals)
-        if (t.code == code) {
+        if (t.code == code && t.unit == unit) {
             t.quantity += quantity;
             return;
         }
-    totals.append({code, name, quantity});
+    totals.append({code, name, quantity, unit});
 }
 
-void FormulaTotalsDialog::walk(double product, const QDate &start, double factor, QList<double> path)
+TableExport FormulaTotalsDialog::exported(const QString &company, const QString &user) const
 {
-    const QVariantList formula{product, start};
-    db::Command hours(m_db, HoursSql);
-    for (const QVariantList &r : hours.rows(formula))
-        add(m_hours, r.value(HoursActivity).toDouble(), r.value(HoursName).toString().trimmed(),
-            factor * r.value(HoursQuantity).toDouble() * (1.0 + r.value(HoursIncrement).toDouble() / 100.0));
-
-    db::Command parts(m_db, PartsSql);
-    for (const QVariantList &r : parts.rows(formula)) {
-        const double code = r.value(PartProduct).toDouble();
-        const QString name = r.value(PartName).isNull() ? FormulaExplosion::missingProductText(code)
-                                                        : r.value(PartName).toString().trimmed();
-        // the surcharge is the extra quantity lost in the process
-        const double quantity = factor * r.value(PartQuantity).toDouble() *
-                                (1.0 + r.value(PartSurcharge).toDouble() / 100.0);
-        if (path.contains(code)) {
-            if (!m_repeated.contains(name))
-                m_repeated << name;
-            continue;
-        }
-        const std::optional<QDate> sub = m_source.formulaAt(code, m_date);
-        if (sub) {
-            QList<double> deeper = path;
-            deeper.append(code);
-            walk(code, *sub, quantity, deeper);
-        } else {
-            add(m_materials, code, name, quantity);
-        }
-    }
+    TableExport out;
+    out.title = windowTitle();
+    out.company = company;
+    out.printedBy = user;
+    out.columns = {QStringLiteral("Tipo"), QStringLiteral("Código"), QStringLiteral("Descripción"),
+                   QStringLiteral("Cantidad"), QStringLiteral("Unidad")};
+    for (const auto &[kind, totals] : {std::pair{QStringLiteral("Materia prima"), &m_materials},
+                                       std::pair{QStringLiteral("Horas"), &m_hours}})
+        for (const Total &t : *totals)
+            out.addRow({kind, QString::number(t.code, 'f', 0), t.name, formulaformat::exact(t.quantity), t.unit});
+    return out;
 }

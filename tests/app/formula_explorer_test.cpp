@@ -3,6 +3,8 @@
 #include "services/menubarcatalog.h"
 #include "programs/formula/formulaeditor.h"
 #include "programs/formula/formulaarea.h"
+#include "programs/formula/formulaprintdialog.h"
+#include "programs/formula/formulatotalsdialog.h"
 #include "app/iconloader.h"
 #include "components/imagelist.h"
 #include "components/treecontrol.h"
@@ -166,6 +168,49 @@ TEST(FormulaExplorer, EditsAFormulaAndShowsTheChange)
                   {QDate(2024, 1, 15)})
                   .toDouble(),
               2.5);
+}
+
+TEST(FormulaExplorer, PrintAndTotalsExplodeAtTheExplorersDate)
+{
+    // 1001 starts on 01/06/24; its sponge cake changed on 01/09/24 and added butter
+    Explorer e;
+    WExpProcPanel &p = e.open(1001, QDate(2024, 10, 1));
+    const int cake = e.child(1, "Bizcochuelo de chocolate");
+    ASSERT_NE(e.child(cake, "Manteca"), 0);
+    e.click(1);
+    ASSERT_EQ(p.PFech, QDate(2024, 6, 1));
+    ASSERT_TRUE(waitUntil([&] { return p.commandAction("Id_ts") != nullptr; }));
+
+    QStringList totals;
+    QString totalsTitle;
+    QStringList printed;
+    QObject scope;
+    whenReady(
+        &scope, [] { return activeModal<FormulaTotalsDialog>() != nullptr; },
+        [&] {
+            auto *dialog = activeModal<FormulaTotalsDialog>();
+            totalsTitle = dialog->windowTitle();
+            for (const auto &t : dialog->materials())
+                totals << t.name;
+            dialog->reject();
+        });
+    p.commandAction("Id_ts")->trigger();
+    whenReady(
+        &scope, [] { return activeModal<FormulaPrintDialog>() != nullptr; },
+        [&] {
+            auto *dialog = activeModal<FormulaPrintDialog>();
+            for (const auto &row : dialog->structure().rows)
+                printed << row.cells.value(0);
+            dialog->reject();
+        });
+    // the bar is loaded again once the explorer is active again
+    ASSERT_TRUE(waitUntil([&] { return p.commandAction("Id_imprimir") != nullptr; }));
+    p.commandAction("Id_imprimir")->trigger();
+
+    EXPECT_EQ(totalsTitle, "Totales de la fórmula al 01/10/24");
+    EXPECT_TRUE(totals.contains("Manteca")) << totals.join(",").toStdString();
+    EXPECT_TRUE(printed.contains("Manteca")) << printed.join(",").toStdString();
+    EXPECT_TRUE(e.dialogs.errors().isEmpty());
 }
 
 } // namespace

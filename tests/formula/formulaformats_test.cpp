@@ -18,6 +18,8 @@ QString apply(const char *format, double number)
         return formulaformat::ninePlaces(number);
     if (f == "six")
         return formulaformat::sixPlaces(number);
+    if (f == "exact")
+        return formulaformat::exact(number);
     return formulaformat::percent(number);
 }
 
@@ -38,6 +40,14 @@ TEST(FormulaFormats, TwoDecimalsWithoutLeadingBlanks)
         {"percent", 0, "0.00%"},
         {"percent", 100, "100.00%"}, // stored percent, never scaled
         {"percent", 0.5, "0.50%"},
+        {"exact", 2, "2.00"},
+        {"exact", 0.5, "0.50"},
+        {"exact", 0.0675, "0.0675"},           // two decimals would show 0.07
+        {"exact", 0.001, "0.001"},             // and this one 0.00
+        {"exact", 0.1 * 0.6 * 1.125, "0.0675"}, // the product's binary noise is not shown
+        {"exact", 0.000000001, "0.000000001"},
+        {"exact", -0.0000000001, "0.00"},
+        {"exact", 1234.25, "1234.25"},
     };
     for (const FormatCase &c : cases)
         EXPECT_EQ(apply(c.format, c.number), c.text) << c.format << " " << c.number;

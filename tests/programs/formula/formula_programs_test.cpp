@@ -17,6 +17,8 @@
 #include "programs/formula/formulaprocedures.h"
 #include "programs/formula/formulatotalsdialog.h"
 #include "programs/formula/productdateprompt.h"
+#include "report/tableexport.h"
+#include "services/formulaformats.h"
 #include "tests/support/db/testdatabase.h"
 #include "tests/support/screen/scripteddialogs.h"
 #include "tests/support/screen/whenready.h"
@@ -376,7 +378,7 @@ TEST(FormulaPrint, DocumentAndPdf)
 {
     Demo demo;
     FormulaDbSource source(demo.fx.connection());
-    FormulaPrintDialog print(demo.fx.connection(), demo.dialogs, source, 1001, QDate(2024, 6, 1));
+    FormulaPrintDialog print(demo.fx.connection(), demo.dialogs, source, 1001, QDate(2024, 6, 1), QDate(2024, 6, 1));
     for (const char *text : {"Torta de chocolate rellena", "Caja de cartón 30x30", "12.50%", "Decorado",
                              "Crema de leche", "Referencia:    1250"})
         EXPECT_TRUE(print.html().contains(QString::fromUtf8(text))) << text;
@@ -393,7 +395,7 @@ TEST(FormulaTotals, RawMaterialsAndHoursForOneUnit)
 {
     Demo demo;
     FormulaDbSource source(demo.fx.connection());
-    FormulaTotalsDialog totals(demo.fx.connection(), source, 2002, QDate(2024, 1, 15), " ");
+    FormulaTotalsDialog totals(demo.fx.connection(), source, 2002, QDate(2024, 1, 15), QDate(2024, 1, 15), " ");
     QHash<double, double> materials;
     for (const auto &t : totals.materials())
         materials.insert(t.code, t.quantity);
@@ -408,9 +410,122 @@ TEST(FormulaTotals, RawMaterialsAndHoursForOneUnit)
     EXPECT_NEAR(hours.value(7), 0.27, 1e-9);
     EXPECT_NEAR(hours.value(99), 0.02, 1e-9);
 
-    FormulaTotalsDialog sourdough(demo.fx.connection(), source, 2005, QDate(2021, 1, 4), " ");
+    FormulaTotalsDialog sourdough(demo.fx.connection(), source, 2005, QDate(2021, 1, 4), QDate(2021, 1, 4), " ");
     EXPECT_EQ(sourdough.repeated(), QStringList{"Masa madre"});
     EXPECT_EQ(sourdough.materials().size(), 2);
+}
+
+// Two sub-formulas sharing a raw material, and a sub-formula changed between the root's start and
+// the date it is looked at.
+const char OneExplosionSql[] = R"(
+INSERT INTO [PRODUC] VALUES (9100, 'Torta doble', 1, 1);
+INSERT INTO [PRODUC] VALUES (9110, 'Masa A', 2, 1);
+INSERT INTO [PRODUC] VALUES (9120, 'Masa B', 2, 1);
+INSERT INTO [PRODUC] VALUES (9001, 'Harina fina', 3, 1);
+INSERT INTO [PRODUC] VALUES (9002, 'Sal', 3, 1);
+INSERT INTO [PRODUC] VALUES (9003, 'Levadura', 3, 1);
+INSERT INTO [PRMP] VALUES (9100, 'X', '2024-01-01 00:00:00.000', 9110, 1, 2, 'UNI', 0);
+INSERT INTO [PRMP] VALUES (9100, 'X', '2024-01-01 00:00:00.000', 9120, 1, 0.5, 'UNI', 0);
+INSERT INTO [PRMP] VALUES (9110, 'X', '2023-01-01 00:00:00.000', 9001, 1, 0.3, 'KG', 10);
+INSERT INTO [PRMP] VALUES (9110, 'X', '2023-01-01 00:00:00.000', 9002, 1, 0.0005, 'KG', 0);
+INSERT INTO [PRMP] VALUES (9120, 'X', '2023-01-01 00:00:00.000', 9001, 1, 0.2, 'KG', 0);
+INSERT INTO [PRMP] VALUES (9120, 'X', '2023-01-01 00:00:00.000', 9003, 1, 0.01, 'KG', 0);
+INSERT INTO [PRMP] VALUES (9120, 'X', '2024-06-01 00:00:00.000', 9001, 1, 0.25, 'KG', 0);
+INSERT INTO [PRMP] VALUES (9120, 'X', '2024-06-01 00:00:00.000', 9002, 1, 0.001, 'KG', 0);
+INSERT INTO [ZHORAS] VALUES (9120, 'X', '2024-06-01 00:00:00.000', 1, 1, 0.1, 0);
+)";
+
+struct StructureRow
+{
+    int level;
+    QString product;
+    QString perUnit;
+    QString accumulated;
+    QString unit;
+};
+
+TEST(OneExplosion, PrintStructureIsTheTreeAtTheExplorersDate)
+{
+    const struct
+    {
+        QDate date;
+        std::vector<StructureRow> rows;
+    } cases[] = {
+        {QDate(2024, 3, 1),
+         {{0, "Masa A", "2.00", "2.00", "UNI"},
+          {1, "Harina fina", "0.30", "0.66", "KG"},
+          {1, "Sal", "0.0005", "0.001", "KG"},
+          {0, "Masa B", "0.50", "0.50", "UNI"},
+          {1, "Harina fina", "0.20", "0.10", "KG"},
+          {1, "Levadura", "0.01", "0.005", "KG"}}},
+        // Masa B changed after the root's start: the tree of this date, not of the start
+        {QDate(2024, 9, 1),
+         {{0, "Masa A", "2.00", "2.00", "UNI"},
+          {1, "Harina fina", "0.30", "0.66", "KG"},
+          {1, "Sal", "0.0005", "0.001", "KG"},
+          {0, "Masa B", "0.50", "0.50", "UNI"},
+          {1, "Harina fina", "0.25", "0.125", "KG"},
+          {1, "Sal", "0.001", "0.0005", "KG"}}},
+    };
+    for (const auto &c : cases) {
+        Demo demo;
+        demo.fx.exec(QString::fromUtf8(OneExplosionSql));
+        FormulaDbSource source(demo.fx.connection());
+        FormulaPrintDialog print(demo.fx.connection(), demo.dialogs, source, 9100, QDate(2024, 1, 1), c.date);
+        const TableExport &structure = print.structure();
+        ASSERT_EQ(structure.rows.size(), c.rows.size()) << c.date.toString().toStdString();
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const TableExport::Row &row = structure.rows[i];
+            const StructureRow &want = c.rows[i];
+            EXPECT_EQ(row.level, want.level) << i;
+            EXPECT_EQ(row.cells.value(0), want.product) << i;
+            EXPECT_EQ(row.cells.value(2), want.perUnit) << i;
+            EXPECT_EQ(row.cells.value(4), want.accumulated) << i;
+            EXPECT_EQ(row.cells.value(5), want.unit) << i;
+        }
+        EXPECT_TRUE(print.html().contains("Fórmula de producción al " + c.date.toString("dd/MM/yy")));
+
+        // the totals add up the same leaves, in their unit and with their decimals
+        FormulaTotalsDialog totals(demo.fx.connection(), source, 9100, QDate(2024, 1, 1), c.date, " ");
+        QHash<double, double> expected;
+        for (const StructureRow &r : c.rows)
+            if (r.level == 1)
+                expected[r.product == "Harina fina" ? 9001 : r.product == "Sal" ? 9002 : 9003] +=
+                    r.accumulated.toDouble();
+        ASSERT_EQ(totals.materials().size(), expected.size());
+        for (int i = 0; i < totals.materials().size(); ++i) {
+            const auto &t = totals.materials()[i];
+            EXPECT_NEAR(t.quantity, expected.value(t.code), 1e-12) << t.code;
+            EXPECT_EQ(t.unit, "KG");
+            EXPECT_EQ(totals.materialsTable()->item(i, 2)->text(), formulaformat::exact(t.quantity));
+            EXPECT_NE(totals.materialsTable()->item(i, 2)->text(), "0.00");
+        }
+        EXPECT_EQ(totals.hours().size(), c.date >= QDate(2024, 6, 1) ? 1 : 0);
+        EXPECT_TRUE(totals.windowTitle().endsWith(" al " + c.date.toString("dd/MM/yy")))
+            << totals.windowTitle().toStdString();
+
+        // and the screen's tree shows the same products under the same parents
+        QString root = "S";
+        double prod = 9100;
+        QDate date = c.date;
+        array table;
+        int tope = 0;
+        demo.procedures.parbolproceso(prod, date, root, table, tope);
+        QStringList screen, printed;
+        for (int i = 2; i <= tope; ++i) {
+            const int parent = int(xget(table, i, treerow::ParentRow).toInt());
+            screen << xget(table, parent, treerow::Text).toText() + ">" + xget(table, i, treerow::Text).toText();
+        }
+        QStringList parents{"Torta doble"};
+        for (const TableExport::Row &row : structure.rows) {
+            parents.resize(row.level + 1);
+            printed << parents.last() + ">" + row.cells.value(0);
+            parents << row.cells.value(0);
+        }
+        screen.sort();
+        printed.sort();
+        EXPECT_EQ(printed, screen);
+    }
 }
 
 class RecordingBar : public MenuBarBuilder
