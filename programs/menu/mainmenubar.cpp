@@ -2,13 +2,16 @@
 
 #include "services/menubarbuilder.h"
 
+#include <QKeySequence>
+
 namespace {
 
 // The key after a tab is only shown: the screens bind their function keys themselves, and a
-// second binding here would run the event twice.
-QString withKey(const QString &text, const QString &key)
+// second binding here would run the event twice. Its name is Qt's, so it reads like the keys of
+// the other menus in the user's language.
+QString withKey(const QString &text, Qt::Key key)
 {
-    return text + QLatin1Char('\t') + key;
+    return text + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
 }
 
 } // namespace
@@ -22,33 +25,30 @@ void mainMenuBar(int, MenuBarBuilder &window)
 
     window.addMenu(QStringLiteral("&Archivo"));
     if (mainMenu)
-        window.addCommand(withKey(QStringLiteral("&Ejecutar Opción"), QStringLiteral("F12")),
-                          QStringLiteral("DobleClick"));
-    window.addCommand(withKey(QStringLiteral("A&ctualizar"), QStringLiteral("F5")), QStringLiteral("Refresh"));
+        window.addCommand(withKey(QStringLiteral("&Ejecutar Opción"), Qt::Key_F12), QStringLiteral("DobleClick"));
+    window.addCommand(withKey(QStringLiteral("&Actualizar"), Qt::Key_F5), QStringLiteral("Refresh"));
     window.addSeparator();
-    window.addCommand(withKey(QStringLiteral("&Cerrar"), QStringLiteral("Esc")), QStringLiteral("Close"));
+    window.addCommand(withKey(QStringLiteral("&Cerrar"), Qt::Key_Escape), QStringLiteral("Close"));
     window.addCommand(QStringLiteral("&Salir de ZEL"), QStringLiteral("Exit"));
 
     window.addMenu(QStringLiteral("&Menú"));
-    window.addCommand(withKey(QStringLiteral("&Modificar Menú"), QStringLiteral("F8")),
-                      QStringLiteral("Modificar Menú"));
+    window.addCommand(withKey(QStringLiteral("&Modificar Menú"), Qt::Key_F8), QStringLiteral("Modificar Menú"));
     if (mainMenu) {
-        window.addCommand(withKey(QStringLiteral("&Todos los Permisos"), QStringLiteral("F11")),
-                          QStringLiteral("todos"));
+        window.addCommand(withKey(QStringLiteral("&Todos los Permisos"), Qt::Key_F11), QStringLiteral("todos"));
         window.addCommand(QStringLiteral("&Permisos por Opciones"), QStringLiteral("Id_ver_permisos"));
     }
     window.addSeparator();
-    window.addCommand(QStringLiteral("Agregar/Quitar &Favorito"), QStringLiteral("Id_addfav"));
+    window.addCommand(QStringLiteral("&Agregar/Quitar Favorito"), QStringLiteral("Id_addfav"));
     window.addCommand(QStringLiteral("&Favoritos..."), QStringLiteral("Id_favoritos"));
 
     window.addMenu(QStringLiteral("&Ver"));
-    window.addCommand(withKey(QStringLiteral("&Identificación del Programa"), QStringLiteral("F2")),
+    window.addCommand(withKey(QStringLiteral("Identificación del &panel"), Qt::Key_F2),
                       QStringLiteral("Panel Id On/Off"));
-    window.addCommand(QStringLiteral("&Barra de Estado"), QStringLiteral("Status Bar"));
+    window.addCommand(QStringLiteral("&Barra de estado"), QStringLiteral("Status Bar"));
 
     window.addMenu(QStringLiteral("A&yuda"));
-    window.addCommand(withKey(QStringLiteral("&Ayuda"), QStringLiteral("F1")), QStringLiteral("Help"));
-    window.addCommand(QStringLiteral("Í&ndice de la Ayuda"), QStringLiteral("Help Index"));
+    window.addCommand(withKey(QStringLiteral("&Ayuda"), Qt::Key_F1), QStringLiteral("Help"));
+    window.addCommand(QStringLiteral("Í&ndice de la ayuda"), QStringLiteral("Help Index"));
     window.addSeparator();
     window.addCommand(QStringLiteral("Acerca &de ZEL..."), QStringLiteral("About"));
 }

@@ -108,6 +108,37 @@ TEST_F(PanelTest, ChoosingAMenuCommandRunsItsEvent)
     EXPECT_EQ(p->count(QStringLiteral("Modificar Menú")), 1);
 }
 
+TEST_F(PanelTest, TheTogglesAreCheckedWhileWhatTheyToggleIsShown)
+{
+    w.menuBars.commands = {{QStringLiteral("&Barra de estado"), QStringLiteral("STATUS BAR")},
+                           {QStringLiteral("Identificación del &panel"), QStringLiteral("Panel Id On/Off")},
+                           {QStringLiteral("Modificar"), QStringLiteral("Modificar Menú")}};
+    TestPanel *p = open();
+    ASSERT_TRUE(waitUntil([&] { return p->commandAction(QStringLiteral("Status Bar")) != nullptr; }));
+    QAction *statusBar = p->commandAction(QStringLiteral("Status Bar"));
+    QAction *panelId = p->commandAction(QStringLiteral("Panel Id On/Off"));
+    ASSERT_NE(panelId, nullptr);
+    EXPECT_FALSE(p->commandAction(QStringLiteral("Modificar Menú"))->isCheckable());
+    ASSERT_TRUE(statusBar->isCheckable());
+    ASSERT_TRUE(panelId->isCheckable());
+    EXPECT_TRUE(statusBar->isChecked());
+    EXPECT_FALSE(panelId->isChecked());
+
+    statusBar->trigger();
+    EXPECT_FALSE(p->panelStatusBar()->isVisible());
+    EXPECT_FALSE(statusBar->isChecked());
+    // F2 toggles the field without the menu: the check follows it all the same
+    QTest::keyClick(p->field, Qt::Key_F2);
+    EXPECT_TRUE(p->panelIdField()->isVisible());
+    EXPECT_TRUE(panelId->isChecked());
+    panelId->trigger();
+    EXPECT_FALSE(p->panelIdField()->isVisible());
+    EXPECT_FALSE(panelId->isChecked());
+    statusBar->trigger();
+    EXPECT_TRUE(p->panelStatusBar()->isVisible());
+    EXPECT_TRUE(statusBar->isChecked());
+}
+
 TEST_F(PanelTest, F5ReloadsThroughRefreshOncePerPress)
 {
     TestPanel *p = open();

@@ -23,10 +23,17 @@ public:
         commands.clear();
         texts.clear();
         shortcuts.clear();
+        menuTexts.clear();
     }
-    void addMenu(const QString &title) override { menus << title; }
+    void addMenu(const QString &title) override
+    {
+        menus << title;
+        menuTexts.append(QStringList());
+    }
     void addCommand(const QString &text, const QString &command, const QString &shortcut) override
     {
+        if (!menuTexts.isEmpty())
+            menuTexts.last() << text;
         texts << text;
         commands << command;
         shortcuts << shortcut;
@@ -36,6 +43,7 @@ public:
 
     int clears = 0;
     QStringList menus, commands, texts, shortcuts;
+    QList<QStringList> menuTexts; // the captions of each menu, in the order of `menus`
 
 private:
     QString m_owner;
@@ -66,6 +74,46 @@ TEST_P(BzelCommands, OffersTheScreensCommandNames)
     for (const QString &shortcut : bar.shortcuts)
         EXPECT_TRUE(shortcut.isEmpty()) << shortcut.toStdString();
     EXPECT_EQ(bar.menus, QStringList({"&Archivo", "&Menú", "&Ver", "A&yuda"}));
+}
+
+// The letter after the one '&' of a caption ("&&" is a plain ampersand), in capitals; empty without one.
+QString mnemonic(const QString &caption)
+{
+    QString letter;
+    int marks = 0;
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            continue;
+        if (caption.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        ++marks;
+        letter = caption.at(i + 1).toUpper();
+    }
+    return marks == 1 ? letter : QString();
+}
+
+void expectUniqueMnemonics(const QString &where, const QStringList &captions)
+{
+    QStringList seen;
+    for (const QString &caption : captions) {
+        const QString letter = mnemonic(caption);
+        EXPECT_FALSE(letter.isEmpty()) << where.toStdString() << ": " << caption.toStdString() << " has no single mnemonic";
+        EXPECT_FALSE(seen.contains(letter)) << where.toStdString() << ": " << caption.toStdString() << " repeats &"
+                                            << letter.toStdString();
+        seen << letter;
+    }
+}
+
+TEST_P(BzelCommands, EveryMenuHasItsOwnMnemonics)
+{
+    RecordingBar bar(GetParam().owner);
+    mainMenuBar(1, bar);
+    expectUniqueMnemonics(QStringLiteral("menu bar"), bar.menus);
+    ASSERT_EQ(bar.menuTexts.size(), bar.menus.size());
+    for (qsizetype m = 0; m < bar.menus.size(); ++m)
+        expectUniqueMnemonics(bar.menus.at(m), bar.menuTexts.at(m));
 }
 
 const QStringList shared = {"Refresh",         "Close",      "Exit", "Modificar Menú", "Id_addfav", "Id_favoritos",
