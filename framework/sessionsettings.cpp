@@ -1,12 +1,16 @@
 #include "framework/sessionsettings.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <cmath>
 
 QLocale SessionSettings::locale()
 {
-    // British order for dates, 24-hour clock, "." and "," for numbers.
-    QLocale l(QLocale::English, QLocale::UnitedKingdom);
+    // Mexican Spanish is the Spanish whose conventions are the session's own: dd/MM/yy, HH:mm, "."
+    // and ","; so Qt's widgets and dialogs speak Spanish and still format as the screens do.
+    QLocale l(QLocale::Spanish, QLocale::Mexico);
     l.setNumberOptions(QLocale::DefaultNumberOptions);
     return l;
 }
@@ -14,6 +18,25 @@ QLocale SessionSettings::locale()
 void SessionSettings::apply()
 {
     QLocale::setDefault(locale());
+}
+
+bool SessionSettings::installQtTranslations()
+{
+    static QTranslator *installed = nullptr;
+    if (installed)
+        return true;
+    if (!QCoreApplication::instance())
+        return false;
+    auto *texts = new QTranslator(QCoreApplication::instance());
+    if (!texts->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(texts)) {
+        delete texts;
+        return false;
+    }
+    installed = texts;
+    QObject::connect(texts, &QObject::destroyed, [] { installed = nullptr; });
+    return true;
 }
 
 int SessionSettings::expandYear(int year)

@@ -11,10 +11,14 @@
 class SessionSettings
 {
 public:
-    // Makes the conventions the application's default locale (widgets that format by themselves
-    // follow them). Idempotent.
+    // Makes the conventions the application's default locale: a Spanish one, so that Qt's own
+    // widgets and dialogs name days and months in Spanish while dates and numbers keep the session's
+    // form. Idempotent.
     static void apply();
     static QLocale locale();
+    // Qt's own texts in Spanish (buttons and titles of its dialogs, key names such as "Control+K"),
+    // from the translations installed with Qt. Once per application; false when they are missing.
+    static bool installQtTranslations();
 
     // Two-digit year inside the 1940-2039 window; other values pass through unchanged.
     static int expandYear(int year);

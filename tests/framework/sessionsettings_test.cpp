@@ -1,5 +1,7 @@
 #include "framework/sessionsettings.h"
 
+#include <QCoreApplication>
+#include <QKeySequence>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +98,20 @@ TEST(SessionSettings, AppliedLocaleUsesTheSameConventions)
     EXPECT_EQ(l.decimalPoint(), QStringLiteral("."));
     EXPECT_EQ(l.groupSeparator(), QStringLiteral(","));
     EXPECT_EQ(l.toString(QTime(18, 30), QLocale::ShortFormat), QStringLiteral("18:30"));
+    EXPECT_EQ(l.toString(1234567.5, 'f', 1), QStringLiteral("1,234,567.5"));
+    EXPECT_EQ(l.toString(QDate(2039, 2, 1), QLocale::ShortFormat), SessionSettings::formatDate(QDate(2039, 2, 1)));
+    // what Qt's dialogs and calendars show around the session's formats is Spanish
+    EXPECT_EQ(l.language(), QLocale::Spanish);
+    EXPECT_EQ(l.monthName(12), QStringLiteral("diciembre"));
+    EXPECT_EQ(l.dayName(1), QStringLiteral("lunes"));
+}
+
+TEST(SessionSettings, QtsOwnTextsAreSpanish)
+{
+    ASSERT_TRUE(SessionSettings::installQtTranslations()) << "Qt's Spanish translations are not installed";
+    EXPECT_TRUE(SessionSettings::installQtTranslations()) << "a second call installs nothing more";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+K")).toString(QKeySequence::NativeText), QStringLiteral("Control+K"));
 }
 
 } // namespace
