@@ -1,5 +1,7 @@
 #include "framework/qtdialogs.h"
 
+#include "framework/errortext.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,7 +11,11 @@ namespace {
 // Qt's own button texts are English; the boxes speak Spanish like the rest of the screens.
 int showBox(QMessageBox::Icon icon, const QString &title, const QString &text, bool question)
 {
-    QMessageBox box(icon, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    // The driver's lines go under the details button, out of the sentence the user reads.
+    const ErrorText parts = question ? ErrorText{text, QString()} : ErrorText::split(text);
+    QMessageBox box(icon, title, parts.text, QMessageBox::NoButton, QApplication::activeWindow());
+    if (!parts.details.isEmpty())
+        box.setDetailedText(parts.details);
     if (question) {
         box.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
         // No is the default: a stray Enter must not grant, remove or run anything.

@@ -1,10 +1,17 @@
+#include "db/command.h"
+#include "db/connection.h"
+#include "db/error.h"
+#include "framework/errortext.h"
+#include "framework/panel.h"
 #include "framework/qtdialogs.h"
+#include "tests/support/screen/scripteddialogs.h"
 #include "tests/support/screen/eventwait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -108,5 +115,75 @@ INSTANTIATE_TEST_SUITE_P(
                 {QStringLiteral("&Sí"), QStringLiteral("&No")}, {}, Qt::Key_S, true}),
     [](const ::testing::TestParamInfo<BoxCase> &info) { return std::string(info.param.name); });
 // clang-format on
+
+// A failure of the database as the screens report it: one sentence of what happened and what to
+// do, the driver's lines under the details, in the application's box and in the tests' seam alike.
+TEST(ErrorBox, TheDriversLinesGoUnderTheDetails)
+{
+    QTemporaryDir dir;
+    db::Connection connection(QStringLiteral("Driver=SQLite3;Database=%1").arg(dir.filePath("e.db")));
+    QString driverText;
+    try {
+        db::Command::value(connection, QStringLiteral("SELECT COUNT(*) FROM [OPCION]"));
+    } catch (const db::Error &e) {
+        driverText = QString::fromUtf8(e.what());
+    }
+    ASSERT_TRUE(driverText.contains(QStringLiteral("no such table"))) << driverText.toStdString();
+    const QString reported = Panel::failureText(QStringLiteral("Refresh"), driverText);
+
+    QString shown, details;
+    QTimer::singleShot(0, [&] {
+        QMessageBox *box = nullptr;
+        waitUntil([&box] { return (box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())); });
+        if (!box)
+            return;
+        shown = box->text();
+        details = box->detailedText();
+        box->accept();
+    });
+    QtDialogs().error(reported);
+    ScriptedDialogs scripted;
+    scripted.error(reported);
+
+    for (const QString &text : {shown, scripted.shownErrors().value(0)}) {
+        EXPECT_TRUE(text.startsWith(QStringLiteral("No se pudo completar «Refresh».")));
+        EXPECT_TRUE(text.endsWith(ErrorText::databaseAdvice())) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("no such table"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("SELECT"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1Char('\n')));
+    }
+    for (const QString &text : {details, scripted.errorDetails().value(0)}) {
+        EXPECT_TRUE(text.contains(QStringLiteral("no such table: OPCION"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("SELECT COUNT(*) FROM [OPCION]"))) << text.toStdString();
+    }
+    EXPECT_EQ(scripted.errors(), QStringList{reported}) << "the seam keeps the whole text too";
+}
+
+TEST(ErrorBox, TextsWithoutDriverLinesStayWhole)
+{
+    struct Case
+    {
+        const char *message;
+        const char *text;
+        const char *details;
+    };
+    const Case cases[] = {
+        {"Solo el supervisor puede modificar los menúes desde aquí", "Solo el supervisor puede modificar los menúes desde aquí", ""},
+        {"Línea uno.\nLínea dos.", "Línea uno.\nLínea dos.", ""},
+        // a layer that said the same as the one below it says it once
+        {"Error de la base de datos.\nError de la base de datos.\n[HY000] disk I/O error\nsegunda línea",
+         "Error de la base de datos. Vuelva a intentarlo; si el error sigue, avise al responsable del sistema con los "
+         "detalles.",
+         "[HY000] disk I/O error\nsegunda línea"},
+        // what to do was said already
+        {"La tabla T está ocupada; intente de nuevo.\n[HY000] database is locked (código nativo 5)",
+         "La tabla T está ocupada; intente de nuevo.", "[HY000] database is locked (código nativo 5)"},
+    };
+    for (const Case &c : cases) {
+        const ErrorText parts = ErrorText::split(QString::fromUtf8(c.message));
+        EXPECT_EQ(parts.text, QString::fromUtf8(c.text)) << c.message;
+        EXPECT_EQ(parts.details, QString::fromUtf8(c.details)) << c.message;
+    }
+}
 
 } // namespace

@@ -1,13 +1,17 @@
 #include "tests/support/screen/scripteddialogs.h"
 
+#include "framework/errortext.h"
+
 void ScriptedDialogs::error(const QString &text)
 {
-    m_entries.append({Kind::Error, text, QString(), false});
+    const ErrorText parts = ErrorText::split(text);
+    m_entries.append({Kind::Error, text, QString(), false, parts.text, parts.details});
 }
 
 void ScriptedDialogs::message(const QString &text)
 {
-    m_entries.append({Kind::Message, text, QString(), false});
+    const ErrorText parts = ErrorText::split(text);
+    m_entries.append({Kind::Message, text, QString(), false, parts.text, parts.details});
 }
 
 bool ScriptedDialogs::question(const QString &text, const QString &title)
@@ -17,7 +21,7 @@ bool ScriptedDialogs::question(const QString &text, const QString &title)
         ++m_unexpected;
     else
         yes = m_answers.takeFirst();
-    m_entries.append({Kind::Question, text, title, yes});
+    m_entries.append({Kind::Question, text, title, yes, text, QString()});
     return yes;
 }
 
@@ -57,6 +61,24 @@ QStringList ScriptedDialogs::questionTitles() const
     for (const Entry &e : m_entries)
         if (e.kind == Kind::Question)
             list << e.title;
+    return list;
+}
+
+QStringList ScriptedDialogs::shownErrors() const
+{
+    QStringList list;
+    for (const Entry &e : m_entries)
+        if (e.kind == Kind::Error)
+            list << e.shown;
+    return list;
+}
+
+QStringList ScriptedDialogs::errorDetails() const
+{
+    QStringList list;
+    for (const Entry &e : m_entries)
+        if (e.kind == Kind::Error)
+            list << e.details;
     return list;
 }
 

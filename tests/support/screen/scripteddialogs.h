@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // The dialog seam for tests: questions take their answers from a queue (No when it is empty, which
-// is counted as unexpected); every box shown is recorded with its kind, text and title.
+// is counted as unexpected); every box shown is recorded with its kind, text and title, and, for
+// errors and messages, the two parts the application's box shows: the sentence and the details.
 class ScriptedDialogs : public Dialogs
 {
 public:
@@ -18,6 +19,8 @@ public:
         QString text;
         QString title;
         bool answer = false;
+        QString shown;   // the box's own text (ErrorText::split)
+        QString details; // what the box keeps under "Detalles"; empty when nothing
     };
 
     void error(const QString &text) override;
@@ -33,6 +36,9 @@ public:
     QStringList messages() const;
     QStringList questions() const;
     QStringList questionTitles() const;
+    // The errors as their boxes show them: the sentence, and the details apart.
+    QStringList shownErrors() const;
+    QStringList errorDetails() const;
     int unexpectedQuestions() const { return m_unexpected; }
     int pendingAnswers() const { return int(m_answers.size()); }
     void clear();
