@@ -243,6 +243,8 @@ void measure(const Engine &engine, Step &load, Step &open)
             load.failed = true;
             load.note = panel->released() ? QStringLiteral("the window closed itself")
                                           : QStringLiteral("no first activation within ten seconds");
+            open.failed = true;
+            open.note = QStringLiteral("the first load did not finish");
             return;
         }
 
