@@ -10,8 +10,6 @@
 
 namespace createdatabase {
 
-namespace {
-
 QStringList tablesOfScripts()
 {
     static const QRegularExpression create(QStringLiteral(R"(\bCREATE\s+TABLE\s+\[([^\]]+)\])"),
@@ -22,8 +20,6 @@ QStringList tablesOfScripts()
             tables << it.next().captured(1);
     return tables;
 }
-
-} // namespace
 
 QStringList existingTables(db::Connection &connection)
 {

@@ -13,6 +13,9 @@ namespace createdatabase {
 
 enum class Outcome { Created, AlreadyThere };
 
+// Every table the scripts create.
+QStringList tablesOfScripts();
+
 // The tables of the scripts that the database already holds.
 QStringList existingTables(db::Connection &connection);
 

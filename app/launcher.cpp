@@ -3,6 +3,7 @@
 
 #include "app/connectionstring.h"
 #include "app/createdatabase.h"
+#include "app/demofilecheck.h"
 #include "app/demoprograms.h"
 #include "app/helppages.h"
 #include "app/iconloader.h"
@@ -77,11 +78,57 @@ void closeEverything()
     QTimer::singleShot(50, qApp, closeEverything);
 }
 
+// The SQLite driver, named or given by the path of its library
+bool isSqlite(const QString &connection)
+{
+    return ConnectionString::value(connection, QStringLiteral("Driver"))
+        .contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+}
+
+// The file a SQLite connection string opens; empty for anything else, or for a database in memory.
+QString sqliteFileOf(const LauncherOptions &options)
+{
+    if (options.mode != LauncherOptions::Mode::Connect || !isSqlite(options.connection))
+        return {};
+    const QString file = ConnectionString::value(options.connection, QStringLiteral("Database"));
+    return file == QLatin1String(":memory:") ? QString() : file;
+}
+
 } // namespace
 
+// Every box the launcher and the screens show, written to the log as well.
+class LoggedDialogs : public Dialogs
+{
+public:
+    LoggedDialogs(Dialogs &boxes, AppLog &log) : m_boxes(boxes), m_log(log) {}
+
+    void error(const QString &text) override
+    {
+        m_log.write(QStringLiteral("error"), text);
+        m_boxes.error(text);
+    }
+    void message(const QString &text) override
+    {
+        m_log.write(QStringLiteral("aviso"), text);
+        m_boxes.message(text);
+    }
+    bool question(const QString &text, const QString &title) override
+    {
+        const bool yes = m_boxes.question(text, title);
+        m_log.write(QStringLiteral("pregunta"),
+                    text + (yes ? QStringLiteral("\nRespuesta: sí") : QStringLiteral("\nRespuesta: no")));
+        return yes;
+    }
+
+private:
+    Dialogs &m_boxes;
+    AppLog &m_log;
+};
+
 Launcher::Launcher(Dialogs &dialogs)
-    : m_dialogs(dialogs), m_out([](const QString &t) { writeTo(stdout, t); }),
-      m_err([](const QString &t) { writeTo(stderr, t); }), m_workstation(SessionProcedures::localWorkstation())
+    : m_logged(std::make_unique<LoggedDialogs>(dialogs, m_log)), m_dialogs(*m_logged),
+      m_out([](const QString &t) { writeTo(stdout, t); }), m_err([](const QString &t) { writeTo(stderr, t); }),
+      m_workstation(SessionProcedures::localWorkstation())
 {
 }
 
@@ -103,11 +150,19 @@ QString Launcher::safe(const QString &message) const
     return db::maskSecrets(message, m_given);
 }
 
+void Launcher::error(const QString &text)
+{
+    m_log.write(QStringLiteral("error"), text);
+    m_err(text);
+}
+
 void Launcher::fail(const QString &message)
 {
     const QString text = safe(message);
     m_err(text);
-    if (!m_terminalOnly)
+    if (m_terminalOnly)
+        m_log.write(QStringLiteral("error"), text);
+    else
         m_dialogs.error(text);
 }
 
@@ -132,6 +187,29 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
                 connection = ConnectionString::withMars(connection);
             else if (ConnectionString::isPostgreSql(connection))
                 connection = ConnectionString::withPostgresOptions(connection);
+            else if (isSqlite(connection) && !options.createDatabase) {
+                // the driver would make an empty database of a mistyped path
+                const QString file = ConnectionString::value(connection, QStringLiteral("Database"));
+                if (file.isEmpty()) {
+                    fail(QStringLiteral("La cadena de conexión no indica el archivo de la base de datos SQLite "
+                                        "(Database=...)."));
+                    return nullptr;
+                }
+                if (file != QLatin1String(":memory:")) {
+                    if (!QFileInfo::exists(file)) {
+                        fail(QStringLiteral("No existe el archivo de base de datos %1: no se abrió ni se creó nada.\n"
+                                            "Revise la ruta; para crear una base nueva use --crear-base.")
+                                 .arg(QDir::toNativeSeparators(file)));
+                        return nullptr;
+                    }
+                    // nor one that goes away before the driver opens it
+                    if (ConnectionString::value(connection, QStringLiteral("NoCreat")).isEmpty()) {
+                        if (!connection.trimmed().endsWith(QLatin1Char(';')))
+                            connection += QLatin1Char(';');
+                        connection += QStringLiteral("NoCreat=1");
+                    }
+                }
+            }
             break;
         case LauncherOptions::Mode::Dsn: {
             // a name only: anything that could add attributes to the connection string is refused
@@ -152,6 +230,10 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
             db.reset();
             db = std::make_unique<db::Connection>(ConnectionString::withMars(connection));
         }
+        m_log.write(QStringLiteral("conexión"),
+                    QStringLiteral("%1 (%2)").arg(
+                        options.mode == LauncherOptions::Mode::Demo ? QDir::toNativeSeparators(demoPath()) : connection,
+                        db->dbmsName()));
         return db;
     } catch (const db::Error &e) {
         fail(openFailure(e));
@@ -232,7 +314,7 @@ int Launcher::signIn(db::Connection &connection, const LauncherOptions &options)
         return 0;
     }
     if (dialog.userCode() == 0)
-        m_err(QStringLiteral("Ingreso cancelado."));
+        error(QStringLiteral("Ingreso cancelado."));
     return dialog.userCode();
 }
 
@@ -267,6 +349,8 @@ int Launcher::runSession(db::Connection &connection, int userCode, const Launche
                                                             installFormulaPrograms(setup),
                                                             installDossierPrograms(setup)};
 
+    m_log.write(QStringLiteral("ingreso"),
+                QStringLiteral("usuario %1 en el puesto %2").arg(userCode).arg(m_workstation.left(10)));
     PanelContext context{connection, services, m_dialogs, icons, sessionValues};
     registerDemoPrograms(context);
 
@@ -287,9 +371,21 @@ int Launcher::setPassword(const LauncherOptions &options)
     std::unique_ptr<db::Connection> connection = openDatabase(options);
     if (!connection)
         return DatabaseFailed;
+    // the prompts go to the terminal too: only the outcome is logged
+    QString said;
     PasswordCommand command(
-        *connection, [this](const QString &t) { m_out(safe(t)); }, [this](const QString &t) { m_err(safe(t)); });
-    switch (command.run(options.passwordUser, m_input)) {
+        *connection,
+        [&](const QString &t) {
+            said = safe(t);
+            m_out(said);
+        },
+        [&](const QString &t) {
+            said = safe(t);
+            m_err(said);
+        });
+    const PasswordCommand::Result result = command.run(options.passwordUser, m_input);
+    m_log.write(result == PasswordCommand::Stored ? QStringLiteral("aviso") : QStringLiteral("error"), said);
+    switch (result) {
     case PasswordCommand::Stored: return Ok;
     case PasswordCommand::DatabaseFailed: return DatabaseFailed;
     case PasswordCommand::Refused: break;
@@ -300,38 +396,110 @@ int Launcher::setPassword(const LauncherOptions &options)
 int Launcher::createDatabase(const LauncherOptions &options)
 {
     m_terminalOnly = true;
+    // a SQLite file may be new: then the driver makes it, and a failure must not leave it behind
+    const QString file = sqliteFileOf(options);
+    const bool newFile = !file.isEmpty() && !QFileInfo::exists(file);
+    auto removeNewFile = [&] {
+        if (newFile) {
+            QFile::remove(file);
+            QFile::remove(file + QStringLiteral("-journal"));
+        }
+    };
     std::unique_ptr<db::Connection> connection = openDatabase(options);
-    if (!connection)
+    if (!connection) {
+        removeNewFile();
         return DatabaseFailed;
+    }
     try {
         QString message;
         const auto outcome = createdatabase::run(*connection, message);
         if (outcome == createdatabase::Outcome::AlreadyThere) {
-            m_err(message);
+            error(message);
             return DatabaseNotEmpty;
         }
         // as for the demo: the computer that created it works in the main branch from the start
         ensureWorkstation(*connection, m_workstation, 1);
-        m_out(message + QStringLiteral(" El puesto %1 quedó en la sucursal 1.").arg(m_workstation.left(10)));
+        const QString done = message +
+                             QStringLiteral(" El puesto %1 quedó en la sucursal 1.").arg(m_workstation.left(10));
+        m_log.write(QStringLiteral("aviso"), done);
+        m_out(done);
         return Ok;
     } catch (const db::Error &e) {
-        m_err(safe(e.message()));
+        error(safe(e.message()));
     }
+    connection.reset();
+    removeNewFile();
     return DatabaseFailed;
+}
+
+bool Launcher::checkDemoFile()
+{
+    const QString path = demoPath();
+    if (!QFileInfo::exists(path))
+        return true;
+    const QString shown = QDir::toNativeSeparators(path);
+    QString problem;
+    try {
+        problem = demofilecheck::problemOf(path);
+    } catch (const db::Error &) {
+        // busy or out of reach, not damaged: opening it says so in the usual way
+        return true;
+    }
+    if (problem.isEmpty())
+        return true;
+    if (!m_dialogs.question(QStringLiteral("La base de demostración %1 está dañada: %2.\n\n¿Crearla de nuevo con los "
+                                           "datos de demostración? El archivo actual se guardará aparte, con otro "
+                                           "nombre.")
+                                .arg(shown, problem),
+                            QStringLiteral("ZEL"))) {
+        fail(QStringLiteral("La base de demostración %1 está dañada: %2. No se cambió nada.\nPara usar la "
+                            "demostración, vuelva a abrir ZEL y acepte crearla de nuevo, o borre el archivo.")
+                 .arg(shown, problem));
+        return false;
+    }
+    try {
+        const QString kept = demofilecheck::keepAside(path);
+        DemoDatabase::createIfMissing(path);
+        m_dialogs.message(QStringLiteral("Se creó de nuevo la base de demostración. El archivo dañado quedó en %1.")
+                              .arg(QDir::toNativeSeparators(kept)));
+    } catch (const db::Error &e) {
+        fail(QStringLiteral("No se pudo crear de nuevo la base de demostración.\n%1").arg(e.message()));
+        return false;
+    }
+    return true;
 }
 
 int Launcher::run(const QStringList &arguments)
 {
     const LauncherOptions options = LauncherOptions::parse(arguments);
     m_given = options.connection;
-    if (options.mode == LauncherOptions::Mode::Help) {
-        m_out(LauncherOptions::usage());
-        return Ok;
-    }
-    if (options.mode == LauncherOptions::Mode::Invalid) {
+    switch (options.mode) {
+    case LauncherOptions::Mode::Help: m_out(LauncherOptions::usage()); return Ok;
+    case LauncherOptions::Mode::Version: m_out(LauncherOptions::versionText()); return Ok;
+    case LauncherOptions::Mode::Invalid:
         m_err(safe(options.error + QStringLiteral("\nUse --help para ver las opciones.")));
         return BadArguments;
+    default: break;
     }
+    if (!options.logFile.isEmpty()) {
+        QString problem;
+        if (!m_log.open(options.logFile, problem)) {
+            m_err(problem);
+            return BadArguments;
+        }
+        m_log.setGiven(m_given);
+    }
+    m_log.write(
+        QStringLiteral("inicio"),
+        LauncherOptions::versionText() +
+            QStringLiteral(", en el puesto %1: zel %2").arg(m_workstation.left(10), arguments.join(QLatin1Char(' '))));
+    const int code = start(options);
+    m_log.write(QStringLiteral("fin"), QStringLiteral("código de salida %1").arg(code));
+    return code;
+}
+
+int Launcher::start(const LauncherOptions &options)
+{
     if (!options.passwordUser.isEmpty())
         return setPassword(options);
     if (options.createDatabase)
@@ -340,6 +508,8 @@ int Launcher::run(const QStringList &arguments)
         QTimer::singleShot(options.quitAfterMs, qApp, closeEverything);
 
     SessionSettings::apply();
+    if (options.mode == LauncherOptions::Mode::Demo && !checkDemoFile())
+        return DatabaseFailed;
     std::unique_ptr<db::Connection> connection = openDatabase(options);
     if (!connection)
         return DatabaseFailed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/applog.h"
 #include "app/launcheroptions.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@ namespace db {
 class Connection;
 }
 class Dialogs;
+class LoggedDialogs;
 struct PanelContext;
 
 // The application around the screens: opens the database, signs the user in, builds the services
@@ -50,6 +52,9 @@ public:
     std::unique_ptr<db::Connection> openDatabase(const LauncherOptions &options);
     // The demo file, created on first use; the connection string for it.
     QString prepareDemo();
+    // A demo file that is damaged is offered to be built again, the old one kept aside; false (and
+    // the reason reported) when the demo cannot be used.
+    bool checkDemoFile();
     // The user code that may work, or 0: the demo takes the code given; elsewhere the sign-in dialog.
     int signIn(db::Connection &connection, const LauncherOptions &options);
     // User (code or name) and password (the bytes typed) against the stored hash; the user code or 0.
@@ -63,14 +68,19 @@ public:
     QString demoPath() const;
 
 private:
+    int start(const LauncherOptions &options);
     void fail(const QString &message);
+    // For the terminal only (and the log).
+    void error(const QString &text);
     // The message with every password of the command line or of the connection hidden.
     QString safe(const QString &message) const;
     int setPassword(const LauncherOptions &options);
     int createDatabase(const LauncherOptions &options);
     int runSession(db::Connection &connection, int userCode, const LauncherOptions &options);
 
-    Dialogs &m_dialogs;
+    AppLog m_log;
+    std::unique_ptr<LoggedDialogs> m_logged;
+    Dialogs &m_dialogs; // the caller's boxes, each one also written to the log
     std::function<void(const QString &)> m_out;
     std::function<void(const QString &)> m_err;
     QString m_workstation;

@@ -1,5 +1,6 @@
 #include "app/launcheroptions.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +15,7 @@ struct OptionsCase
     QString connection;
     int userCode;
     int quitAfterMs;
+    QString logFile = {};
 };
 
 class LauncherOptionsAccepted : public ::testing::TestWithParam<OptionsCase>
@@ -28,6 +30,7 @@ TEST_P(LauncherOptionsAccepted, ReadsModeConnectionAndUser)
     EXPECT_EQ(o.connection, c.connection);
     EXPECT_EQ(o.userCode, c.userCode);
     EXPECT_EQ(o.quitAfterMs, c.quitAfterMs);
+    EXPECT_EQ(o.logFile, c.logFile);
     EXPECT_TRUE(o.error.isEmpty());
 }
 
@@ -44,7 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionsCase{"ConnectSeparate", {"--connect", sqlServer}, Mode::Connect, sqlServer, 1, -1},
                       OptionsCase{"Dsn", {"--dsn", " ZELPROD "}, Mode::Dsn, "ZELPROD", 1, -1},
                       OptionsCase{"HelpWinsOverEverything", {"--demo", "--help"}, Mode::Help, {}, 1, -1},
-                      OptionsCase{"ShortHelp", {"-h"}, Mode::Help, {}, 1, -1}),
+                      OptionsCase{"ShortHelp", {"-h"}, Mode::Help, {}, 1, -1},
+                      OptionsCase{"SpanishHelp", {"--ayuda"}, Mode::Help, {}, 1, -1},
+                      OptionsCase{"Version", {"--version"}, Mode::Version, {}, 1, -1},
+                      OptionsCase{"ShortVersionBesidesADatabase", {"--demo", "-v"}, Mode::Version, {}, 1, -1},
+                      OptionsCase{"HelpWinsOverVersion", {"--version", "--help"}, Mode::Help, {}, 1, -1},
+                      OptionsCase{"Log", {"--log", "zel.log", "--demo"}, Mode::Demo, {}, 1, -1, "zel.log"},
+                      OptionsCase{"LogInline", {"--dsn=ZEL", "--log=a b.log"}, Mode::Dsn, "ZEL", 1, -1, "a b.log"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct RefusedCase
@@ -83,6 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"ConnectEmpty", {"--connect", "  "}, "Falta la cadena"},
                       RefusedCase{"DsnMissing", {"--dsn"}, "Falta el nombre"},
                       RefusedCase{"Unknown", {"--demo", "--borrar-todo"}, "Opción desconocida: --borrar-todo"},
+                      RefusedCase{"UnknownShort", {"-x", "--demo"}, "Opción desconocida: -x"},
+                      // one dash makes single letters of it: the message says how long options are written
+                      RefusedCase{"LongWithOneDash", {"-demo"}, "se escriben con dos guiones"},
+                      RefusedCase{"FlagWithValue", {"--crear-base=si", "--dsn", "ZEL"}, "--crear-base no lleva valor"},
+                      RefusedCase{"LogMissing", {"--demo", "--log"}, "Falta el nombre del archivo"},
+                      RefusedCase{"LogBlank", {"--demo", "--log="}, "Falta el nombre del archivo"},
+                      RefusedCase{"QuitAfterNotNumber", {"--demo", "--quit-after", "pronto"}, "--quit-after"},
+                      // after "--" nothing is an option
+                      RefusedCase{"WordAfterDoubleDash", {"--demo", "--", "--usuario"}, "posición 3"},
+                      RefusedCase{"WordAfterValue", {"--usuario", "3", "--demo", "x"}, "posición 4"},
                       RefusedCase{"PasswordOnTheDemo", {"--demo", "--crear-clave", "2"}, "necesita --connect o --dsn"},
                       RefusedCase{"PasswordWithoutDatabase", {"--crear-clave", "2"}, "Indique la base de datos"},
                       RefusedCase{"PasswordWithoutUser", {"--dsn", "ZEL", "--crear-clave"}, "Falta el usuario"},
@@ -109,10 +128,49 @@ TEST(LauncherOptionsPassword, TakesOnlyTheUserNeverAPassword)
 TEST(LauncherOptionsUsage, IsSpanishAndNamesEveryOption)
 {
     const QString u = LauncherOptions::usage();
-    for (const char *option : {"--demo", "--usuario", "--connect", "--dsn", "--crear-clave", "--help"})
+    for (const char *option : {"--demo", "--usuario", "--connect", "--dsn", "--crear-clave", "--crear-base", "--log",
+                               "--version", "--help", "--ayuda"})
         EXPECT_TRUE(u.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(u.startsWith(QStringLiteral("Uso: zel")));
     EXPECT_FALSE(u.contains(QLatin1String("--quit-after")));
+    // the parser's own English headings do not show
+    EXPECT_TRUE(u.contains(QStringLiteral("\nOpciones:\n"))) << u.toStdString();
+    EXPECT_FALSE(u.contains(QLatin1String("Usage")));
+    EXPECT_FALSE(u.contains(QLatin1String("Options:")));
 }
+
+TEST(LauncherOptionsVersion, IsTheProgramAndItsNumber)
+{
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^zel \\d+\\.\\d+\\.\\d+$")).match(LauncherOptions::versionText()).hasMatch())
+        << LauncherOptions::versionText().toStdString();
+}
+
+struct DisplayCase
+{
+    const char *name;
+    QStringList args;
+    bool needsDisplay;
+};
+
+class LauncherOptionsDisplay : public ::testing::TestWithParam<DisplayCase>
+{
+};
+
+// main() makes a GUI application only when a screen will be shown: without a display one aborts.
+TEST_P(LauncherOptionsDisplay, OnlyForAScreen)
+{
+    EXPECT_EQ(LauncherOptions::parse(GetParam().args).needsDisplay(), GetParam().needsDisplay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LauncherOptionsDisplay,
+    ::testing::Values(DisplayCase{"Demo", {"--demo"}, true}, DisplayCase{"Connect", {"--connect", "DSN=ZEL"}, true},
+                      DisplayCase{"Dsn", {"--dsn", "ZEL"}, true}, DisplayCase{"Help", {"--demo", "--help"}, false},
+                      DisplayCase{"Version", {"--version"}, false}, DisplayCase{"Refused", {"--demo", "--nada"}, false},
+                      DisplayCase{"NothingAsked", {}, false},
+                      DisplayCase{"SetPassword", {"--dsn", "ZEL", "--crear-clave", "1"}, false},
+                      DisplayCase{"CreateDatabase", {"--crear-base", "--dsn", "ZEL"}, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "tests/support/screen/scripteddialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -192,6 +194,71 @@ TEST(LauncherRun, DsnNameCannotCarryAttributes)
     }
 }
 
+struct MissingFileCase
+{
+    const char *name;
+    QStringList args; // "@" stands for the missing file
+    const char *says;
+};
+
+class LauncherMissingSqliteFile : public ::testing::TestWithParam<MissingFileCase>
+{
+};
+
+// The driver would make an empty database of a mistyped path and the sign-in would then complain
+// about a table; the path is named instead, and nothing is created.
+TEST_P(LauncherMissingSqliteFile, IsReportedAndNotCreated)
+{
+    const MissingFileCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zel.db"));
+    QStringList args;
+    for (const QString &arg : c.args)
+        args << QString(arg).replace(QLatin1Char('@'), file);
+    ScriptedDialogs dialogs;
+    Launcher launcher(dialogs);
+    QStringList errors;
+    launcher.setOutput([](const QString &) {}, [&](const QString &t) { errors << t; });
+    bool ran = false;
+    launcher.setMainProgram([&](PanelContext &) {
+        ran = true;
+        return 0;
+    });
+    EXPECT_EQ(launcher.run(args), Launcher::DatabaseFailed);
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QString::fromUtf8(c.says))) << errors.first().toStdString();
+    EXPECT_FALSE(errors.first().contains(QStringLiteral("CLAVES")));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LauncherMissingSqliteFile,
+    ::testing::Values(
+        MissingFileCase{"SignIn", {"--connect", "Driver=SQLite3;Database=@"}, "No existe el archivo de base de datos"},
+        MissingFileCase{"BracedDriverAndCase",
+                        {"--connect", "DRIVER={SQLite3};DATABASE=@;"},
+                        "No existe el archivo de base de datos"},
+        MissingFileCase{"SettingAPassword",
+                        {"--crear-clave", "1", "--connect", "Driver=SQLite3;Database=@"},
+                        "No existe el archivo de base de datos"},
+        MissingFileCase{"NoFileNamed", {"--connect", "Driver=SQLite3;Timeout=100"}, "no indica el archivo"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Creating a database is what --crear-base is for: a new SQLite file is made and filled.
+TEST(LauncherRun, CreatesANewSqliteFileWhenAskedTo)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("nueva.db"));
+    ScriptedDialogs dialogs;
+    Launcher launcher(dialogs);
+    QString out;
+    launcher.setOutput([&](const QString &t) { out += t; }, [](const QString &) {});
+    EXPECT_EQ(launcher.run({"--crear-base", "--connect", "Driver=SQLite3;Database=" + file}), Launcher::Ok);
+    EXPECT_TRUE(out.contains(QStringLiteral("Base de datos creada"))) << out.toStdString();
+    EXPECT_EQ(rawValue(file, QStringLiteral("SELECT COUNT(*) FROM [OPCION]")).toInt() > 0, true);
+}
+
 class LauncherDemo : public ::testing::Test
 {
 protected:
@@ -287,6 +354,19 @@ TEST(LauncherRun, HelpPrintsSpanishUsage)
     launcher.setOutput([&](const QString &t) { out += t; }, [](const QString &) {});
     EXPECT_EQ(launcher.run({"--help"}), Launcher::Ok);
     EXPECT_TRUE(out.startsWith(QStringLiteral("Uso: zel")));
+}
+
+TEST(LauncherRun, VersionPrintsTheNumberAndNothingElse)
+{
+    ScriptedDialogs dialogs;
+    Launcher launcher(dialogs);
+    QString out;
+    QString err;
+    launcher.setOutput([&](const QString &t) { out += t; }, [&](const QString &t) { err += t; });
+    EXPECT_EQ(launcher.run({"--version"}), Launcher::Ok);
+    EXPECT_EQ(out, LauncherOptions::versionText());
+    EXPECT_TRUE(err.isEmpty());
+    EXPECT_TRUE(dialogs.entries().isEmpty());
 }
 
 } // namespace
