@@ -106,7 +106,7 @@ int positionOfFirstStray(const QStringList &arguments)
             return int(i) + 2;
         if (const Option *o = optionNamed(arg); o && o->takesValue())
             ++i;
-        else if (!arg.startsWith(QLatin1Char('-')))
+        else if (!arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-"))
             return int(i) + 1;
     }
     return int(arguments.size());

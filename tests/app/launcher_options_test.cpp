@@ -102,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // after "--" nothing is an option
                       RefusedCase{"WordAfterDoubleDash", {"--demo", "--", "--usuario"}, "posición 3"},
                       RefusedCase{"WordAfterValue", {"--usuario", "3", "--demo", "x"}, "posición 4"},
+                      RefusedCase{"LoneDash", {"--demo", "-", "--usuario", "3"}, "posición 2"},
                       RefusedCase{"PasswordOnTheDemo", {"--demo", "--crear-clave", "2"}, "necesita --connect o --dsn"},
                       RefusedCase{"PasswordWithoutDatabase", {"--crear-clave", "2"}, "Indique la base de datos"},
                       RefusedCase{"PasswordWithoutUser", {"--dsn", "ZEL", "--crear-clave"}, "Falta el usuario"},
