@@ -28,6 +28,9 @@ inline constexpr char ID_COPIAR[] = "ID_COPIAR";
 inline constexpr char ID_IMPRIMIR[] = "ID_IMPRIMIR";
 inline constexpr char ID_HORAS[] = "ID_HORAS";
 inline constexpr char ID_TS[] = "ID_TS";
+// additions: where the selected product is used, its formula at two dates
+inline constexpr char WhereUsed[] = "WhereUsed";
+inline constexpr char CompareDates[] = "CompareDates";
 // the menu bar's exit command, which takes the place of the standard one
 inline constexpr char ExitCommand[] = "ExitCommand";
 

@@ -41,6 +41,7 @@ const CommandName Commands[] = {
     {"Id_agregar", events::ID_AGREGAR},   {"Id_modificar", events::ID_MODIFICAR}, {"Id_copiar", events::ID_COPIAR},
     {"Id_imprimir", events::ID_IMPRIMIR}, {"Id_horas", events::ID_HORAS},         {"Id_ts", events::ID_TS},
     {"Exit", events::ExitCommand},
+    {"Id_dondeusa", events::WhereUsed},   {"Id_comparar", events::CompareDates},
 };
 
 // The commands on a formula: the program opened with copies of its product and date, and the
@@ -160,6 +161,14 @@ WExpProcPanel::WExpProcPanel(PanelContext &context, double prod, const QDate &fe
         });
     }
     registerEvent(events::ExitCommand, &WExpProcPanel::exitCommand);
+    registerEvent(events::WhereUsed, &WExpProcPanel::whereUsed);
+    registerEvent(events::CompareDates, [this] {
+        // the tree's date, not the formula's start: the comparison starts from what the tree shows
+        runOnSelectedProcess([this](FormulaPrograms &f, double &prod, QDate &) {
+            QDate at = RFech;
+            f.compareDates(prod, at);
+        });
+    });
     for (const CommandName &c : Commands)
         registerCommand(c.name, c.event);
 }
@@ -432,4 +441,15 @@ bool WExpProcPanel::runOnSelectedProcess(const std::function<void(FormulaProgram
 void WExpProcPanel::exitCommand()
 {
     closePanel();
+}
+
+void WExpProcPanel::whereUsed()
+{
+    takeSelectedNode();
+    if (!havePrograms())
+        return;
+    // with nothing selected the program asks for the product
+    double prod = Nodo > 0 ? PProd : 0;
+    QDate date = RFech;
+    callProgram([&] { context().services.formula->whereUsed(prod, date); });
 }

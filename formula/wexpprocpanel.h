@@ -97,6 +97,7 @@ private:
     void ID_AGREGAR();
     void RecargarNodo();
     void exitCommand();
+    void whereUsed();
 
     // Nodo, Extra and, through Clave, C, PProd and PFech from the tree's selection.
     void takeSelectedNode();

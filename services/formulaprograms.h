@@ -45,4 +45,11 @@ public:
     // the print and the totals take their sub-formulas as the tree shows them; nothing: the
     // formula's own start date.
     virtual void setExplorerDate(const std::optional<QDate> &) {}
+
+    // Where the product is used, through every level, by the formulas in force at `Fecha`; a product
+    // of 0 asks for one first.
+    virtual void whereUsed(double &, QDate &) {}
+    // The product's formula in force at `Fecha` against the one in force at another date the user
+    // gives, through its sub-formulas.
+    virtual void compareDates(double &, QDate &) {}
 };

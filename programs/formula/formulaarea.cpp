@@ -23,6 +23,7 @@ FormulaArea::FormulaArea(const ProgramSetup &setup)
       m_formula(setup.connection, setup.dialogs)
 {
     m_services.formula = &m_formula;
+    m_formula.setServices(&m_services);
     m_menuBars.setFormulaLoader(&formulaMenuBar);
     if (ProgramRegistry *registry = m_services.programs)
         registerOptions(*registry);

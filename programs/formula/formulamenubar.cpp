@@ -16,6 +16,10 @@ void formulaMenuBar(int, MenuBarBuilder &window)
     window.addCommand(QStringLiteral("&Totales de materias primas (TS)..."), QStringLiteral("Id_ts"));
     window.addSeparator();
     window.addCommand(QStringLiteral("&Salir"), QStringLiteral("Exit"));
+    window.addMenu(QStringLiteral("A&nálisis"));
+    window.addCommand(QStringLiteral("&Dónde se usa..."), QStringLiteral("Id_dondeusa"), QStringLiteral("Ctrl+U"));
+    window.addCommand(QStringLiteral("&Comparar dos fechas..."), QStringLiteral("Id_comparar"),
+                      QStringLiteral("Ctrl+K"));
     window.addMenu(QStringLiteral("&Ver"));
     window.addCommand(QStringLiteral("&Actualizar"), QStringLiteral("Refresh"));
     window.addCommand(QStringLiteral("&Identificación del panel"), QStringLiteral("Panel Id On/Off"));

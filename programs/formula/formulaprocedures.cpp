@@ -7,6 +7,10 @@
 #include "programs/formula/formulaprintdialog.h"
 #include "programs/formula/formulatotalsdialog.h"
 #include "programs/formula/formulaexplosion.h"
+#include "programs/formula/formulawhereuseddialog.h"
+#include "programs/formula/productdateprompt.h"
+#include "services/services.h"
+#include "services/session.h"
 #include "components/dialogs.h"
 #include "components/treerowtable.h"
 #include "db/connection.h"
@@ -124,3 +128,38 @@ void FormulaProcedures::wnewts(double &Prod, QDate &Fecha, QString &Opcion)
         dialog.exec();
     });
 }
+
+std::pair<QString, QString> FormulaProcedures::signature() const
+{
+    Session *session = m_services ? m_services->session : nullptr;
+    if (!session)
+        return {};
+    QString company(40, QLatin1Char(' '));
+    session->pgetnemp(company);
+    int user = 0;
+    int branch = 0;
+    QString name, workstation, branchName, title;
+    session->puspusu(user, name, workstation, branch, branchName, title);
+    return {company.trimmed(), name.trimmed()};
+}
+
+void FormulaProcedures::whereUsed(double &Prod, QDate &Fecha)
+{
+    double product = Prod;
+    QDate date = Fecha;
+    if (product == 0) {
+        ProductDatePrompt prompt(m_db, parentWindow());
+        prompt.setWindowTitle(QStringLiteral("Dónde se usa"));
+        if (prompt.exec() != QDialog::Accepted)
+            return;
+        product = prompt.product();
+        date = prompt.date();
+    }
+    contained(QStringLiteral("No se pudo buscar dónde se usa el producto %1.").arg(code(product)), [&] {
+        const auto [company, user] = signature();
+        FormulaWhereUsedDialog dialog(m_db, m_dialogs, product, date, company, user, parentWindow());
+        dialog.exec();
+    });
+}
+
+void FormulaProcedures::compareDates(double &, QDate &) {}

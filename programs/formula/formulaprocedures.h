@@ -8,6 +8,7 @@
 
 class Dialogs;
 class FormulaDbSource;
+struct Services;
 class QWidget;
 namespace db {
 class Connection;
@@ -31,6 +32,11 @@ public:
     void wproceso(double &Prod, QDate &Fecha) override;
     void wnewts(double &Prod, QDate &Fecha, QString &Opcion) override;
     void setExplorerDate(const std::optional<QDate> &date) override { m_explorerDate = date; }
+    void whereUsed(double &Prod, QDate &Fecha) override;
+    void compareDates(double &Prod, QDate &Fecha) override;
+
+    // Where exports find the company and the user (nothing: left blank).
+    void setServices(Services *services) { m_services = services; }
 
     // Reads of the last parbolproceso: formula lookups and formulas read.
     int lastFormulaLookups() const { return m_lookups; }
@@ -43,6 +49,8 @@ private:
     QWidget *parentWindow() const;
     // The date sub-formulas are taken at: the explorer's, or the formula's own start without one.
     QDate explorerDate(const QDate &start) const;
+    // Company and user for the header of an export.
+    std::pair<QString, QString> signature() const;
     // Runs `work`; a failure is reported as `what` and the failure's message, and answers false.
     bool contained(const QString &what, const std::function<void()> &work);
 
@@ -51,6 +59,7 @@ private:
     std::unique_ptr<FormulaDbSource> m_source;
     QWidget *m_parent = nullptr;
     std::optional<QDate> m_explorerDate;
+    Services *m_services = nullptr;
     int m_lookups = 0;
     int m_componentReads = 0;
 };

@@ -5,6 +5,7 @@
 #include "programs/formula/formulaarea.h"
 #include "programs/formula/formulaprintdialog.h"
 #include "programs/formula/formulatotalsdialog.h"
+#include "programs/formula/formulawhereuseddialog.h"
 #include "app/iconloader.h"
 #include "components/imagelist.h"
 #include "components/treecontrol.h"
@@ -210,6 +211,36 @@ TEST(FormulaExplorer, PrintAndTotalsExplodeAtTheExplorersDate)
     EXPECT_EQ(totalsTitle, "Totales de la fórmula al 01/10/24");
     EXPECT_TRUE(totals.contains("Manteca")) << totals.join(",").toStdString();
     EXPECT_TRUE(printed.contains("Manteca")) << printed.join(",").toStdString();
+    EXPECT_TRUE(e.dialogs.errors().isEmpty());
+}
+
+TEST(FormulaExplorer, WhereUsedStartsFromTheSelectedNodeAtTheTreesDate)
+{
+    Explorer e;
+    WExpProcPanel &p = e.open(1001, QDate(2024, 10, 1));
+    const int butter = e.child(e.child(1, "Bizcochuelo de chocolate"), "Manteca");
+    ASSERT_NE(butter, 0);
+    e.click(butter);
+    ASSERT_TRUE(waitUntil([&] { return p.commandAction("Id_dondeusa") != nullptr; }));
+
+    QStringList paths;
+    QString title;
+    QObject scope;
+    whenReady(
+        &scope, [] { return activeModal<FormulaWhereUsedDialog>() != nullptr; },
+        [&] {
+            auto *dialog = activeModal<FormulaWhereUsedDialog>();
+            title = dialog->windowTitle();
+            const auto &rows = dialog->rows();
+            for (size_t i = 1; i < rows.size(); ++i)
+                paths << rows[size_t(rows[i].parentRow - 1)].text + " < " + rows[i].text;
+            dialog->reject();
+        });
+    p.commandAction("Id_dondeusa")->trigger();
+    EXPECT_EQ(title, "Dónde se usa 3006 - Manteca al 01/10/24");
+    EXPECT_TRUE(paths.contains("Manteca < Bizcochuelo de chocolate")) << paths.join(",").toStdString();
+    EXPECT_TRUE(paths.contains("Bizcochuelo de chocolate < Torta de chocolate rellena"))
+        << paths.join(",").toStdString();
     EXPECT_TRUE(e.dialogs.errors().isEmpty());
 }
 

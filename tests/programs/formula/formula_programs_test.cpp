@@ -17,6 +17,7 @@
 #include "programs/formula/formulaprocedures.h"
 #include "programs/formula/formulatotalsdialog.h"
 #include "programs/formula/productdateprompt.h"
+#include "programs/formula/formulawhereused.h"
 #include "report/tableexport.h"
 #include "services/formulaformats.h"
 #include "tests/support/db/testdatabase.h"
@@ -528,6 +529,114 @@ TEST(OneExplosion, PrintStructureIsTheTreeAtTheExplorersDate)
     }
 }
 
+// A raw material three levels down, a loop above it, a formula that stopped using it and one whose
+// newer version (process data only) has no materials.
+const char WhereUsedSql[] = R"(
+INSERT INTO [PRODUC] VALUES (9501, 'Esencia', 3, 1);
+INSERT INTO [PRODUC] VALUES (9510, 'Base', 2, 1);
+INSERT INTO [PRODUC] VALUES (9520, 'Relleno', 2, 1);
+INSERT INTO [PRODUC] VALUES (9530, 'Glaseado', 2, 1);
+INSERT INTO [PRODUC] VALUES (9540, 'Torta', 1, 1);
+INSERT INTO [PRODUC] VALUES (9550, 'Galleta', 1, 1);
+INSERT INTO [PRODUC] VALUES (9560, 'Budín', 1, 1);
+INSERT INTO [PRMP] VALUES (9510, 'X', '2023-01-01 00:00:00.000', 9501, 1, 0.5, 'LT', 0);
+INSERT INTO [PRMP] VALUES (9520, 'X', '2023-01-01 00:00:00.000', 9510, 1, 2, 'KG', 0);
+INSERT INTO [PRMP] VALUES (9520, 'X', '2023-01-01 00:00:00.000', 9540, 1, 1, 'UNI', 0);
+INSERT INTO [PRMP] VALUES (9530, 'X', '2023-01-01 00:00:00.000', 9510, 1, 1, 'KG', 10);
+INSERT INTO [PRMP] VALUES (9540, 'X', '2023-01-01 00:00:00.000', 9520, 1, 3, 'KG', 0);
+INSERT INTO [PRMP] VALUES (9550, 'X', '2023-01-01 00:00:00.000', 9501, 1, 0.1, 'LT', 0);
+INSERT INTO [PRMP] VALUES (9550, 'X', '2024-06-01 00:00:00.000', 9520, 1, 0.2, 'KG', 0);
+INSERT INTO [PRMP] VALUES (9560, 'X', '2023-01-01 00:00:00.000', 9510, 1, 4, 'KG', 0);
+INSERT INTO [PRPROM] VALUES (9560, 'X', '2024-05-01 00:00:00.000', 10, 0, 1, 0, '');
+)";
+
+TEST(WhereUsed, FindsEveryFormulaInForceUpToTheTopAndStopsAtALoop)
+{
+    struct Expected
+    {
+        QString path; // names from the product asked about, " < " to the one that uses it
+        double quantity;
+        double accumulated;
+        bool repeated;
+    };
+    const struct
+    {
+        QDate date;
+        std::vector<Expected> rows;
+        int lookups;
+    } cases[] = {
+        {QDate(2024, 9, 1),
+         {{"Base", 0.5, 0.5, false},
+          {"Base < Relleno", 2, 1, false},
+          {"Base < Glaseado", 1, 0.55, false},
+          {"Base < Relleno < Torta", 3, 3, false},
+          {"Base < Relleno < Galleta", 0.2, 0.2, false},
+          {"Base < Relleno < Torta < Relleno (se repite: no se expande)", 1, 3, true}},
+         4},
+        // before the newer versions: the biscuit used it straight and the pudding through the base
+        {QDate(2024, 3, 1),
+         {{"Base", 0.5, 0.5, false},
+          {"Galleta", 0.1, 0.1, false},
+          {"Base < Relleno", 2, 1, false},
+          {"Base < Glaseado", 1, 0.55, false},
+          {"Base < Budín", 4, 2, false},
+          {"Base < Relleno < Torta", 3, 3, false},
+          {"Base < Relleno < Torta < Relleno (se repite: no se expande)", 1, 3, true}},
+         4},
+    };
+    for (const auto &c : cases) {
+        Demo demo;
+        demo.fx.exec(QString::fromUtf8(WhereUsedSql));
+        FormulaWhereUsed whereUsed(demo.fx.connection());
+        const std::vector<WhereUsedRow> rows = whereUsed.find(9501, c.date);
+        ASSERT_EQ(rows.size(), c.rows.size() + 1) << c.date.toString().toStdString();
+        EXPECT_EQ(rows[0].product, 9501);
+        std::vector<Expected> got;
+        for (size_t i = 1; i < rows.size(); ++i) {
+            QStringList path;
+            for (int r = int(i) + 1; r > 1; r = rows[size_t(r - 1)].parentRow)
+                path.prepend(rows[size_t(r - 1)].text);
+            got.push_back({path.join(" < "), rows[i].quantity, rows[i].accumulated, rows[i].repeated});
+        }
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(got[i].path, c.rows[i].path) << i;
+            EXPECT_NEAR(got[i].quantity, c.rows[i].quantity, 1e-12) << i;
+            EXPECT_NEAR(got[i].accumulated, c.rows[i].accumulated, 1e-12) << i;
+            EXPECT_EQ(got[i].repeated, c.rows[i].repeated) << i;
+        }
+        EXPECT_EQ(whereUsed.lookups(), c.lookups); // one statement per level
+        EXPECT_TRUE(demo.dialogs.errors().isEmpty());
+    }
+}
+
+TEST(WhereUsed, ALevelWiderThanOneStatementIsReadWhole)
+{
+    Demo demo;
+    QString sql = "INSERT INTO [PRODUC] VALUES (9600, 'Sal', 3, 1);";
+    const int users = FormulaWhereUsed::Chunk + 8;
+    for (int i = 0; i < users; ++i)
+        sql += QString("INSERT INTO [PRMP] VALUES (%1, 'X', '2023-01-01 00:00:00.000', 9600, 1, 1, 'KG', 0);"
+                       "INSERT INTO [PRMP] VALUES (%2, 'X', '2023-01-01 00:00:00.000', %1, 1, 1, 'KG', 0);")
+                   .arg(9700 + i)
+                   .arg(9800 + i);
+    demo.fx.exec(sql);
+    FormulaWhereUsed whereUsed(demo.fx.connection());
+    const auto rows = whereUsed.find(9600, QDate());
+    ASSERT_EQ(rows.size(), size_t(1 + 2 * users));
+    QSet<double> tops;
+    for (const WhereUsedRow &r : rows)
+        if (r.level == 2) {
+            EXPECT_EQ(rows[size_t(r.parentRow - 1)].product + 100, r.product);
+            EXPECT_TRUE(r.finished);
+            tops.insert(r.product);
+        }
+    EXPECT_EQ(tops.size(), users);
+    // the level of 40 products takes two statements, the top level two more
+    EXPECT_EQ(whereUsed.lookups(), 5);
+    for (const WhereUsedRow &r : rows)
+        EXPECT_EQ(r.text.startsWith("Producto "), r.level > 0) << r.text.toStdString(); // no PRODUC rows
+}
+
 class RecordingBar : public MenuBarBuilder
 {
 public:
@@ -549,7 +658,8 @@ TEST(FormulaMenuBar, OffersEveryCommandOfTheExplorer)
     RecordingBar bar;
     formulaMenuBar(1, bar);
     for (const char *command :
-         {"Panel Id On/Off", "Id_agregar", "Id_modificar", "Id_copiar", "Id_imprimir", "Id_horas", "Id_ts", "Exit"})
+         {"Panel Id On/Off", "Id_agregar", "Id_modificar", "Id_copiar", "Id_imprimir", "Id_horas", "Id_ts", "Exit",
+          "Id_dondeusa", "Id_comparar"})
         EXPECT_TRUE(bar.commands.contains(QString::fromLatin1(command))) << command;
 }
 
