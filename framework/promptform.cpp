@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace promptform {
 
@@ -26,6 +27,14 @@ QLabel *messageLabel(QWidget *parent)
     label->setObjectName(QStringLiteral("mensaje"));
     label->setStyleSheet(QStringLiteral("color: #b00000"));
     return label;
+}
+
+void fitTitle(QDialog *dialog)
+{
+    // the frame's buttons and margins take about this much beside the title
+    const int frame = 160;
+    const int wanted = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + frame;
+    dialog->setMinimumWidth(std::max(dialog->minimumWidth(), wanted));
 }
 
 double wholeNumber(const QString &text, int digits, bool *ok)

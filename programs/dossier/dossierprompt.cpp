@@ -41,6 +41,7 @@ DossierPrompt::DossierPrompt(QWidget *parent) : QDialog(parent)
     layout->addWidget(okCancel(this));
     connect(m_kind, &QComboBox::currentIndexChanged, this, &DossierPrompt::kindChanged);
     kindChanged();
+    promptform::fitTitle(this);
 }
 
 void DossierPrompt::kindChanged()

@@ -120,4 +120,12 @@ TEST(DossierPrompt, RefusalAfterAnAcceptedEntryLeavesNothingBehind)
     prompt.close();
 }
 
+TEST(DossierPrompt, IsWideEnoughForItsTitle)
+{
+    DossierPrompt prompt;
+    prompt.show();
+    // the title beside the frame's buttons, not cut to "Explorar carp..."
+    EXPECT_GE(prompt.width(), prompt.fontMetrics().horizontalAdvance(prompt.windowTitle()) + 120);
+}
+
 } // namespace

@@ -1,8 +1,12 @@
 #include "demo/demodatabase.h"
 #include "programs/formula/productdateprompt.h"
+#include "framework/datefield.h"
 #include "framework/sessionsettings.h"
 #include "tests/support/db/testdatabase.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,7 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ProductCase{"ProductZero", "0", "15/03/24", 0, {}, "El producto debe ser un número"},
                       ProductCase{"ProductNegative", "-5", "15/03/24", 0, {}, "El producto debe ser un número"},
                       ProductCase{"ProductWithDecimals", "10.5", "15/03/24", 0, {}, "El producto debe ser un número"},
-                      ProductCase{"ProductNotNumber", "torta", "15/03/24", 0, {}, "El producto debe ser un número"},
+                      // a name: the one product that has it, or a part of it that only one product has
+                      ProductCase{"ProductByName", "CREMA DE LECHE", "15/03/24", 3008, QDate(2024, 3, 15), ""},
+                      ProductCase{"ProductByPartOfItsName", " selva ", "15/03/24", 1005, QDate(2024, 3, 15), ""},
+                      ProductCase{"NameOfSeveralProducts", "torta", "15/03/24", 0, {}, "Hay 2 productos cuyo nombre contiene «torta»"},
+                      ProductCase{"NameOfNoProduct", "empanada", "15/03/24", 0, {}, "No hay ningún producto con el código o el nombre «empanada»."},
                       ProductCase{"UnknownProduct", "9999", "15/03/24", 0, {}, "No existe el producto 9999."},
                       ProductCase{"NoSuchDay", "1001", "31/02/24", 0, {}, "Fecha inválida"},
                       ProductCase{"DateNotADate", "1001", "hoy", 0, {}, "Fecha inválida"},
@@ -148,4 +156,80 @@ TEST(ProductDatePrompt, CorrectedEntryIsAcceptedAfterARefusal)
     EXPECT_TRUE(shownMessage(prompt).isEmpty());
 }
 
+TEST(ProductDatePrompt, TheListOfProductsFindsThemByCodeOrName)
+{
+    TestDatabase fx(demoWithFormulas());
+    ProductDatePrompt prompt(fx.connection());
+    prompt.show();
+    // the list completes the field that has the focus, as the user's does
+    prompt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt));
+    prompt.productField()->setFocus();
+    QCompleter *completer = prompt.productCompleter();
+    const auto listed = [completer] {
+        QStringList shown;
+        for (int row = 0; completer->setCurrentRow(row); ++row)
+            shown << completer->currentCompletion();
+        return shown;
+    };
+    struct Case
+    {
+        const char *typed;
+        QStringList codes; // what the list offers, products in the order of their names
+    };
+    const Case cases[] = {
+        {"selva", {"1005"}},
+        {"DE CHOCOLATE", {"2001", "3001", "1001"}},
+        {"100", {"1002", "1004", "1006", "1003", "1001", "1005"}},
+        {"1001", {}}, // a code in full needs no list
+        {"empanada", {}},
+    };
+    for (const Case &c : cases) {
+        type(prompt.productField(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(listed(), c.codes) << c.typed;
+        EXPECT_EQ(completer->popup()->isVisible(), !c.codes.isEmpty()) << c.typed;
+    }
+
+    // choosing from the list puts the code in the field, and the name shows under it
+    type(prompt.productField(), QStringLiteral("selva"));
+    ASSERT_TRUE(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    EXPECT_EQ(prompt.productField()->text(), QStringLiteral("1005"));
+    EXPECT_EQ(prompt.productName(), QStringLiteral("Torta Selva Negra"));
+    clickAccept(prompt);
+    EXPECT_EQ(prompt.result(), QDialog::Accepted) << prompt.problem().toStdString();
+    EXPECT_EQ(prompt.product(), 1005);
+}
+
+TEST(ProductDatePrompt, TheCalendarPicksTheDateAndTypingStillWorks)
+{
+    TestDatabase fx(demoWithFormulas());
+    ProductDatePrompt prompt(fx.connection());
+    prompt.show();
+    type(prompt.productField(), QStringLiteral("1001"));
+    type(prompt.dateField(), QStringLiteral("15/03/39"));
+    QTest::mouseClick(prompt.dateEditor()->calendarButton(), Qt::LeftButton);
+    QCalendarWidget *calendar = prompt.dateEditor()->calendar();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2039, 3, 15)) << "it opens at the date typed";
+    QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Right);
+    QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
+    EXPECT_EQ(prompt.dateField()->text(), QStringLiteral("16/03/39"));
+    EXPECT_EQ(prompt.dateEditor()->calendar(), nullptr) << "the calendar closes once a day is chosen";
+    clickAccept(prompt);
+    EXPECT_EQ(prompt.result(), QDialog::Accepted) << prompt.problem().toStdString();
+    EXPECT_EQ(prompt.date(), QDate(2039, 3, 16));
+}
+
+TEST(Prompts, AreWideEnoughForTheirTitles)
+{
+    TestDatabase fx(demoWithFormulas());
+    ProductDatePrompt prompt(fx.connection());
+    prompt.show();
+    // the title beside the frame's buttons
+    EXPECT_GE(prompt.width(), prompt.fontMetrics().horizontalAdvance(prompt.windowTitle()) + 120);
+}
+
 } // namespace
+
