@@ -7,6 +7,7 @@
 #include "programs/formula/formulaprintdialog.h"
 #include "programs/formula/formulatotalsdialog.h"
 #include "programs/formula/formulaexplosion.h"
+#include "programs/formula/formulacomparisondialog.h"
 #include "programs/formula/formulawhereuseddialog.h"
 #include "programs/formula/productdateprompt.h"
 #include "services/services.h"
@@ -162,4 +163,12 @@ void FormulaProcedures::whereUsed(double &Prod, QDate &Fecha)
     });
 }
 
-void FormulaProcedures::compareDates(double &, QDate &) {}
+void FormulaProcedures::compareDates(double &Prod, QDate &Fecha)
+{
+    contained(QStringLiteral("No se pudo comparar la fórmula del producto %1.").arg(code(Prod)), [&] {
+        const auto [company, user] = signature();
+        FormulaComparisonDialog dialog(m_db, m_dialogs, *m_source, Prod, Fecha, QDate::currentDate(), company, user,
+                                       parentWindow());
+        dialog.exec();
+    });
+}

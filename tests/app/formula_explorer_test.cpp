@@ -5,6 +5,7 @@
 #include "programs/formula/formulaarea.h"
 #include "programs/formula/formulaprintdialog.h"
 #include "programs/formula/formulatotalsdialog.h"
+#include "programs/formula/formulacomparisondialog.h"
 #include "programs/formula/formulawhereuseddialog.h"
 #include "app/iconloader.h"
 #include "components/imagelist.h"
@@ -23,6 +24,7 @@
 #include "tests/support/screen/whenready.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QApplication>
 #include <QFile>
 #include <QTest>
@@ -241,6 +243,34 @@ TEST(FormulaExplorer, WhereUsedStartsFromTheSelectedNodeAtTheTreesDate)
     EXPECT_TRUE(paths.contains("Manteca < Bizcochuelo de chocolate")) << paths.join(",").toStdString();
     EXPECT_TRUE(paths.contains("Bizcochuelo de chocolate < Torta de chocolate rellena"))
         << paths.join(",").toStdString();
+    EXPECT_TRUE(e.dialogs.errors().isEmpty());
+}
+
+TEST(FormulaExplorer, ComparisonStartsFromTheTreesDate)
+{
+    Explorer e;
+    WExpProcPanel &p = e.open(1001, QDate(2024, 10, 1));
+    e.click(e.child(1, "Bizcochuelo de chocolate"));
+    ASSERT_TRUE(waitUntil([&] { return p.commandAction("Id_comparar") != nullptr; }));
+    QDate first;
+    QStringList changes;
+    QObject scope;
+    whenReady(
+        &scope, [] { return activeModal<FormulaComparisonDialog>() != nullptr; },
+        [&] {
+            auto *dialog = activeModal<FormulaComparisonDialog>();
+            first = dialog->firstDate()->date();
+            dialog->secondDate()->setDate(QDate(2024, 1, 1));
+            dialog->compare();
+            for (const ComparisonRow &r : dialog->shown())
+                changes << ComparisonRow::changeText(r.change) + " " + r.item;
+            dialog->reject();
+        });
+    p.commandAction("Id_comparar")->trigger();
+    EXPECT_EQ(first, QDate(2024, 10, 1));
+    // the sponge cake of 01/09/24 against that of 01/03/22
+    changes.sort();
+    EXPECT_EQ(changes, (QStringList{"Cambiado Cacao amargo", "Quitado Enfriado", "Quitado Manteca"}));
     EXPECT_TRUE(e.dialogs.errors().isEmpty());
 }
 

@@ -18,6 +18,10 @@
 #include "programs/formula/formulatotalsdialog.h"
 #include "programs/formula/productdateprompt.h"
 #include "programs/formula/formulawhereused.h"
+#include "programs/formula/formulacomparisondialog.h"
+#include "tests/report/csvreader.h"
+#include <QCheckBox>
+#include <QDateEdit>
 #include "report/tableexport.h"
 #include "services/formulaformats.h"
 #include "tests/support/db/testdatabase.h"
@@ -635,6 +639,96 @@ TEST(WhereUsed, ALevelWiderThanOneStatementIsReadWhole)
     EXPECT_EQ(whereUsed.lookups(), 5);
     for (const WhereUsedRow &r : rows)
         EXPECT_EQ(r.text.startsWith("Producto "), r.level > 0) << r.text.toStdString(); // no PRODUC rows
+}
+
+// One formula changed between two dates in every way a line can change, and a sub-formula that
+// gained a line without its product's line changing.
+const char ComparisonSql[] = R"(
+INSERT INTO [PRODUC] VALUES (9900, 'Tarta', 1, 1);
+INSERT INTO [PRODUC] VALUES (9910, 'Masa base', 2, 1);
+INSERT INTO [PRODUC] VALUES (9001, 'Harina fina', 3, 1);
+INSERT INTO [PRODUC] VALUES (9002, 'Sal', 3, 1);
+INSERT INTO [PRODUC] VALUES (9003, 'Levadura', 3, 1);
+INSERT INTO [PRODUC] VALUES (9004, 'Molde', 3, 4);
+INSERT INTO [PRODUC] VALUES (9005, 'Vainilla', 3, 3);
+INSERT INTO [PRMP] VALUES (9900, 'X', '2023-01-01 00:00:00.000', 9910, 1, 1, 'UNI', 0);
+INSERT INTO [PRMP] VALUES (9900, 'X', '2023-01-01 00:00:00.000', 9001, 1, 0.5, 'KG', 0);
+INSERT INTO [PRMP] VALUES (9900, 'X', '2023-01-01 00:00:00.000', 9002, 1, 1, 'KG', 0);
+INSERT INTO [ZHORAS] VALUES (9900, 'X', '2023-01-01 00:00:00.000', 1, 1, 0.5, 0);
+INSERT INTO [PRMP] VALUES (9900, 'X', '2024-01-01 00:00:00.000', 9910, 1, 1, 'UNI', 0);
+INSERT INTO [PRMP] VALUES (9900, 'X', '2024-01-01 00:00:00.000', 9001, 1, 0.6, 'KG', 0);
+INSERT INTO [PRMP] VALUES (9900, 'X', '2024-01-01 00:00:00.000', 9003, 1, 0.2, 'KG', 0);
+INSERT INTO [ZHORAS] VALUES (9900, 'X', '2024-01-01 00:00:00.000', 1, 1, 0.5, 10);
+INSERT INTO [ZHORAS] VALUES (9900, 'X', '2024-01-01 00:00:00.000', 2, 1, 0.25, 0);
+INSERT INTO [PRMP] VALUES (9910, 'X', '2022-01-01 00:00:00.000', 9004, 1, 1, 'UNI', 0);
+INSERT INTO [PRMP] VALUES (9910, 'X', '2023-06-01 00:00:00.000', 9004, 1, 1, 'UNI', 0);
+INSERT INTO [PRMP] VALUES (9910, 'X', '2023-06-01 00:00:00.000', 9005, 1, 0.001, 'LT', 0);
+)";
+
+TEST(FormulaComparisonTest, ListsExactlyTheChangedLines)
+{
+    Demo demo;
+    demo.fx.exec(QString::fromUtf8(ComparisonSql));
+    FormulaDbSource source(demo.fx.connection());
+    FormulaComparisonDialog dialog(demo.fx.connection(), demo.dialogs, source, 9900, QDate(2023, 3, 1),
+                                   QDate(2024, 3, 1), "Empresa", "ANA");
+    // change, path, line, first quantity, second quantity, first percent, second percent
+    const QList<QStringList> expected = {
+        {"Cambiado", "Tarta", "Harina fina", "0.50 KG", "0.60 KG", "0.00%", "0.00%"},
+        {"Quitado", "Tarta", "Sal", "1.00 KG", "", "0.00%", ""},
+        {"Agregado", "Tarta", "Levadura", "", "0.20 KG", "", "0.00%"},
+        {"Cambiado", "Tarta", "Horas: Amasado", "0.50 h", "0.50 h", "0.00%", "10.00%"},
+        {"Agregado", "Tarta", "Horas: Horneado", "", "0.25 h", "", "0.00%"},
+        {"Agregado", "Tarta > Masa base", "Vainilla", "", "0.001 LT", "", "0.00%"},
+    };
+    const auto tableRows = [&dialog] {
+        QList<QStringList> rows;
+        QTableWidget *t = dialog.table();
+        for (int r = 0; r < t->rowCount(); ++r)
+            rows << QStringList{t->item(r, 0)->text(), t->item(r, 1)->text(), t->item(r, 2)->text(),
+                                t->item(r, 4)->text(), t->item(r, 7)->text(), t->item(r, 5)->text(),
+                                t->item(r, 8)->text()};
+        return rows;
+    };
+    auto sorted = [](QList<QStringList> rows) {
+        std::sort(rows.begin(), rows.end(), [](const QStringList &a, const QStringList &b) {
+            return a.join('|') < b.join('|');
+        });
+        return rows;
+    };
+    EXPECT_EQ(sorted(tableRows()), sorted(expected));
+
+    // the lines that stayed are there on request, and only then
+    dialog.showSame()->setChecked(true);
+    QStringList same;
+    for (const QStringList &row : tableRows())
+        if (row[0] == "Igual")
+            same << row[1] + " > " + row[2];
+    same.sort();
+    EXPECT_EQ(same, (QStringList{"Tarta > Masa base", "Tarta > Masa base > Molde"}));
+
+    // the same dates the other way round swap added and removed
+    dialog.showSame()->setChecked(false);
+    dialog.firstDate()->setDate(QDate(2024, 3, 1));
+    dialog.secondDate()->setDate(QDate(2023, 3, 1));
+    dialog.compare();
+    QStringList swapped;
+    for (const QStringList &row : tableRows())
+        swapped << row[0] + " " + row[2];
+    swapped.sort();
+    EXPECT_EQ(swapped, (QStringList{"Agregado Sal", "Cambiado Harina fina", "Cambiado Horas: Amasado",
+                                    "Quitado Horas: Horneado", "Quitado Levadura", "Quitado Vainilla"}));
+
+    // the export holds what the table shows, parsed back from its CSV
+    const std::vector<QStringList> csv = readCsv(dialog.exported().csv());
+    ASSERT_EQ(csv.size(), size_t(5 + dialog.table()->rowCount()));
+    EXPECT_EQ(csv[0].value(0), dialog.windowTitle());
+    EXPECT_EQ(csv[1], (QStringList{"Empresa", "Empresa"}));
+    EXPECT_EQ(csv[3], (QStringList{"Impreso por", "ANA"}));
+    for (int r = 0; r < dialog.table()->rowCount(); ++r)
+        for (int c = 0; c < dialog.table()->columnCount(); ++c)
+            EXPECT_EQ(csv[size_t(5 + r)].value(c), dialog.table()->item(r, c)->text()) << r << "," << c;
+    EXPECT_TRUE(demo.dialogs.errors().isEmpty());
 }
 
 class RecordingBar : public MenuBarBuilder
