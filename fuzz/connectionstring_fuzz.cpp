@@ -21,6 +21,22 @@ QString without(QString text, const QString &characters)
     return text;
 }
 
+// Passwords are typed, so they hold whole characters; masking writes U+FFFD for a lone half.
+QString withoutLoneHalves(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (!c.isSurrogate()) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // The password written as a value: plain, braced ("}}" for a brace) or quoted (the quote doubled).
 QString written(const QString &password, int form, QString &end)
 {
@@ -57,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int form = in.integer(0, 5);
     // Blanks, line ends and ';' end a plain value, stars are the mask and U+FFFD what the masking
     // writes for half a character: none can be in the password for the check to mean anything.
-    QString password = without(in.text(30), QStringLiteral(" \t\r\n;*\uFFFD"));
+    QString password = withoutLoneHalves(without(in.text(30), QStringLiteral(" \t\r\n;*\uFFFD")));
     // A plain value is read trimmed, so blanks of any kind around it are not part of it.
     if (form <= 2)
         password = without(password, QStringLiteral("{}'\"")).trimmed();

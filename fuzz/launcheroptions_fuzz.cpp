@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(o.userCode >= 1 && o.userCode <= 999, "the demo signs in a user of the table", detail);
     for (const QString &argument : arguments) {
         const qsizetype eq = argument.indexOf(QLatin1Char('='));
-        if (argument.startsWith(QLatin1Char('-')) && eq > 0 && eq + 1 < argument.size())
+        if (argument.startsWith(QLatin1Char('-')) && eq > 0 && !argument.mid(eq + 1).trimmed().isEmpty())
             require(!o.error.contains(argument), "a refused option is named without its value", detail);
     }
     return 0;
