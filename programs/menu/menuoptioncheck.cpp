@@ -99,7 +99,7 @@ QString MenuOptionCheck::rowProblem(const MenuOptionRow &row) const
 
     const QString prefix = QStringLiteral("Opción %1: ").arg(row.menuOpt);
     const QString prg = row.menuOptPrg.trimmed();
-    if (prg.size() > 10)
+    if (fixedwidth::length(prg) > 10)
         return prefix + tooLong(QStringLiteral("El programa"), 10);
     static const QRegularExpression moduleName(QStringLiteral("^[A-Za-z0-9_]*$"));
     if (!moduleName.match(prg).hasMatch())
@@ -121,18 +121,18 @@ QString MenuOptionCheck::rowProblem(const MenuOptionRow &row) const
     const QString nom = row.menuOptNom.trimmed();
     if (nom.isEmpty())
         return prefix + QStringLiteral("El nombre no puede quedar en blanco.");
-    if (nom.size() > 30)
+    if (fixedwidth::length(nom) > 30)
         return prefix + tooLong(QStringLiteral("El nombre"), 30);
     if (hasControlCharacter(row.menuOptNom))
         return prefix + QStringLiteral("El nombre tiene caracteres no válidos.");
 
-    if (row.menuOptHlp.trimmed().size() > 70)
+    if (fixedwidth::length(row.menuOptHlp.trimmed()) > 70)
         return prefix + tooLong(QStringLiteral("La ayuda"), 70);
     if (hasControlCharacter(row.menuOptHlp))
         return prefix + QStringLiteral("La ayuda tiene caracteres no válidos.");
 
     const QString ico = row.menuOptIco.trimmed();
-    if (ico.size() > 8)
+    if (fixedwidth::length(ico) > 8)
         return prefix + tooLong(QStringLiteral("El icono"), 8);
     static const QRegularExpression iconKey(QStringLiteral("^[A-Za-z0-9_]*$"));
     if (!iconKey.match(ico).hasMatch())
