@@ -73,6 +73,8 @@ void TreeControl::mousePressEvent(QMouseEvent *event)
     m_pressedNode = nodeAt(pos);
     m_pressedOnLabel = onLabel(pos);
     m_pressedCheck = checkState(m_pressedNode);
+    m_pressing = true;
+    m_currentBeforePress = currentIndex();
     emit mousePressed(m_pressedNode, buttonNumber(event->button()));
     QPointer<TreeControl> alive(this);
     QTreeView::mousePressEvent(event);
@@ -94,9 +96,20 @@ void TreeControl::mouseReleaseEvent(QMouseEvent *event)
     const bool button = event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
     // A release that toggled the check box was a click on the box, not on the node.
     const bool checkClick = node == m_pressedNode && checkState(node) != m_pressedCheck;
-    if (button && node && node == m_pressedNode && m_pressedOnLabel && onLabel(pos) && !checkClick)
-        emit nodeClicked(node);
+    const bool clicked = button && node && node == m_pressedNode && m_pressedOnLabel && onLabel(pos) && !checkClick;
+    const bool pressed = m_pressing;
+    m_pressing = false;
     m_pressedNode = 0;
+    if (clicked) {
+        emit nodeClicked(node);
+    } else if (pressed && currentIndex() != m_currentBeforePress) {
+        // a press that was no click (released on another node or off the label) leaves the
+        // selection where the owner last knew it
+        if (m_currentBeforePress.isValid())
+            setCurrentIndex(m_currentBeforePress);
+        else
+            selectionModel()->clear();
+    }
 }
 
 void TreeControl::mouseDoubleClickEvent(QMouseEvent *event)

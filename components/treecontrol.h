@@ -62,4 +62,6 @@ private:
     int m_pressedNode = 0;
     bool m_pressedOnLabel = false;
     QVariant m_pressedCheck;
+    bool m_pressing = false;
+    QPersistentModelIndex m_currentBeforePress;
 };

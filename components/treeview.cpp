@@ -188,6 +188,9 @@ void treeview::expand(int n)
 {
     if (!valid("expand", n))
         return;
+    // a leaf has nothing to open: no open, and no expanded mark waiting for children added later
+    if (m_model->childCount(n) == 0)
+        return;
     m_model->flush();
     tree->expand(m_model->indexOf(n));
 }
@@ -395,7 +398,10 @@ void treeview::onNodeClicked(int n)
 
 void treeview::onExpanded(const QModelIndex &index)
 {
-    m_expanded = m_model->nodeOf(index);
+    const int n = m_model->nodeOf(index);
+    if (m_model->childCount(n) == 0)
+        return;
+    m_expanded = n;
     QPointer<treeview> alive(this);
     emit open();
     // Nodes the open handler added are announced while the view is still expanding: it then lays
@@ -407,8 +413,16 @@ void treeview::onExpanded(const QModelIndex &index)
 
 void treeview::onCollapsed(const QModelIndex &index)
 {
-    if (index.isValid() && tree->currentIndex() == index) {
-        m_selected = m_model->nodeOf(index);
+    if (!index.isValid())
+        return;
+    const int n = m_model->nodeOf(index);
+    // the selection never stays on a node that collapsing hid: it moves up to the collapsed node,
+    // and the owner is told as when that node itself is collapsed while selected
+    if (m_model->isAncestor(n, currentNode()))
+        tree->setCurrentIndex(index);
+    if (tree->currentIndex() == index) {
+        m_model->setDropHighlight(n);
+        m_selected = n;
         emit nodeclick();
     }
 }

@@ -164,6 +164,53 @@ TEST_F(TreeEvents, CollapsingTheSelectedNodeRaisesNodeclickAndOtherNodesNothing)
     EXPECT_TRUE(raised.isEmpty());
 }
 
+// What the control shows as selected is what the owner was last told.
+TEST_F(TreeEvents, SelectionNeverDriftsFromWhatTheOwnerKnows)
+{
+    tv->expand(2);
+    click(4); // a1
+    raised.clear();
+    tv->collapse(2); // hides the selected node: the selection moves up to the collapsed node
+    EXPECT_EQ(raised, QStringList({"nodeclick"}));
+    EXPECT_EQ(tv->selected(), 2);
+    EXPECT_EQ(tv->tree->currentIndex(), tv->node(2));
+    EXPECT_EQ(tv->drophighlight(), 2);
+    key(Qt::Key_Down);
+    EXPECT_EQ(raised, QStringList({"nodeclick", "nodeclick"}));
+    EXPECT_EQ(tv->selected(), 3);
+
+    raised.clear();
+    tv->collapse(1); // an ancestor further up
+    EXPECT_EQ(raised, QStringList({"nodeclick"}));
+    EXPECT_EQ(tv->selected(), 1);
+    tv->expand(1);
+    raised.clear();
+
+    // pressed on one node, released on another: no click, and the selection stays on the root
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, centre(2));
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, centre(3));
+    EXPECT_TRUE(raised.isEmpty());
+    EXPECT_EQ(tv->selected(), 1);
+    EXPECT_EQ(tv->tree->currentIndex(), tv->node(1));
+    QTest::mousePress(viewport(), Qt::RightButton, {}, centre(3));
+    QTest::mouseRelease(viewport(), Qt::RightButton, {}, QPoint(10, viewport()->height() - 5));
+    EXPECT_TRUE(raised.isEmpty());
+    EXPECT_EQ(tv->tree->currentIndex(), tv->node(1));
+}
+
+TEST_F(TreeEvents, ExpandingALeafRaisesNothing)
+{
+    tv->expand(3); // b has no children
+    EXPECT_TRUE(raised.isEmpty());
+    EXPECT_EQ(tv->expanded(), 1); // still the last node opened
+    // once it has children it opens as any node does
+    tv->add(3, "", "b1", "work", "k-b1");
+    tv->expand(3);
+    EXPECT_EQ(raised, QStringList({"open"}));
+    EXPECT_EQ(tv->expanded(), 3);
+    EXPECT_TRUE(tv->tree->isExpanded(tv->node(3)));
+}
+
 TEST_F(TreeEvents, OpenHandlerCanReplaceAPlaceholderWithTheRealChildren)
 {
     const int lazy = tv->add(1, "", "perezosa", "folder", "L");
