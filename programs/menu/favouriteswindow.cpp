@@ -19,17 +19,15 @@ namespace {
 constexpr int MenuCodRole = Qt::UserRole;
 constexpr int MenuOptRole = Qt::UserRole + 1;
 
-enum FavouriteColumn { FavouriteMenuCod, FavouriteMenuOpt, FavouriteMenuOptNom, FavouriteMenuOptPrg };
-const QString FavouritesSql = QStringLiteral("SELECT T1.[MenuCod], T1.[MenuOpt], T2.[MenuOptNom], T2.[MenuOptPrg] "
-                                             "FROM ([RIGHTS] T1 INNER JOIN [OPCION] T2 ON T2.[MenuCod] = T1.[MenuCod] "
-                                             "AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[UsuaCod] = ? AND "
-                                             "T1.[MenuTag] > 0 ORDER BY T1.[MenuCod], T1.[MenuOpt]");
+const QString UntagSql =
+    QStringLiteral("UPDATE [RIGHTS] SET [MenuTag] = 0 WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?");
 
 } // namespace
 
 FavouritesWindow::FavouritesWindow(db::Connection &connection, Dialogs &dialogs, imagelist *icons, int userCode,
                                    QWidget *parent)
-    : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_icons(icons), m_userCode(userCode)
+    : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_icons(icons), m_userCode(userCode),
+      m_favourites(connection), m_untag(connection, UntagSql)
 {
     setWindowTitle(QStringLiteral("Favoritos"));
     resize(420, 360);
@@ -60,15 +58,12 @@ void FavouritesWindow::reload()
 {
     m_list->clear();
     try {
-        const auto rows = db::Command(m_db, FavouritesSql).rows({m_userCode});
-        for (const QVariantList &row : rows) {
-            auto *item = new QListWidgetItem(row.at(FavouriteMenuOptNom).toString().trimmed(), m_list);
-            item->setData(MenuCodRole, row.at(FavouriteMenuCod).toInt());
-            item->setData(MenuOptRole, row.at(FavouriteMenuOpt).toInt());
-            if (m_icons) {
-                const auto kind = menukeys::optionKind(row.at(FavouriteMenuOptPrg).toString());
-                item->setIcon(m_icons->getimage(menukeys::defaultIcon(kind)));
-            }
+        for (const Favourite &f : m_favourites.read(m_userCode)) {
+            auto *item = new QListWidgetItem(f.menuOptNom.trimmed(), m_list);
+            item->setData(MenuCodRole, f.menuCod);
+            item->setData(MenuOptRole, f.menuOpt);
+            if (m_icons)
+                item->setIcon(m_icons->getimage(menukeys::defaultIcon(menukeys::optionKind(f.menuOptPrg))));
         }
     } catch (const db::Error &e) {
         m_dialogs.error(QStringLiteral("No se pudieron leer los favoritos: %1").arg(e.message()));
@@ -87,10 +82,7 @@ bool FavouritesWindow::removeSelected()
         return false;
     try {
         db::Transaction work(m_db);
-        db::Command::exec(
-            m_db,
-            QStringLiteral("UPDATE [RIGHTS] SET [MenuTag] = 0 WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?"),
-            {m_userCode, item->data(MenuCodRole).toInt(), item->data(MenuOptRole).toInt()});
+        m_untag->execute({m_userCode, item->data(MenuCodRole).toInt(), item->data(MenuOptRole).toInt()});
         work.commit();
     } catch (const db::Error &e) {
         m_dialogs.error(QStringLiteral("No se pudo quitar el favorito: %1").arg(e.message()));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "programs/menu/favouritereader.h"
+#include "programs/session/preparedcommand.h"
+
 #include <QDialog>
 
 namespace db {
@@ -34,4 +37,6 @@ private:
     int m_userCode;
     QListWidget *m_list = nullptr;
     QPushButton *m_remove = nullptr;
+    FavouriteReader m_favourites;
+    PreparedCommand m_untag;
 };

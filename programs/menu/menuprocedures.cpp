@@ -15,16 +15,14 @@
 
 namespace {
 
-enum FavouriteColumn { FavouriteMenuCod, FavouriteMenuOpt, FavouriteMenuOptPrg, FavouriteMenuOptNom };
-const QString FavouritesSql = QStringLiteral("SELECT T1.[MenuCod], T1.[MenuOpt], T2.[MenuOptPrg], T2.[MenuOptNom] "
-                                             "FROM ([RIGHTS] T1 INNER JOIN [OPCION] T2 ON T2.[MenuCod] = T1.[MenuCod] "
-                                             "AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE T1.[UsuaCod] = ? AND "
-                                             "T1.[MenuTag] > 0 ORDER BY T1.[MenuCod], T1.[MenuOpt]");
+const QString SetTagSql =
+    QStringLiteral("UPDATE [RIGHTS] SET [MenuTag] = ? WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?");
 
 } // namespace
 
 MenuProcedures::MenuProcedures(db::Connection &connection, Dialogs &dialogs, imagelist *icons, int userCode)
-    : m_db(connection), m_dialogs(dialogs), m_icons(icons), m_userCode(userCode)
+    : m_db(connection), m_dialogs(dialogs), m_icons(icons), m_userCode(userCode), m_favourites(connection),
+      m_setTag(connection, SetTagSql)
 {
 }
 
@@ -33,14 +31,11 @@ void MenuProcedures::ptraefav(int &usuaCod, FavoritosArray &favArr)
     for (QString &entry : favArr)
         entry.clear();
     try {
-        const auto rows = db::Command(m_db, FavouritesSql).rows({usuaCod});
         qsizetype i = 0;
-        for (const QVariantList &row : rows) {
+        for (const Favourite &f : m_favourites.read(usuaCod)) {
             if (i >= qsizetype(favArr.size()))
                 break;
-            favArr[size_t(i++)] = menukeys::favouriteEntry(
-                row.at(FavouriteMenuCod).toInt(), row.at(FavouriteMenuOpt).toInt(),
-                row.at(FavouriteMenuOptPrg).toString(), row.at(FavouriteMenuOptNom).toString());
+            favArr[size_t(i++)] = menukeys::favouriteEntry(f.menuCod, f.menuOpt, f.menuOptPrg, f.menuOptNom);
         }
     } catch (const db::Error &e) {
         m_dialogs.error(QStringLiteral("No se pudieron leer los favoritos: %1").arg(e.message()));
@@ -51,10 +46,7 @@ void MenuProcedures::paddfavo(int &menuCod, int &menuOpt, int &usuaCod, int tag)
 {
     try {
         db::Transaction work(m_db);
-        const qint64 changed = db::Command::exec(
-            m_db,
-            QStringLiteral("UPDATE [RIGHTS] SET [MenuTag] = ? WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?"),
-            {tag > 0 ? tag : 0, usuaCod, menuCod, menuOpt});
+        const qint64 changed = m_setTag->execute({tag > 0 ? tag : 0, usuaCod, menuCod, menuOpt});
         work.commit();
         // a favourite is a mark on a right: without the right there is nothing to mark
         if (changed == 0 && tag > 0)

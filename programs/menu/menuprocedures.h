@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programs/menu/favouritereader.h"
+#include "programs/session/preparedcommand.h"
 #include "services/menuprograms.h"
 
 #include <QString>
@@ -42,4 +44,6 @@ private:
     QWidget *m_parent = nullptr;
     QString m_databaseText;
     std::function<void(QWidget *)> m_hook;
+    FavouriteReader m_favourites;
+    PreparedCommand m_setTag;
 };

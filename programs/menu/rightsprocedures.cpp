@@ -8,7 +8,14 @@
 #include "services/session.h"
 
 RightsProcedures::RightsProcedures(db::Connection &connection, Dialogs &dialogs, int signedInUser)
-    : m_db(connection), m_dialogs(dialogs), m_user(signedInUser)
+    : m_db(connection), m_dialogs(dialogs), m_user(signedInUser), m_userState(connection, users::activeStateSql()),
+      m_optionCount(connection, QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = ? AND [MenuOpt] = ?")),
+      m_rightCount(connection, QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = ? AND [MenuCod] = ? "
+                                              "AND [MenuOpt] = ?")),
+      m_grant(connection, QStringLiteral("INSERT INTO [RIGHTS] ([UsuaCod], [MenuCod], [MenuOpt], [MenuTag]) "
+                                         "VALUES (?, ?, ?, 0)")),
+      m_withdraw(connection,
+                 QStringLiteral("DELETE FROM [RIGHTS] WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?"))
 {
 }
 
@@ -32,32 +39,21 @@ void RightsProcedures::pnwright(int &menuCod, int &menuOpt, int &usuaCod)
     const int menu = menuCod, opt = menuOpt, user = usuaCod;
     try {
         db::Transaction work(m_db);
-        const bool active = users::isActive(m_db, user);
+        const bool active = users::isActive(m_userState.get(), user);
         if (!active) {
             m_dialogs.error(
                 QStringLiteral("El usuario %1 no existe o fue dado de baja; no se otorgó el permiso.").arg(user));
             return;
         }
-        const qlonglong options = db::Command::value(m_db,
-                                                     QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = ? "
-                                                                    "AND [MenuOpt] = ?"),
-                                                     {menu, opt})
-                                      .toLongLong();
+        const qlonglong options = m_optionCount->scalar({menu, opt}).toLongLong();
         if (options == 0) {
             m_dialogs.error(
                 QStringLiteral("La opción %1 del menú %2 no existe; no se otorgó el permiso.").arg(opt).arg(menu));
             return;
         }
-        const qlonglong held = db::Command::value(m_db,
-                                                  QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = ? "
-                                                                 "AND [MenuCod] = ? AND [MenuOpt] = ?"),
-                                                  {user, menu, opt})
-                                   .toLongLong();
+        const qlonglong held = m_rightCount->scalar({user, menu, opt}).toLongLong();
         if (held == 0)
-            db::Command::exec(m_db,
-                              QStringLiteral("INSERT INTO [RIGHTS] ([UsuaCod], [MenuCod], [MenuOpt], [MenuTag]) "
-                                             "VALUES (?, ?, ?, 0)"),
-                              {user, menu, opt});
+            m_grant->execute({user, menu, opt});
         work.commit();
     } catch (const db::Error &e) {
         // a busy database says so, never "no such user"
@@ -71,9 +67,7 @@ void RightsProcedures::pdlright(int &menuCod, int &menuOpt, int &usuaCod)
         return;
     try {
         db::Transaction work(m_db);
-        db::Command::exec(
-            m_db, QStringLiteral("DELETE FROM [RIGHTS] WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?"),
-            {usuaCod, menuCod, menuOpt});
+        m_withdraw->execute({usuaCod, menuCod, menuOpt});
         work.commit();
     } catch (const db::Error &e) {
         m_dialogs.error(QStringLiteral("No se pudo quitar el permiso: %1").arg(users::problemText(e)));

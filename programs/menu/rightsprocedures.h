@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programs/session/preparedcommand.h"
 #include "services/rights.h"
 
 #include <QString>
@@ -29,4 +30,9 @@ private:
     db::Connection &m_db;
     Dialogs &m_dialogs;
     int m_user;
+    PreparedCommand m_userState;
+    PreparedCommand m_optionCount;
+    PreparedCommand m_rightCount;
+    PreparedCommand m_grant;
+    PreparedCommand m_withdraw;
 };

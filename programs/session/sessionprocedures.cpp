@@ -42,6 +42,9 @@ const db::StatementDef companyRead{
     .params = {},
     .columns = {db::ColumnDef::shortInt(), db::ColumnDef::text(40)}};
 
+const QString AuditInsertSql = QStringLiteral("INSERT INTO [AUDITO] ([AudiFec], [UsuaCod], [PuesNom], [SucuCod], "
+                                              "[AudiOpc]) VALUES (?, ?, ?, ?, ?)");
+
 QString padded(const QString &text, int width)
 {
     return text.left(width).leftJustified(width, QLatin1Char(' '));
@@ -50,7 +53,8 @@ QString padded(const QString &text, int width)
 } // namespace
 
 SessionProcedures::SessionProcedures(db::Connection &connection, Dialogs &dialogs, int userCode, QString workstation)
-    : m_db(connection), m_dialogs(dialogs), m_userCode(userCode), m_workstation(std::move(workstation))
+    : m_db(connection), m_dialogs(dialogs), m_userCode(userCode), m_workstation(std::move(workstation)),
+      m_auditInsert(connection, AuditInsertSql)
 {
 }
 
@@ -115,10 +119,7 @@ void SessionProcedures::paudit(int &UCod, QString &Texto)
     const int branchNow = branch(nullptr);
     try {
         db::Transaction work(m_db);
-        db::Command::exec(
-            m_db,
-            QStringLiteral("INSERT INTO [AUDITO] ([AudiFec], [UsuaCod], [PuesNom], [SucuCod], [AudiOpc]) "
-                           "VALUES (?, ?, ?, ?, ?)"),
+        m_auditInsert->execute(
             {QDateTime::currentDateTime(), UCod, m_workstation.left(10), branchNow, Texto.trimmed().left(30)});
         work.commit();
     } catch (const db::Error &e) {

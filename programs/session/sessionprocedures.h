@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programs/session/preparedcommand.h"
 #include "services/session.h"
 
 #include <QString>
@@ -37,4 +38,5 @@ private:
     Dialogs &m_dialogs;
     int m_userCode;
     QString m_workstation;
+    PreparedCommand m_auditInsert;
 };

@@ -30,11 +30,24 @@ bool isWithdrawn(const QVariant &date)
 
 } // namespace
 
+QString activeStateSql()
+{
+    return StateSql;
+}
+
 bool isActive(db::Connection &connection, int userCode)
 {
     if (userCode < 1 || userCode > 999)
         return false;
-    const auto rows = db::Command(connection, StateSql).rows({userCode});
+    db::Command stateRead(connection, StateSql);
+    return isActive(stateRead, userCode);
+}
+
+bool isActive(db::Command &stateRead, int userCode)
+{
+    if (userCode < 1 || userCode > 999)
+        return false;
+    const auto rows = stateRead.rows({userCode});
     return !rows.isEmpty() && !rows.first().at(StateName).toString().trimmed().isEmpty() &&
            !isWithdrawn(rows.first().at(StateWithdrawn));
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 namespace db {
+class Command;
 class Connection;
 class Error;
 } // namespace db
@@ -14,6 +15,9 @@ namespace users {
 
 // Whether the user exists, has a name and has not been withdrawn.
 bool isActive(db::Connection &connection, int userCode);
+// The same over the caller's own prepared read of activeStateSql().
+bool isActive(db::Command &stateRead, int userCode);
+QString activeStateSql();
 // The code of a user given by code or by name (ignoring case); 0 when there is none.
 int codeOf(db::Connection &connection, const QString &user);
 

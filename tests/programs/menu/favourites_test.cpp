@@ -1,5 +1,6 @@
 #include "programs/menu/menuprocedures.h"
 #include "programs/menu/favouriteswindow.h"
+#include "programs/menu/rightsprocedures.h"
 #include "services/menukeys.h"
 #include "tests/support/db/demofixture.h"
 #include "tests/support/screen/scripteddialogs.h"
@@ -7,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,7 +38,9 @@ protected:
                      QStringLiteral("UPDATE [RIGHTS] SET [MenuTag] = 0; INSERT INTO [RIGHTS] SELECT 5, [MenuCod], "
                                     "[MenuOpt], 0 FROM [OPCION] WHERE [MenuCod] = 20 AND [MenuOpt] <= 3 "
                                     "AND NOT EXISTS (SELECT 1 FROM [RIGHTS] R WHERE R.[UsuaCod] = 5 AND "
-                                    "R.[MenuCod] = 20 AND R.[MenuOpt] = [OPCION].[MenuOpt]);")};
+                                    "R.[MenuCod] = 20 AND R.[MenuOpt] = [OPCION].[MenuOpt]); "
+                                    // the way to Facturación, so that its favourites are reachable
+                                    "INSERT INTO [RIGHTS] VALUES (5, 1, 1, 0), (5, 2, 1, 0);")};
     ScriptedDialogs dialogs;
     MenuProcedures programs{fx.connection(), dialogs, nullptr, 5};
 };
@@ -101,12 +105,113 @@ TEST_F(Favourites, MoreThanAHundredStopAtTheArraysEnd)
     }
     QString sql2 = sql;
     sql2.replace(QStringLiteral("(900,"), QStringLiteral("(901,"));
-    fx.exec(sql + QLatin1Char(';') + sql2 + QLatin1Char(';') + rights + QLatin1Char(';'));
+    fx.exec(sql + QLatin1Char(';') + sql2 + QLatin1Char(';') + rights + QLatin1Char(';') +
+            QStringLiteral("INSERT INTO [OPCION] VALUES (1, 50, 'M900', 'Menú 900', '', ''), "
+                           "(1, 51, 'M901', 'Menú 901', '', ''); INSERT INTO [RIGHTS] VALUES (5, 1, 50, 0), "
+                           "(5, 1, 51, 0);"));
     FavoritosArray fav;
     int user = 5;
     programs.ptraefav(user, fav);
     for (const QString &entry : fav)
         EXPECT_FALSE(entry.isEmpty());
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+struct ReachCase
+{
+    const char *name;
+    const char *sql; // run on the demo data; user 3 holds 1/1, 2/1, 20/1, 20/2 and 23/2 without 20/4
+    QStringList listed;
+};
+
+class FavouritesReach : public Favourites, public ::testing::WithParamInterface<ReachCase>
+{
+};
+
+// A right the tree never shows, because the way to its menu is not held, is no favourite either.
+TEST_P(FavouritesReach, OnlyOptionsTheTreeShowsAreListed)
+{
+    const ReachCase &c = GetParam();
+    fx.exec(QStringLiteral("UPDATE [RIGHTS] SET [MenuTag] = 500 WHERE [UsuaCod] = 3 AND [MenuCod] IN (20, 23, 8, 40) "
+                           "AND NOT ([MenuCod] = 20 AND [MenuOpt] = 2);") +
+            QString::fromUtf8(c.sql));
+    int user = 3;
+    FavoritosArray fav;
+    programs.ptraefav(user, fav);
+    QStringList read;
+    for (const QString &entry : fav)
+        if (!menukeys::isEmptyEntry(entry))
+            read << menukeys::favouriteText(entry).trimmed();
+    EXPECT_EQ(read, c.listed);
+
+    FavouritesWindow window(fx.connection(), dialogs, nullptr, 3);
+    QStringList shown;
+    for (int i = 0; i < window.list()->count(); ++i)
+        shown << window.list()->item(i)->text();
+    EXPECT_EQ(shown, c.listed);
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FavouritesReach,
+    ::testing::Values(
+        ReachCase{"SubMenuNotHeld", "", {"Factura Contado"}},
+        ReachCase{"SubMenuHeld", "INSERT INTO [RIGHTS] VALUES (3, 20, 4, 0);",
+                  {"Factura Contado", "Anulación de Remitos"}},
+        ReachCase{"WayCutHigherUp", "DELETE FROM [RIGHTS] WHERE [UsuaCod] = 3 AND [MenuCod] = 1;", {}},
+        ReachCase{"TaskMenuOpensNothingInTheTree",
+                  "INSERT INTO [RIGHTS] VALUES (3, 1, 7, 0), (3, 8, 1, 500);", {"Factura Contado"}},
+        ReachCase{"SubMenuHeldInAMenuNotReached",
+                  "INSERT INTO [RIGHTS] VALUES (3, 4, 1, 0), (3, 40, 1, 500);", {"Factura Contado"}},
+        ReachCase{"LoopBackToAReachedMenu",
+                  "INSERT INTO [OPCION] VALUES (23, 9, 'M20', 'Otra vez', '', ''); "
+                  "INSERT INTO [RIGHTS] VALUES (3, 20, 4, 0), (3, 23, 9, 0);",
+                  {"Factura Contado", "Anulación de Remitos"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Favourites, EveryStatementIsPreparedOnceAndRunAgain)
+{
+    int u = 5;
+    FavoritosArray fav;
+    FavouritesWindow window(fx.connection(), dialogs, nullptr, 5);
+    RightsProcedures rights(fx.connection(), dialogs, 1);
+    const std::vector<std::pair<const char *, std::function<void()>>> actions = {
+        {"ptraefav", [&] { programs.ptraefav(u, fav); }},
+        {"paddfavo",
+         [&] {
+             int m = 20, o = 1;
+             programs.paddfavo(m, o, u, 500);
+         }},
+        {"window reload", [&] { window.reload(); }},
+        {"window remove",
+         [&] {
+             int m = 20, o = 3;
+             programs.paddfavo(m, o, u, 500);
+             window.reload();
+             window.list()->setCurrentRow(window.list()->count() - 1);
+             dialogs.answer(true);
+             window.removeSelected();
+         }},
+        {"pnwright",
+         [&] {
+             int m = 6, o = 1, who = 5;
+             rights.pnwright(m, o, who);
+         }},
+        {"pdlright", [&] {
+             int m = 6, o = 1, who = 5;
+             rights.pdlright(m, o, who);
+         }}};
+    db::Connection &conn = fx.connection();
+    for (const auto &[name, run] : actions) {
+        run();
+        const int prepares = conn.prepareCount(), executes = conn.executeCount();
+        run();
+        EXPECT_EQ(conn.prepareCount() - prepares, 0) << name;
+        EXPECT_GT(conn.executeCount(), executes) << name;
+    }
+    EXPECT_EQ(tag(5, 20, 1), QStringLiteral("500"));
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = 5 AND [MenuCod] = 6")),
+              QStringLiteral("0"));
     EXPECT_TRUE(dialogs.errors().isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/screen/scripteddialogs.h"
 
 #include <QDateTime>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +117,38 @@ TEST_F(SessionOverDatabase, PauditFailureIsReportedNotThrown)
     session.paudit(UCod, Texto);
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("No se pudo registrar la auditoría")));
+}
+
+TEST_F(SessionOverDatabase, EveryStatementIsPreparedOnceAndRunAgain)
+{
+    SessionProcedures session(fx.connection(), dialogs, 4, QStringLiteral("DEPOSITO"));
+    const std::vector<std::pair<const char *, std::function<void()>>> actions = {
+        {"puspusu",
+         [&] {
+             int UCod = 0, SCod = 0;
+             QString UsuaNom, Puesto, Sucu, Tit;
+             session.puspusu(UCod, UsuaNom, Puesto, SCod, Sucu, Tit);
+         }},
+        {"pgetsucu",
+         [&] {
+             int SCod = 0;
+             session.pgetsucu(SCod);
+         }},
+        {"paudit", [&] {
+             int UCod = 4;
+             QString Texto = QStringLiteral("Balance");
+             session.paudit(UCod, Texto);
+         }}};
+    db::Connection &conn = fx.connection();
+    for (const auto &[name, run] : actions) {
+        run();
+        const int prepares = conn.prepareCount(), executes = conn.executeCount();
+        run();
+        EXPECT_EQ(conn.prepareCount() - prepares, 0) << name;
+        EXPECT_GT(conn.executeCount(), executes) << name;
+    }
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [AUDITO]")), QStringLiteral("2"));
+    EXPECT_TRUE(dialogs.errors().isEmpty());
 }
 
 TEST(SessionVersion, IsTheBuildVersion)
