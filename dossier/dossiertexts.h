@@ -15,6 +15,10 @@ inline const QString PlaceholderKey = QStringLiteral("DUMMY");
 inline const QString PlaceholderText = QStringLiteral(" ");
 inline const QString PlaceholderIcon = QStringLiteral("none");
 
+// A node whose document is already on the path above it: shown, marked, not loaded again.
+inline const QString AlreadyShownSuffix = QStringLiteral(" (ya mostrado)");
+inline const QString NotRepeatedText = QStringLiteral("El documento de este nodo no aparece más arriba en el árbol");
+
 inline const QString CancelQuestion = QStringLiteral("¿Cancela el programa? (S/N)");
 inline const QString CancelNotice = QStringLiteral("Programa cancelado por el usuario");
 

@@ -22,4 +22,9 @@ inline constexpr char ID_DOCUMENTOS[] = "ID_DOCUMENTOS";
 inline constexpr char ID_VER_DOCUMENTO[] = "ID_VER_DOCUMENTO";
 inline constexpr char ID_MAS_INFO[] = "ID_MAS_INFO";
 
+// additions: to the first place a repeated document is shown; the tree as a table
+inline constexpr char FirstOccurrence[] = "FirstOccurrence";
+inline constexpr char ExportCsv[] = "ExportCsv";
+inline constexpr char ExportPdf[] = "ExportPdf";
+
 } // namespace wexpcarpevents

@@ -14,6 +14,8 @@
 #include "services/session.h"
 #include "services/strx.h"
 
+#include "report/exportbuttons.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,6 +108,13 @@ WExpCarpPanel::WExpCarpPanel(PanelContext &context, const QString &sisCod, const
     }
 
     connect(m_tree, &treeview::open, this, [this] { runEvent(events::open); });
+
+    registerEvent(events::FirstOccurrence, &WExpCarpPanel::goToFirstOccurrence);
+    registerEvent(events::ExportCsv, [this] { exportTree(false); });
+    registerEvent(events::ExportPdf, [this] { exportTree(true); });
+    registerCommand(QStringLiteral("Id_primera_aparicion"), events::FirstOccurrence);
+    registerCommand(QStringLiteral("Id_exportar_csv"), events::ExportCsv);
+    registerCommand(QStringLiteral("Id_exportar_pdf"), events::ExportPdf);
 }
 
 WExpCarpPanel::~WExpCarpPanel() = default;
@@ -228,8 +237,13 @@ void WExpCarpPanel::CargarNodosI()
     // The key is read back from the node just made: the same text as column 4, without a copy.
     TreeModel *model = m_tree->model();
     rowsToNodes(Arbol, rowCount, creator, m_anchor, [this, model](int row, int node) {
-        if ((row != 1 || !m_fullLoad) && model->isNode(node) && hasPlaceholder(QStringView(model->extra(node)).left(2)))
-            NodoDummy(node);
+        if ((row != 1 || !m_fullLoad) && model->isNode(node) && hasPlaceholder(QStringView(model->extra(node)).left(2))) {
+            // a document that leads back to one above it would open the same branch without end
+            if (firstOccurrence(node))
+                m_tree->setnodetext(node, m_tree->getnodetext(node) + texts::AlreadyShownSuffix);
+            else
+                NodoDummy(node);
+        }
     });
 }
 
@@ -394,4 +408,67 @@ void WExpCarpPanel::callDocuments()
     if (!p)
         return;
     callProgram([&] { p->pverdoc2015(docType, docNumber, docDebtor); });
+}
+
+// ---------------------------------------------------------------- repeated documents and export
+
+int WExpCarpPanel::firstOccurrence(int node)
+{
+    TreeModel *model = m_tree->model();
+    const QString key = model->extra(node).trimmed();
+    int first = 0;
+    for (int above = model->parentOf(node); above != 0; above = model->parentOf(above))
+        if (model->extra(above).trimmed() == key)
+            first = above;
+    return first;
+}
+
+void WExpCarpPanel::goToFirstOccurrence()
+{
+    const int node = m_tree->selected();
+    const int first = node ? firstOccurrence(node) : 0;
+    if (first == 0) {
+        showError(texts::NotRepeatedText);
+        return;
+    }
+    m_tree->gotoNode(first);
+    m_tree->setSelected(first);
+}
+
+TableExport WExpCarpPanel::treeExport()
+{
+    TableExport out;
+    out.title = windowTitle();
+    out.company = Tit.trimmed();
+    if (Session *session = context().services.session) {
+        int user = 0, branch = 0;
+        QString name, workstation, branchName, title;
+        callProcedure([&] { session->puspusu(user, name, workstation, branch, branchName, title); });
+        out.printedBy = name.trimmed();
+    }
+    out.tree = true;
+    out.columns = {QStringLiteral("Nodo"), QStringLiteral("Tipo")};
+    TreeModel *model = m_tree->model();
+    // depth first from the top, as the tree reads; the stack holds (node, next child)
+    std::vector<std::pair<int, int>> stack{{0, 0}};
+    while (!stack.empty()) {
+        auto &[node, next] = stack.back();
+        if (next == model->childCount(node)) {
+            stack.pop_back();
+            continue;
+        }
+        const int child = model->childAt(node, next++);
+        if (textEquals(model->extra(child), texts::PlaceholderKey))
+            continue;
+        out.addRow({m_tree->getnodetext(child).trimmed(), model->extra(child).left(2)}, int(stack.size()) - 1);
+        stack.push_back({child, 0});
+    }
+    return out;
+}
+
+void WExpCarpPanel::exportTree(bool pdf)
+{
+    QString error;
+    if (!exportTable(this, treeExport(), QStringLiteral("carpeta"), pdf, &error) && !error.isEmpty())
+        showError(error);
 }

@@ -4,6 +4,7 @@
 #include "db/reader.h"
 #include "dossier/dossiercommands.h"
 #include "framework/panel.h"
+#include "report/tableexport.h"
 #include "services/dossiernodefields.h"
 
 #include <QString>
@@ -72,6 +73,13 @@ public:
                    bool bold);
     void NodoDummy(int node);
 
+    // The node above `node` whose document is the same, the highest one; 0 when there is none.
+    int firstOccurrence(int node);
+    // Selects the first place the selected node's document is shown.
+    void goToFirstOccurrence();
+    // The nodes loaded so far, each at its depth (placeholders left out).
+    TableExport treeExport();
+
 private:
     void Start();
     void Refresh();
@@ -80,6 +88,7 @@ private:
     void runViewer(DossierProgram program);
     void salesDocuments();
     void callDocuments();
+    void exportTree(bool pdf);
 
     treeview *m_tree = nullptr;
     QLineEdit *m_company = nullptr;

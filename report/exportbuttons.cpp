@@ -4,29 +4,25 @@
 #include <QFileDialog>
 #include <QPushButton>
 
+bool exportTable(QWidget *parent, const TableExport &table, const QString &fileName, bool pdf, QString *error)
+{
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar"),
+                                                      fileName + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv")),
+                                                      pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return false;
+    return pdf ? table.writePdf(path, error) : table.writeCsv(path, error);
+}
+
 void addExportButtons(QDialogButtonBox &buttons, const QString &fileName, std::function<TableExport()> table,
                       std::function<void(const QString &)> failed)
 {
-    struct Kind
-    {
-        const char *caption;
-        const char *suffix;
-        const char *filter;
-        bool pdf;
-    };
-    static const Kind kinds[] = {{"Exportar &CSV...", ".csv", "CSV (*.csv)", false},
-                                 {"Exportar P&DF...", ".pdf", "PDF (*.pdf)", true}};
-    for (const Kind &kind : kinds) {
-        QPushButton *button = buttons.addButton(QString::fromUtf8(kind.caption), QDialogButtonBox::ActionRole);
-        QObject::connect(button, &QPushButton::clicked, &buttons, [&buttons, &kind, fileName, table, failed] {
-            const QString path = QFileDialog::getSaveFileName(buttons.window(), QStringLiteral("Exportar"),
-                                                              fileName + QLatin1String(kind.suffix),
-                                                              QString::fromLatin1(kind.filter));
-            if (path.isEmpty())
-                return;
+    for (const bool pdf : {false, true}) {
+        QPushButton *button = buttons.addButton(pdf ? QStringLiteral("Exportar P&DF...") : QStringLiteral("Exportar &CSV..."),
+                                                QDialogButtonBox::ActionRole);
+        QObject::connect(button, &QPushButton::clicked, &buttons, [&buttons, pdf, fileName, table, failed] {
             QString error;
-            const TableExport t = table();
-            if (!(kind.pdf ? t.writePdf(path, &error) : t.writeCsv(path, &error)))
+            if (!exportTable(buttons.window(), table(), fileName, pdf, &error) && !error.isEmpty())
                 failed(error);
         });
     }

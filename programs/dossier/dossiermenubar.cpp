@@ -17,8 +17,14 @@ void dossierMenuBar(int, MenuBarBuilder &window)
     window.addCommand(QStringLiteral("&Entregas"), QStringLiteral("Id_entregas"));
     window.addSeparator();
     window.addCommand(QStringLiteral("&Documentos del comprobante"), QStringLiteral("Id_documentos"));
-    window.addCommand(QStringLiteral("Ver &documento"), QStringLiteral("Id_ver_documento"), QStringLiteral("Ctrl+D"));
+    window.addCommand(QStringLiteral("Ver d&ocumento"), QStringLiteral("Id_ver_documento"), QStringLiteral("Ctrl+D"));
     window.addCommand(QStringLiteral("&Más información de la línea"), QStringLiteral("Id_mas_info"));
+    window.addSeparator();
+    window.addCommand(QStringLiteral("&Ir a la primera aparición"), QStringLiteral("Id_primera_aparicion"),
+                      QStringLiteral("Ctrl+J"));
+    window.addMenu(QStringLiteral("E&xportar"));
+    window.addCommand(QStringLiteral("Árbol a &CSV..."), QStringLiteral("Id_exportar_csv"));
+    window.addCommand(QStringLiteral("Árbol a &PDF..."), QStringLiteral("Id_exportar_pdf"));
     window.addMenu(QStringLiteral("A&yuda"));
     window.addCommand(QStringLiteral("&Ayuda"), QStringLiteral("Help"));
     window.addCommand(QStringLiteral("Identificación del &programa"), QStringLiteral("Panel Id On/Off"));

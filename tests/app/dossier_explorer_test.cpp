@@ -11,6 +11,7 @@
 #include "services/services.h"
 #include "tests/support/screen/eventwait.h"
 #include "tests/support/screen/fakeservices.h"
+#include "tests/report/csvreader.h"
 
 #include <QAction>
 #include <QPointer>
@@ -136,6 +137,89 @@ TEST_F(DossierExplorer, AVoucherOpensInVoucherModeWithItsContents)
     choose(k::salesVoucher("DEVO", 212), "Id_documentos");
     EXPECT_EQ(shown.size(), 1);
     EXPECT_TRUE(d.dialogs.entries().isEmpty());
+}
+
+// The purchase order leads to its dossier, which leads back to the same order: shown there once more,
+// marked and closed, from either end.
+TEST_F(DossierExplorer, ADocumentAlreadyAboveIsShownMarkedAndNotOpenedAgain)
+{
+    const QString order = k::purchaseVoucher("ORDC", 560, 801);
+    const QString dossier = k::dossier("IMPO", 1001);
+    const struct
+    {
+        const char *sis;
+        const char *tip;
+        double nr, cu;
+        const char *ct;
+        double cn;
+        QString top, middle;
+    } cases[] = {{"COM", "ORDC", 560, 801, "", 0, order, dossier}, {"", "", 0, 0, "IMPO", 1001, dossier, order}};
+    for (const auto &c : cases) {
+        WExpCarpPanel *p = open(c.sis, c.tip, c.nr, c.cu, c.ct, c.cn);
+        treeview *t = p->tree();
+        TreeModel *m = t->model();
+        ASSERT_EQ(t->extra(1), c.top);
+        const int middle = find(c.middle);
+        ASSERT_GT(middle, 0) << c.middle.toStdString();
+        EXPECT_FALSE(t->getnodetext(middle).endsWith(" (ya mostrado)"));
+        t->expand(middle);
+        int again = 0;
+        for (int i = 0; i < m->childCount(middle); ++i)
+            if (m->extra(m->childAt(middle, i)) == c.top)
+                again = m->childAt(middle, i);
+        ASSERT_GT(again, 0) << c.top.toStdString();
+        EXPECT_TRUE(t->getnodetext(again).endsWith(" (ya mostrado)")) << t->getnodetext(again).toStdString();
+        EXPECT_EQ(m->childCount(again), 0); // no placeholder: nothing to open
+        t->expand(again);
+        EXPECT_EQ(m->childCount(again), 0);
+
+        // the command goes to where it was shown first; elsewhere it says there is nothing above
+        choose(c.middle, "Id_primera_aparicion");
+        EXPECT_EQ(d.dialogs.errors(), QStringList{"El documento de este nodo no aparece más arriba en el árbol"});
+        d.dialogs.clear();
+        t->setSelected(again);
+        p->dispatchCommand("Id_primera_aparicion");
+        EXPECT_EQ(t->selected(), 1);
+        EXPECT_TRUE(d.dialogs.errors().isEmpty());
+
+        // the export lists what is loaded, each node at its depth, the placeholders left out
+        const std::vector<QStringList> csv = readCsv(p->treeExport().csv());
+        ASSERT_GT(csv.size(), 6u);
+        EXPECT_EQ(csv[0].value(0), p->windowTitle());
+        EXPECT_EQ(csv[4], (QStringList{"Nivel", "Nodo", "Tipo"}));
+        EXPECT_EQ(csv[5], (QStringList{"0", t->getnodetext(1).trimmed(), c.top.left(2)}));
+        int marked = 0;
+        for (size_t i = 5; i < csv.size(); ++i) {
+            EXPECT_NE(csv[i].value(1), "") << i;
+            if (csv[i].value(1).endsWith(" (ya mostrado)")) {
+                ++marked;
+                EXPECT_EQ(csv[i].value(0), "2");
+            }
+        }
+        EXPECT_EQ(marked, 1);
+        p->closePanel();
+        delete p;
+        processFor(1);
+    }
+}
+
+TEST_F(DossierExplorer, ADossierOfThousandsOfVouchersOpensWithEachStillClosed)
+{
+    QString sql = "INSERT INTO [CARPET] VALUES ('IMPO', 7777, 'Importación grande', '2024-01-01 00:00:00.000', '', 'A');";
+    const int vouchers = 3000;
+    for (int i = 1; i <= vouchers; ++i)
+        sql += QString("INSERT INTO [CARCOM] VALUES ('IMPO', 7777, %1, 'COM', 'ORDC', 560, 801, NULL);").arg(i);
+    d.fx.exec(sql);
+    WExpCarpPanel *p = open("", "", 0, 0, "IMPO", 7777);
+    TreeModel *m = p->tree()->model();
+    ASSERT_EQ(m->childCount(1), vouchers);
+    // siblings are not above one another: none is marked, each waits with its placeholder
+    for (int i = 0; i < vouchers; ++i) {
+        const int n = m->childAt(1, i);
+        ASSERT_EQ(m->childCount(n), 1) << i;
+        ASSERT_EQ(m->extra(m->childAt(n, 0)), "DUMMY") << i;
+        ASSERT_FALSE(p->tree()->getnodetext(n).endsWith(" (ya mostrado)")) << i;
+    }
 }
 
 } // namespace
