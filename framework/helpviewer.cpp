@@ -88,6 +88,14 @@ HelpViewer::HelpViewer(QWidget *parent)
     m_search->setClearButtonEnabled(true);
     m_search->setAccessibleName(QStringLiteral("Buscar en la ayuda"));
     searchLabel->setBuddy(m_search);
+    m_search->setToolTip(QStringLiteral("Buscar en la ayuda (%1)").arg(QKeySequence(QKeySequence::Find).toString(QKeySequence::NativeText)));
+    auto *find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
     m_toolBar->addWidget(m_search);
     m_searchNote = new QLabel(m_toolBar);
     m_searchNote->setObjectName(QStringLiteral("notaBusqueda"));
@@ -98,6 +106,7 @@ HelpViewer::HelpViewer(QWidget *parent)
     m_topics = new QListWidget(splitter);
     m_topics->setObjectName(QStringLiteral("temas"));
     m_topics->setAccessibleName(QStringLiteral("Temas de la ayuda"));
+    m_topics->setMinimumWidth(160);
     m_browser = new QTextBrowser(splitter);
     m_browser->setObjectName(QStringLiteral("pagina"));
     m_browser->setAccessibleName(QStringLiteral("Página de ayuda"));
@@ -107,7 +116,7 @@ HelpViewer::HelpViewer(QWidget *parent)
     splitter->addWidget(m_topics);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({180, 540});
+    splitter->setSizes({220, 600});
     layout->addWidget(splitter, 1);
 
     connect(m_back, &QAction::triggered, m_browser, &QTextBrowser::backward);
@@ -131,7 +140,7 @@ HelpViewer::HelpViewer(QWidget *parent)
     m_forward->setEnabled(false);
 
     fillTopics(topics());
-    resize(760, 520);
+    resize(840, 560);
 }
 
 QString HelpViewer::topicUrl(int topic)

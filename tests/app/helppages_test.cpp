@@ -1,6 +1,7 @@
 #include "app/helppages.h"
 #include "framework/helpviewer.h"
 
+#include <QColor>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -31,6 +32,9 @@ TEST_P(HelpTopics, EachScreenHasItsOwnPage)
     EXPECT_EQ(viewer.pageTitle(), QString::fromUtf8(GetParam().title));
     EXPECT_TRUE(viewer.pageText().contains(QStringLiteral("F1")));
     EXPECT_TRUE(viewer.isVisible());
+    // the pages' style sheet is read: the title in its colour, not the browser's black
+    const QTextCharFormat title = viewer.browser()->document()->begin().begin().fragment().charFormat();
+    EXPECT_EQ(title.foreground().color(), QColor(QStringLiteral("#1f4e79")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Topics, HelpTopics,

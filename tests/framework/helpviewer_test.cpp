@@ -122,8 +122,14 @@ TEST(HelpViewer, SearchKeepsThePagesThatHoldEveryWordIgnoringCaseAndAccents)
         EXPECT_EQ(viewer.search(QString::fromUtf8(c.text)), c.topics) << c.text;
         EXPECT_EQ(listed(), c.topics) << c.text;
     }
-    // typed into the field, as the user does
-    QTest::keyClicks(viewer.searchField(), QStringLiteral("segunda"));
+    // typed into the field, as the user does, after Ctrl+F took the focus there from the page
+    viewer.search(QString());
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    viewer.browser()->setFocus();
+    QTest::keyClick(viewer.browser(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), viewer.searchField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("segunda"));
     EXPECT_EQ(listed(), QList<int>{43});
     // Enter finds the text in the page shown, again from the top after the last place
     viewer.showTopic(42);
