@@ -2,6 +2,7 @@
 
 #include "components/imagelist.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,21 @@ TEST_F(IconLoaderTest, CompositesOfLoadedIconsDifferFromTheirBackground)
         const QImage back = gallery.getpixmap(composite.section(QLatin1Char('.'), 0, 0)).toImage();
         EXPECT_NE(made.convertToFormat(QImage::Format_ARGB32), back.convertToFormat(QImage::Format_ARGB32)) << key;
     }
+}
+
+// An option whose icon key the gallery lacks gets the fallback, which must not pass for an
+// unchecked box: no hollow outline, the mark is drawn where the box would be empty.
+TEST_F(IconLoaderTest, UnknownKeysGetAFallbackThatIsNoEmptyBox)
+{
+    const QImage none = gallery.getpixmap(QStringLiteral("none")).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (const char *key : {"noicono", "folder.noicono"})
+        EXPECT_EQ(gallery.getpixmap(QString::fromLatin1(key)).toImage().convertToFormat(QImage::Format_ARGB32), none)
+            << key;
+    const QColor centre = QColor::fromRgba(none.pixel(8, 8));
+    EXPECT_GT(centre.alpha(), 200);
+    EXPECT_LT(centre.lightness(), 180);
+    for (const QPoint corner : {QPoint(3, 3), QPoint(12, 3), QPoint(3, 12), QPoint(12, 12)})
+        EXPECT_EQ(qAlpha(none.pixel(corner)), 0) << corner.x() << "," << corner.y();
 }
 
 TEST(PictureFile, NamesMatchWithoutRegardToCaseAndComeAtSeveralSizes)
