@@ -17,6 +17,7 @@ struct ParamSlot
     SQLBIGINT i = 0;
     SQLDOUBLE d = 0;
     SQL_TIMESTAMP_STRUCT ts{};
+    char dateText[24] = {};
     QString text;
 };
 
@@ -84,8 +85,15 @@ public:
                 } else {
                     p.indicator = SQL_NULL_DATA;
                 }
-                rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
-                                      &p.ts, 0, &p.indicator);
+                // SQLite compares dates as texts: written and sought in the one form it stores.
+                if (connection.dialect() == Dialect::Sqlite && writeDateText(dt.date(), dt.time(), p.dateText)) {
+                    p.indicator = DateTextLength;
+                    rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, DateTextLength, 0,
+                                          p.dateText, sizeof p.dateText, &p.indicator);
+                } else {
+                    rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23,
+                                          3, &p.ts, 0, &p.indicator);
+                }
             } else {
                 p.text = v.toString();
                 p.indicator = SQLLEN(p.text.size()) * SQLLEN(sizeof(SQLWCHAR));

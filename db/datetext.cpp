@@ -1,6 +1,7 @@
 #include "db/datetext.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace db {
 
@@ -21,7 +22,31 @@ int digits(const char *text, qsizetype units, qsizetype at, int count)
     return value;
 }
 
+void put(char *out, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+}
+
 } // namespace
+
+bool writeDateText(const QDate &date, const QTime &time, char *out)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return false;
+    const QTime t = time.isValid() ? time : QTime(0, 0);
+    std::memcpy(out, "0000-00-00 00:00:00.000", size_t(DateTextLength) + 1);
+    put(out, date.year(), 4);
+    put(out + 5, date.month(), 2);
+    put(out + 8, date.day(), 2);
+    put(out + 11, t.hour(), 2);
+    put(out + 14, t.minute(), 2);
+    put(out + 17, t.second(), 2);
+    put(out + 20, t.msec(), 3);
+    return true;
+}
 
 bool parseDateText(const char *text, qsizetype units, QDate &date, QTime *time)
 {

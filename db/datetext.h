@@ -13,4 +13,12 @@ namespace db {
 // false, and `date` is left null.
 bool parseDateText(const char *text, qsizetype length, QDate &date, QTime *time = nullptr);
 
+// Characters of the one form dates are written in on SQLite, "YYYY-MM-DD HH:MM:SS.fff".
+constexpr qsizetype DateTextLength = 23;
+
+// Writes that form of `date` at `time` (midnight when null) into `out`, which has room for
+// DateTextLength characters and the terminating zero. False, with nothing written, for a date that
+// is null or outside the years 1 to 9999.
+bool writeDateText(const QDate &date, const QTime &time, char *out);
+
 } // namespace db

@@ -58,6 +58,7 @@ struct ParamBuffer
     SQLDOUBLE d = 0;
     SQLBIGINT i = 0;
     SQL_TIMESTAMP_STRUCT ts{};
+    char dateText[24] = {}; // SQLite: the date as the text it is stored as
     std::vector<SQLWCHAR> text;
 };
 

@@ -91,8 +91,13 @@ SQLRETURN bindAll(ConnectionImpl &d, Declaration &decl)
                                   &p.indicator);
             break;
         case ParamKind::Date:
-            rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
-                                  &p.ts, 0, &p.indicator);
+            // SQLite compares dates as texts: sent in the very form they are stored in.
+            if (d.dialect == Dialect::Sqlite)
+                rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, DateTextLength, 0,
+                                      p.dateText, sizeof p.dateText, &p.indicator);
+            else
+                rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23,
+                                      3, &p.ts, 0, &p.indicator);
             break;
         case ParamKind::Short:
             rc = SQLBindParameter(decl.stmt, pos, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_SMALLINT,
@@ -377,6 +382,9 @@ int SetParameterValue(Connection &connection, int handle, int position, const QV
             p.ts.month = SQLUSMALLINT(date.month());
             p.ts.day = SQLUSMALLINT(date.day());
             p.indicator = 0;
+            // A year no engine keeps finds nothing, as on SQL Server.
+            if (d.dialect == Dialect::Sqlite)
+                p.indicator = writeDateText(date, QTime(), p.dateText) ? SQLLEN(DateTextLength) : SQL_NULL_DATA;
         }
         break;
     }

@@ -79,6 +79,143 @@ QString textLiteral(const QString &literal, db::Dialect dialect)
     return isAscii(literal) ? literal : QLatin1Char('N') + literal;
 }
 
+
+// On SQLite, the column definitions of CREATE TABLE get what the engine needs to compare as SQL
+// Server does: texts with COLLATE RTRIM (trailing blanks never count), and dates kept in the one
+// text form the layer binds, whatever form a writer used.
+class TableSpelling
+{
+public:
+    void word(const QString &word, const QString &script, qsizetype after, QString &out)
+    {
+        const QString w = word.toUpper();
+        if (m_state == State::Outside) {
+            if (w == QLatin1String("CREATE") && nextWord(script, after) == QLatin1String("TABLE"))
+                m_state = State::Create;
+            return;
+        }
+        if (m_state == State::Create) {
+            if (w == QLatin1String("WITHOUT"))
+                m_rowid = false;
+            else if (w != QLatin1String("TABLE") && w != QLatin1String("IF") && w != QLatin1String("NOT") &&
+                     w != QLatin1String("EXISTS") && m_depth == 0 && m_table.isEmpty())
+                m_table = QLatin1Char('[') + word + QLatin1Char(']');
+            return;
+        }
+        if (m_depth != 1)
+            return;
+        if (m_state == State::ColumnName) {
+            static const QStringList constraints = {QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"),
+                                                    QStringLiteral("CHECK"), QStringLiteral("FOREIGN"),
+                                                    QStringLiteral("CONSTRAINT")};
+            if (constraints.contains(w)) {
+                m_state = State::Rest;
+                return;
+            }
+            name(QLatin1Char('[') + word + QLatin1Char(']'));
+            return;
+        }
+        if (m_state == State::Type) {
+            m_state = State::Rest;
+            if (w == QLatin1String("DATETIME") || w == QLatin1String("TIMESTAMP"))
+                m_dates << m_column;
+            if (w == QLatin1String("CHAR") || w == QLatin1String("VARCHAR") || w == QLatin1String("NCHAR") ||
+                w == QLatin1String("NVARCHAR") || w == QLatin1String("TEXT") || w == QLatin1String("CHARACTER")) {
+                if (nextVisible(script, after) == QLatin1Char('('))
+                    m_collateAfter = true;
+                else
+                    out += QLatin1String(Collate);
+            }
+        }
+    }
+
+    // A bracketed or quoted name.
+    void name(const QString &quoted)
+    {
+        if (m_state == State::Create && m_depth == 0 && m_table.isEmpty()) {
+            m_table = quoted;
+        } else if (m_state == State::ColumnName && m_depth == 1) {
+            m_column = quoted;
+            m_state = State::Type;
+        }
+    }
+
+    void punctuation(QChar c, QString &out)
+    {
+        if (m_state == State::Outside)
+            return;
+        if (c == QLatin1Char('(')) {
+            ++m_depth;
+            if (m_depth == 1 && m_state == State::Create)
+                m_state = State::ColumnName;
+        } else if (c == QLatin1Char(')')) {
+            --m_depth;
+            if (m_depth == 1 && m_collateAfter) {
+                m_collateAfter = false;
+                out += QLatin1String(Collate);
+            }
+        } else if (c == QLatin1Char(',') && m_depth == 1) {
+            m_state = State::ColumnName;
+        } else if (c == QLatin1Char(';') && m_depth == 0) {
+            out += triggers();
+            *this = {};
+        }
+    }
+
+    void end(QString &out)
+    {
+        if (m_state == State::Outside)
+            return;
+        const QString more = triggers();
+        if (!more.isEmpty())
+            out += QLatin1Char(';') + more.left(more.size() - 1);
+    }
+
+private:
+    enum class State { Outside, Create, ColumnName, Type, Rest };
+    static constexpr const char *Collate = " COLLATE RTRIM";
+
+    // A date written in another of the forms the reader takes (no fraction, no time, a 'T') is
+    // rewritten to the form the layer binds, so that equality finds it. Anything else, a time zone
+    // or a day the engine would move included, is left for the reader to report.
+    static QString rewritable(const QString &c)
+    {
+        const QString canonical = QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1)").arg(c);
+        return QStringLiteral("(typeof(%1) = 'text' AND length(%1) <= 29 AND "
+                              "%1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND %1 NOT GLOB '*[^0-9 T:.-]*' "
+                              "AND substr(%2, 1, 10) = substr(%1, 1, 10) AND %1 <> %2)")
+            .arg(c, canonical);
+    }
+
+    QString triggers() const
+    {
+        if (m_dates.isEmpty() || !m_rowid || m_table.isEmpty())
+            return {};
+        QStringList when, set;
+        for (const QString &c : m_dates) {
+            when << rewritable(QStringLiteral("NEW.") + c);
+            set << QStringLiteral("%1 = CASE WHEN %2 THEN strftime('%Y-%m-%d %H:%M:%f', %1) ELSE %1 END")
+                       .arg(c, rewritable(c));
+        }
+        QString bare = m_table;
+        bare.remove(0, 1).chop(1);
+        const QString body = QStringLiteral(" FOR EACH ROW WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; "
+                                            "END;")
+                                 .arg(when.join(QLatin1String(" OR ")), m_table, set.join(QLatin1String(", ")));
+        return QStringLiteral("\nCREATE TRIGGER [%1_fechas_alta] AFTER INSERT ON %2%3"
+                              "\nCREATE TRIGGER [%1_fechas_cambio] AFTER UPDATE OF %4 ON %2%3")
+            .arg(bare, m_table, body, m_dates.join(QLatin1String(", ")));
+    }
+
+    State m_state = State::Outside;
+    int m_depth = 0;
+    bool m_rowid = true;
+    bool m_collateAfter = false;
+    QString m_table;
+    QString m_column;
+    QStringList m_dates;
+};
+
 } // namespace
 
 QString forDialect(const QString &script, db::Dialect dialect)
@@ -86,6 +223,8 @@ QString forDialect(const QString &script, db::Dialect dialect)
     QString out;
     out.reserve(script.size() + script.size() / 8);
     const qsizetype n = script.size();
+    const bool lite = dialect == db::Dialect::Sqlite;
+    TableSpelling table;
     qsizetype i = 0;
     while (i < n) {
         const QChar c = script.at(i);
@@ -103,6 +242,8 @@ QString forDialect(const QString &script, db::Dialect dialect)
             }
             const QString quoted = script.mid(i, j - i + 1);
             out += c == QLatin1Char('\'') ? textLiteral(quoted, dialect) : quoted;
+            if (c == QLatin1Char('"'))
+                table.name(quoted);
             i = j + 1;
         } else if (c == QLatin1Char('[')) {
             const qsizetype end = script.indexOf(QLatin1Char(']'), i + 1);
@@ -113,6 +254,7 @@ QString forDialect(const QString &script, db::Dialect dialect)
             } else {
                 out += script.mid(i, j - i + 1);
             }
+            table.name(script.mid(i, j - i + 1));
             i = j + 1;
         } else if (c == QLatin1Char('-') && i + 1 < n && script.at(i + 1) == QLatin1Char('-')) {
             qsizetype j = script.indexOf(QLatin1Char('\n'), i);
@@ -128,13 +270,20 @@ QString forDialect(const QString &script, db::Dialect dialect)
             qsizetype j = i;
             while (j < n && isWordChar(script.at(j)))
                 ++j;
-            out += typeWord(script.mid(i, j - i), script, j, dialect);
+            const QString word = script.mid(i, j - i);
+            out += typeWord(word, script, j, dialect);
+            if (lite)
+                table.word(word, script, j, out);
             i = j;
         } else {
             out += c;
+            if (lite)
+                table.punctuation(c, out);
             ++i;
         }
     }
+    if (lite)
+        table.end(out);
     return out;
 }
 

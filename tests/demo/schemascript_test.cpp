@@ -33,9 +33,15 @@ using D = db::Dialect;
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchemaSpelling,
     ::testing::Values(
-        SpellingCase{"SqliteKeepsTheFileAsBefore", D::Sqlite,
-                     "CREATE TABLE [A] ([N] IDENTITY PRIMARY KEY, [F] DATETIME NULL, [T] NVARCHAR(30), [X] DOUBLE)",
-                     "CREATE TABLE [A] ([N] INTEGER PRIMARY KEY, [F] TIMESTAMP NULL, [T] VARCHAR(30), [X] DOUBLE)"},
+        // Texts compare without their trailing blanks, as on SQL Server.
+        SpellingCase{"SqliteTextColumnsIgnoreTrailingBlanks", D::Sqlite,
+                     "CREATE TABLE [A] ([N] IDENTITY PRIMARY KEY, [T] NVARCHAR(30) NOT NULL, C CHAR, [X] DOUBLE, "
+                     "UNIQUE ([T], C));",
+                     "CREATE TABLE [A] ([N] INTEGER PRIMARY KEY, [T] VARCHAR(30) COLLATE RTRIM NOT NULL, "
+                     "C CHAR COLLATE RTRIM, [X] DOUBLE, UNIQUE ([T], C));"},
+        SpellingCase{"SqliteTextTypesOutsideATableStay", D::Sqlite,
+                     "SELECT CAST([N] AS VARCHAR(10)), 'CREATE TABLE' FROM [A]",
+                     "SELECT CAST([N] AS VARCHAR(10)), 'CREATE TABLE' FROM [A]"},
         SpellingCase{"PostgreSql", D::PostgreSql,
                      "CREATE TABLE [A] ([N] IDENTITY PRIMARY KEY, [F] DATETIME, [G] TIMESTAMP NOT NULL, "
                      "[T] NVARCHAR(30), [X] DOUBLE, [Y] REAL, [B] BLOB)",
