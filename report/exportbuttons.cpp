@@ -18,7 +18,7 @@ void addExportButtons(QDialogButtonBox &buttons, const QString &fileName, std::f
                       std::function<void(const QString &)> failed)
 {
     for (const bool pdf : {false, true}) {
-        QPushButton *button = buttons.addButton(pdf ? QStringLiteral("Exportar P&DF...") : QStringLiteral("Exportar &CSV..."),
+        QPushButton *button = buttons.addButton(pdf ? QStringLiteral("Exportar P&DF...") : QStringLiteral("E&xportar CSV..."),
                                                 QDialogButtonBox::ActionRole);
         QObject::connect(button, &QPushButton::clicked, &buttons, [&buttons, pdf, fileName, table, failed] {
             QString error;

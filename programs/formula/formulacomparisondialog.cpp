@@ -85,10 +85,13 @@ FormulaComparisonDialog::FormulaComparisonDialog(db::Connection &connection, Dia
                      [this] { return exported(); }, [&dialogs](const QString &error) { dialogs.error(error); });
 
     auto *dates = new QHBoxLayout;
-    dates->addWidget(new QLabel(QStringLiteral("&Primera fecha:"), this));
-    dates->addWidget(m_first);
-    dates->addWidget(new QLabel(QStringLiteral("S&egunda fecha:"), this));
-    dates->addWidget(m_second);
+    for (const auto &[caption, edit] : {std::pair{QStringLiteral("&Primera fecha:"), m_first},
+                                        std::pair{QStringLiteral("S&egunda fecha:"), m_second}}) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(edit);
+        dates->addWidget(label);
+        dates->addWidget(edit);
+    }
     dates->addWidget(compareButton);
     dates->addStretch(1);
     auto *layout = new QVBoxLayout(this);

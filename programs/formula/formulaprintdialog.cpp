@@ -4,7 +4,7 @@
 #include "components/dialogs.h"
 #include "db/command.h"
 #include "services/formulaformats.h"
-#include "report/tableexport.h"
+#include "report/exportbuttons.h"
 #include "services/processtext.h"
 #include "framework/sessionsettings.h"
 
@@ -67,6 +67,8 @@ FormulaPrintDialog::FormulaPrintDialog(db::Connection &connection, Dialogs &dial
     auto *previewButton = buttons->addButton(QStringLiteral("&Vista previa..."), QDialogButtonBox::ActionRole);
     auto *printButton = buttons->addButton(QStringLiteral("&Imprimir..."), QDialogButtonBox::ActionRole);
     auto *pdfButton = buttons->addButton(QStringLiteral("Guardar &PDF..."), QDialogButtonBox::ActionRole);
+    addExportButtons(*buttons, QStringLiteral("estructura-%1").arg(QString::number(m_product, 'f', 0)),
+                     [this] { return m_structure; }, [this](const QString &error) { m_dialogs.error(error); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(previewButton, &QPushButton::clicked, this, &FormulaPrintDialog::preview);
     connect(printButton, &QPushButton::clicked, this, [this] {
@@ -196,4 +198,10 @@ void FormulaPrintDialog::preview()
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *target) { m_view->document()->print(target); });
     dialog.exec();
+}
+
+void FormulaPrintDialog::setSignature(const QString &company, const QString &user)
+{
+    m_structure.company = company;
+    m_structure.printedBy = user;
 }

@@ -26,6 +26,8 @@ public:
     QString html() const { return m_html; }
     // The tree of sub-formulas, each row under its parent, as printed.
     const TableExport &structure() const { return m_structure; }
+    // Who the exports of the structure name in their header.
+    void setSignature(const QString &company, const QString &user);
     // Writes the document as PDF; false (and the reason shown) when the file cannot be written.
     bool writePdf(const QString &path);
     void preview();

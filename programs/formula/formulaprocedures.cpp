@@ -118,6 +118,8 @@ void FormulaProcedures::wproceso(double &Prod, QDate &Fecha)
 {
     contained(QStringLiteral("No se pudo preparar la impresión de la fórmula del producto %1.").arg(code(Prod)), [&] {
         FormulaPrintDialog dialog(m_db, m_dialogs, *m_source, Prod, Fecha, explorerDate(Fecha), parentWindow());
+        const auto [company, user] = signature();
+        dialog.setSignature(company, user);
         dialog.exec();
     });
 }
@@ -126,6 +128,9 @@ void FormulaProcedures::wnewts(double &Prod, QDate &Fecha, QString &Opcion)
 {
     contained(QStringLiteral("No se pudieron calcular los totales de la fórmula del producto %1.").arg(code(Prod)), [&] {
         FormulaTotalsDialog dialog(m_db, *m_source, Prod, Fecha, explorerDate(Fecha), Opcion, parentWindow());
+        const auto [company, user] = signature();
+        dialog.setSignature(company, user);
+        dialog.setDialogs(&m_dialogs);
         dialog.exec();
     });
 }

@@ -1,8 +1,9 @@
 #include "programs/formula/formulatotalsdialog.h"
 
 #include "programs/formula/formulaexplosion.h"
+#include "components/dialogs.h"
 #include "db/command.h"
-#include "report/tableexport.h"
+#include "report/exportbuttons.h"
 #include "services/formulaformats.h"
 #include "framework/sessionsettings.h"
 
@@ -94,6 +95,11 @@ FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &connection, FormulaSour
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Cerrar"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    addExportButtons(*buttons, QStringLiteral("totales-%1").arg(QString::number(product, 'f', 0)),
+                     [this] { return exported(); }, [this](const QString &error) {
+                         if (m_dialogs)
+                             m_dialogs->error(error);
+                     });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(m_materialsTable, 2);
@@ -122,12 +128,18 @@ void FormulaTotalsDialog::add(QList<Total> &totals, double code, const QString &
     totals.append({code, name, quantity, unit});
 }
 
-TableExport FormulaTotalsDialog::exported(const QString &company, const QString &user) const
+void FormulaTotalsDialog::setSignature(const QString &company, const QString &user)
+{
+    m_company = company;
+    m_user = user;
+}
+
+TableExport FormulaTotalsDialog::exported() const
 {
     TableExport out;
-    out.title = windowTitle();
-    out.company = company;
-    out.printedBy = user;
+    out.title = windowTitle() + QLatin1String(" - ") + m_heading;
+    out.company = m_company;
+    out.printedBy = m_user;
     out.columns = {QStringLiteral("Tipo"), QStringLiteral("Código"), QStringLiteral("Descripción"),
                    QStringLiteral("Cantidad"), QStringLiteral("Unidad")};
     for (const auto &[kind, totals] : {std::pair{QStringLiteral("Materia prima"), &m_materials},

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class Dialogs;
 class FormulaSource;
 class QTableWidget;
 class TableExport;
@@ -42,7 +43,11 @@ public:
     QTableWidget *hoursTable() const { return m_hoursTable; }
 
     // Both lists as one table, raw materials first.
-    TableExport exported(const QString &company, const QString &user) const;
+    TableExport exported() const;
+    // Who the exports name in their header.
+    void setSignature(const QString &company, const QString &user);
+    // Where a file that cannot be written is reported.
+    void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
 
 private:
     void add(QList<Total> &totals, double code, const QString &name, double quantity, const QString &unit);
@@ -52,6 +57,9 @@ private:
     QStringList m_repeated;
     QString m_heading;
     bool m_truncated = false;
+    QString m_company;
+    QString m_user;
+    Dialogs *m_dialogs = nullptr;
     QTableWidget *m_materialsTable = nullptr;
     QTableWidget *m_hoursTable = nullptr;
 };

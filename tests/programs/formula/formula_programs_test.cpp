@@ -22,6 +22,8 @@
 #include "tests/report/csvreader.h"
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QPushButton>
+#include "programs/formula/formulawhereuseddialog.h"
 #include "report/tableexport.h"
 #include "services/formulaformats.h"
 #include "tests/support/db/testdatabase.h"
@@ -730,6 +732,65 @@ TEST(FormulaComparisonTest, ListsExactlyTheChangedLines)
     for (int r = 0; r < dialog.table()->rowCount(); ++r)
         for (int c = 0; c < dialog.table()->columnCount(); ++c)
             EXPECT_EQ(csv[size_t(5 + r)].value(c), dialog.table()->item(r, c)->text()) << r << "," << c;
+    EXPECT_TRUE(demo.dialogs.errors().isEmpty());
+}
+
+// What each window exports is what it shows, under a header naming the company and the user.
+TEST(FormulaExports, StructureTotalsAndWhereUsedParseBack)
+{
+    Demo demo;
+    demo.fx.exec(QString::fromUtf8(OneExplosionSql));
+    FormulaDbSource source(demo.fx.connection());
+    const QDate date(2024, 9, 1);
+    const auto header = [](const std::vector<QStringList> &csv, const QString &title) {
+        ASSERT_GE(csv.size(), 5u);
+        EXPECT_EQ(csv[0], QStringList{title});
+        EXPECT_EQ(csv[1], (QStringList{"Empresa", "Panadería, \"La Espiga\""}));
+        EXPECT_EQ(csv[3], (QStringList{"Impreso por", "ANA"}));
+    };
+
+    FormulaPrintDialog print(demo.fx.connection(), demo.dialogs, source, 9100, QDate(2024, 1, 1), date);
+    print.setSignature("Panadería, \"La Espiga\"", "ANA");
+    const std::vector<QStringList> structure = readCsv(print.structure().csv());
+    header(structure, print.structure().title);
+    ASSERT_EQ(structure.size(), 5 + print.structure().rows.size());
+    EXPECT_EQ(structure[4].value(0), "Nivel");
+    for (size_t i = 0; i < print.structure().rows.size(); ++i) {
+        const TableExport::Row &row = print.structure().rows[i];
+        EXPECT_EQ(structure[5 + i], QStringList{QString::number(row.level)} + row.cells) << i;
+    }
+
+    FormulaTotalsDialog totals(demo.fx.connection(), source, 9100, QDate(2024, 1, 1), date, " ");
+    totals.setSignature("Panadería, \"La Espiga\"", "ANA");
+    const std::vector<QStringList> sums = readCsv(totals.exported().csv());
+    header(sums, totals.exported().title);
+    ASSERT_EQ(sums.size(), size_t(5 + totals.materials().size() + totals.hours().size()));
+    for (int i = 0; i < totals.materials().size(); ++i) {
+        const auto &t = totals.materials()[i];
+        EXPECT_EQ(sums[size_t(5 + i)], (QStringList{"Materia prima", QString::number(t.code, 'f', 0), t.name,
+                                                    formulaformat::exact(t.quantity), t.unit}));
+    }
+    EXPECT_EQ(sums.back(), (QStringList{"Horas", "1", "Amasado", "0.05", "h"}));
+
+    FormulaWhereUsedDialog whereUsed(demo.fx.connection(), demo.dialogs, 9001, date, "Panadería, \"La Espiga\"",
+                                     "ANA");
+    const TableExport used = whereUsed.exported();
+    const std::vector<QStringList> tree = readCsv(used.csv());
+    header(tree, whereUsed.windowTitle());
+    QStringList levels;
+    for (size_t i = 5; i < tree.size(); ++i)
+        levels << tree[i].value(0) + " " + tree[i].value(1) + " " + tree[i].value(6);
+    // each user straight under what it uses
+    EXPECT_EQ(levels, (QStringList{"0 Harina fina ", "1 Masa A 0.33", "2 Torta doble 0.66", "1 Masa B 0.25",
+                                   "2 Torta doble 0.125"}));
+
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&print, &totals, &whereUsed}) {
+        QStringList captions;
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            captions << b->text();
+        EXPECT_TRUE(captions.contains("E&xportar CSV...")) << dialog->metaObject()->className();
+        EXPECT_TRUE(captions.contains("Exportar P&DF...")) << dialog->metaObject()->className();
+    }
     EXPECT_TRUE(demo.dialogs.errors().isEmpty());
 }
 
