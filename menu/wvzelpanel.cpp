@@ -1,6 +1,8 @@
 #include "menu/wvzelpanel.h"
 
+#include "components/treecontrol.h"
 #include "components/treeview.h"
+#include "framework/hiddengrid.h"
 #include "framework/listbox.h"
 #include "menu/wvzelevents.h"
 #include "menu/wvzelstatements.h"
@@ -9,7 +11,11 @@
 #include "services/session.h"
 #include "services/zeltimer.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 std::unique_ptr<zeltimer> vzeltimer;
 
@@ -25,6 +31,21 @@ const QString FavouritesIcon = QStringLiteral("favorit");
 // The entry no longer says which number it was.
 const QString OutOfRangeFavouriteMark = QStringLiteral(" [número fuera de rango]");
 constexpr int HelpTopic = 263627;
+
+bool movesInTheTree(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+    }
+}
 
 } // namespace
 
@@ -180,6 +201,33 @@ void WVzelPanel::finishStart()
 {
     if (ZeltimerFactory *timers = context().services.timers)
         vzeltimer = timers->create();
+    // The focus starts on the hidden grid, where Enter runs the option; the keys that move go on to
+    // the tree, and the read-only fields are left out of the Tab order.
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        if (field->isReadOnly())
+            field->setFocusPolicy(Qt::ClickFocus);
+    grid()->setTabKeyNavigation(false);
+    QWidget::setTabOrder(grid(), tree()->tree);
+}
+
+bool WVzelPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (MenuTreePanel::eventFilter(watched, event))
+        return true;
+    if (watched != grid() || event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || !movesInTheTree(key->key()))
+        return false;
+    TreeControl *view = tree()->tree;
+    view->setFocus(Qt::OtherFocusReason);
+    // taking the focus puts the control's cursor on the first node unannounced; with nothing
+    // selected yet the first move selects that node instead of passing over it
+    if (tree()->selected() == 0)
+        view->selectionModel()->clearCurrentIndex();
+    QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+    QApplication::sendEvent(view, &again);
+    return true;
 }
 
 menukeys::ItemKey WVzelPanel::takeSelectedItem()

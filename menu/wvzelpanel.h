@@ -50,6 +50,8 @@ protected:
     void Enter() override;
     void Exit() override;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Events
     void DisplayMsg();

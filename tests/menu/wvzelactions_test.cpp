@@ -5,6 +5,7 @@
 #include "menu/wvzelevents.h"
 #include "tests/menu/menuworld.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -535,6 +536,50 @@ TEST(WVzelWindow, HeaderTreeListAndFooterAfterStart)
     EXPECT_EQ(p.tree()->property("helpTopic").toInt(), 263627);
     EXPECT_EQ(p.lista()->property("helpTopic").toInt(), 263627);
 }
+
+struct FirstKeyCase
+{
+    const char *name;
+    Qt::Key key;
+    bool selectsANode; // the key also moves in the tree
+};
+
+class WVzelFirstKey : public ::testing::TestWithParam<FirstKeyCase>
+{
+};
+
+// The focus starts on the hidden grid; the first key that moves the user on reaches the tree.
+TEST_P(WVzelFirstKey, ReachesTheTree)
+{
+    const FirstKeyCase &c = GetParam();
+    MenuWorld w;
+    WVzelPanel &p = w.open();
+    ASSERT_TRUE(waitUntil([&] { return p.grid()->hasFocus(); }));
+    QTest::keyClick(p.grid(), c.key);
+    EXPECT_TRUE(waitUntil([&] { return p.tree()->tree->hasFocus(); }))
+        << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+    // from no selection, the first move selects the first node, the main menu
+    EXPECT_EQ(p.tree()->selected(), c.selectsANode ? p.Raiz : 0);
+    if (c.selectsANode) {
+        EXPECT_TRUE(waitUntil([&] { return !w.listTexts().isEmpty(); })) << "the node's options are listed";
+    }
+
+    // Tab never stops on a read-only field
+    const QList<QLineEdit *> fields{p.companyField(), p.userField(), p.workstationField(), p.branchField(),
+                                    p.pathField()};
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto *at = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        EXPECT_FALSE(at && fields.contains(at)) << qPrintable(at->objectName());
+    }
+    EXPECT_TRUE(w.dialogs.errors().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WVzelFirstKey,
+                         ::testing::Values(FirstKeyCase{"Tab", Qt::Key_Tab, false},
+                                           FirstKeyCase{"Down", Qt::Key_Down, true},
+                                           FirstKeyCase{"Up", Qt::Key_Up, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(WVzelWindow, EntryReusesTheOpenWindowAndExitReleasesTheTimer)
 {

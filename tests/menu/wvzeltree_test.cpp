@@ -122,12 +122,14 @@ TEST(WVzelTree, OpeningReadsTheLevelBelowTheChildrenOnceOnly)
     EXPECT_EQ(p.statementRuns(), 0);
     EXPECT_EQ(w.tree().count(), before);
 
-    // A sub-menu without sub-menus of its own reads one level when opened, and never again.
+    // A sub-menu without sub-menus of its own is a leaf of the tree: expanding it opens nothing,
+    // reads nothing and leaves its key as it was.
     const int compras = w.child(p.Raiz, QStringLiteral("Compras"));
+    const QString comprasKey = w.tree().extra(compras);
     w.tree().expand(compras);
     w.tree().expand(compras);
     EXPECT_EQ(p.statementRuns(), 0) << "Compras has no children: nothing below them to read";
-    EXPECT_EQ(w.tree().extra(compras).at(16), Loaded);
+    EXPECT_EQ(w.tree().extra(compras), comprasKey);
 }
 
 struct ListCase
