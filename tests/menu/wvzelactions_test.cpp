@@ -353,6 +353,8 @@ TEST(WVzelOutOfRange, AFavouriteWhoseEntryLostItsNumberIsFlaggedAndNeverRemovedA
 // its activation back, which must not read the list again (and so show the box again, endlessly).
 TEST(WVzelOutOfRange, ClosingTheErrorBoxReadsNothingAgain)
 {
+    if (TestDatabase::onPostgreSql())
+        GTEST_SKIP() << "a SMALLINT column on the server refuses 40000, so no read can meet it there";
     MenuWorld w(3, MenuWorld::menuFixture() +
                        QStringLiteral("INSERT INTO [OPCION] VALUES (1, 40000, 'WHUGE', 'Enorme', 'Ayuda', ''); "
                                       "INSERT INTO [RIGHTS] VALUES (3, 1, 40000, 0);"));
