@@ -77,6 +77,8 @@ FormulaComparisonDialog::FormulaComparisonDialog(db::Connection &connection, Dia
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_table->setWordWrap(false);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Cerrar"));
@@ -95,12 +97,15 @@ FormulaComparisonDialog::FormulaComparisonDialog(db::Connection &connection, Dia
     dates->addWidget(compareButton);
     dates->addStretch(1);
     auto *layout = new QVBoxLayout(this);
+    m_heading = new QLabel(this);
+    m_heading->setStyleSheet(QStringLiteral("font-weight: bold"));
+    layout->addWidget(m_heading);
     layout->addLayout(dates);
     layout->addWidget(m_showSame);
     layout->addWidget(m_summary);
     layout->addWidget(m_table, 1);
     layout->addWidget(buttons);
-    resize(960, 520);
+    resize(1180, 560);
     compare();
 }
 
@@ -111,6 +116,7 @@ void FormulaComparisonDialog::compare()
     setWindowTitle(QStringLiteral("Comparar la fórmula de %1 - %2 al %3 y al %4")
                        .arg(QString::number(m_product, 'f', 0), m_name, SessionSettings::formatDate(m_first->date()),
                             SessionSettings::formatDate(m_second->date())));
+    m_heading->setText(windowTitle());
     fill();
 }
 
@@ -136,6 +142,10 @@ void FormulaComparisonDialog::fill()
             m_table->setItem(i, c, new QTableWidgetItem(texts[c]));
     }
     m_table->resizeColumnsToContents();
+    // long paths are cut (the tooltip has them whole) so the two dates stay side by side in view
+    m_table->setColumnWidth(1, qMin(m_table->columnWidth(1), 300));
+    for (int i = 0; i < m_table->rowCount(); ++i)
+        m_table->item(i, 1)->setToolTip(m_table->item(i, 1)->text());
 }
 
 TableExport FormulaComparisonDialog::exported() const

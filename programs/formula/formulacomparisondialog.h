@@ -46,6 +46,7 @@ private:
     QDateEdit *m_first = nullptr;
     QDateEdit *m_second = nullptr;
     QCheckBox *m_showSame = nullptr;
+    QLabel *m_heading = nullptr;
     QLabel *m_summary = nullptr;
     QTableWidget *m_table = nullptr;
 };

@@ -66,7 +66,6 @@ FormulaWhereUsedDialog::FormulaWhereUsedDialog(db::Connection &connection, Dialo
     m_tree = new QTreeWidget(this);
     m_tree->setColumnCount(ColumnCount);
     m_tree->setHeaderLabels(headings());
-    m_tree->header()->setSectionResizeMode(ColProduct, QHeaderView::Stretch);
     std::vector<QTreeWidgetItem *> items;
     items.reserve(m_rows.size());
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -82,6 +81,8 @@ FormulaWhereUsedDialog::FormulaWhereUsedDialog(db::Connection &connection, Dialo
         items.push_back(item);
     }
     m_tree->expandAll();
+    for (int c = 0; c < ColumnCount; ++c)
+        m_tree->resizeColumnToContents(c);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Cerrar"));
@@ -90,6 +91,9 @@ FormulaWhereUsedDialog::FormulaWhereUsedDialog(db::Connection &connection, Dialo
                      [this] { return exported(); }, [&dialogs](const QString &error) { dialogs.error(error); });
 
     auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(windowTitle(), this);
+    heading->setStyleSheet(QStringLiteral("font-weight: bold"));
+    layout->addWidget(heading);
     if (m_rows.size() == 1)
         layout->addWidget(new QLabel(QStringLiteral("Ninguna fórmula vigente %1 lo usa.").arg(dateText(date)), this));
     layout->addWidget(m_tree, 1);
