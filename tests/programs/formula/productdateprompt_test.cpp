@@ -220,6 +220,17 @@ TEST(ProductDatePrompt, TheCalendarPicksTheDateAndTypingStillWorks)
     clickAccept(prompt);
     EXPECT_EQ(prompt.result(), QDialog::Accepted) << prompt.problem().toStdString();
     EXPECT_EQ(prompt.date(), QDate(2039, 3, 16));
+
+    // from the keyboard, as in Qt's own date editors; a blank field opens at today
+    ProductDatePrompt other(fx.connection());
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.dateField()->setFocus();
+    other.dateField()->clear();
+    QTest::keyClick(other.dateField(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_NE(other.dateEditor()->calendar(), nullptr);
+    EXPECT_EQ(other.dateEditor()->calendar()->selectedDate(), QDate::currentDate());
 }
 
 TEST(Prompts, AreWideEnoughForTheirTitles)
