@@ -38,6 +38,9 @@ public:
         const Diagnostics diags = readDiagnostics(type, h);
         const Diagnostic first = diags.isEmpty() ? Diagnostic{} : diags.first();
         QString message = QStringLiteral("%1: %2").arg(what, sql.simplified().left(200));
+        const QString hint = writeFailureHint(diags, connection.dialect());
+        if (!hint.isEmpty())
+            message = hint + QLatin1Char('\n') + message;
         if (!diags.isEmpty())
             message += QLatin1Char('\n') + describe(diags);
         throw Error(message, first.sqlState, first.nativeCode);

@@ -52,4 +52,24 @@ bool isTransient(const Diagnostics &records, Dialect dialect)
     return transience(records, dialect) != Transience::None;
 }
 
+QString writeFailureHint(const Diagnostics &records, Dialect dialect)
+{
+    if (dialect != Dialect::Sqlite)
+        return {};
+    for (const Diagnostic &d : records) {
+        // extended result codes keep the primary code in the low byte
+        switch (d.nativeCode & 0xff) {
+        case 8:
+            return QStringLiteral("La base de datos no admite cambios: el archivo es de solo lectura, o se movió o "
+                                  "borró mientras estaba abierto. No se guardó nada; revise el archivo y vuelva a "
+                                  "abrir ZEL.");
+        case 13:
+            return QStringLiteral("No queda espacio en el disco de la base de datos. No se guardó nada; libere "
+                                  "espacio e intente de nuevo.");
+        default: break;
+        }
+    }
+    return {};
+}
+
 } // namespace db

@@ -32,4 +32,8 @@ enum class Transience { None, Busy, RolledBack };
 Transience transience(const Diagnostics &records, Dialect dialect);
 bool isTransient(const Diagnostics &records, Dialect dialect);
 
+// What the user is told first when a write cannot be done for a reason of the file or the disk
+// (SQLite: a read-only file, one moved or deleted while open, a full disk); empty otherwise.
+QString writeFailureHint(const Diagnostics &records, Dialect dialect);
+
 } // namespace db
