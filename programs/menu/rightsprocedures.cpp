@@ -7,6 +7,25 @@
 #include "programs/session/users.h"
 #include "services/session.h"
 
+namespace {
+
+// Another workstation inserted the same right between our check and our insert: PostgreSQL's
+// unique violation, SQL Server's duplicate key (2627 on the key, 2601 on a unique index).
+bool isDuplicateKey(const db::Error &error)
+{
+    return error.sqlState() == QLatin1String("23505") || error.nativeCode() == 2627 || error.nativeCode() == 2601;
+}
+
+// SQLite says only "constraint" (19), for a duplicate key and for a refusing trigger alike.
+bool isConstraint(const db::Error &error)
+{
+    const QString state = error.sqlState();
+    return (state == QLatin1String("HY000") || state == QLatin1String("S1000")) && error.nativeCode() > 0 &&
+           (error.nativeCode() & 0xff) == 19;
+}
+
+} // namespace
+
 RightsProcedures::RightsProcedures(db::Connection &connection, Dialogs &dialogs, int signedInUser)
     : m_db(connection), m_dialogs(dialogs), m_user(signedInUser), m_userState(connection, users::activeStateSql()),
       m_optionCount(connection, QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = ? AND [MenuOpt] = ?")),
@@ -52,8 +71,21 @@ void RightsProcedures::pnwright(int &menuCod, int &menuOpt, int &usuaCod)
             return;
         }
         const qlonglong held = m_rightCount->scalar({user, menu, opt}).toLongLong();
-        if (held == 0)
-            m_grant->execute({user, menu, opt});
+        if (held == 0) {
+            try {
+                m_grant->execute({user, menu, opt});
+            } catch (const db::Error &e) {
+                // the right is held, which is what was asked; nothing of ours is left to keep
+                if (isDuplicateKey(e))
+                    return;
+                if (isConstraint(e)) {
+                    work.rollback();
+                    if (m_rightCount->scalar({user, menu, opt}).toLongLong() > 0)
+                        return;
+                }
+                throw;
+            }
+        }
         work.commit();
     } catch (const db::Error &e) {
         // a busy database says so, never "no such user"

@@ -113,9 +113,8 @@ TEST_P(Clients, SupervisorsGrantingAndWithdrawingTheSameRightNeverDoubleIt)
     for (const QStringList &list : errors)
         for (const QString &e : list) {
             ++failed;
-            EXPECT_TRUE(e.startsWith(QStringLiteral("No se pudo otorgar el permiso")) ||
-                        e.startsWith(QStringLiteral("No se pudo quitar el permiso")))
-                << e.toStdString();
+            // a grant that meets the same grant from another workstation has what it asked for
+            EXPECT_TRUE(e.startsWith(QStringLiteral("No se pudo quitar el permiso"))) << e.toStdString();
         }
     // SQLite takes the write lock up front, so every call waits its turn and none fails.
     if (!TestDatabase::onPostgreSql())
