@@ -19,8 +19,8 @@ namespace {
 constexpr int MenuCodRole = Qt::UserRole;
 constexpr int MenuOptRole = Qt::UserRole + 1;
 
-const QString UntagSql =
-    QStringLiteral("UPDATE [RIGHTS] SET [MenuTag] = 0 WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?");
+const QString UntagSql = QStringLiteral(
+    "UPDATE [RIGHTS] SET [MenuTag] = 0 WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?");
 
 } // namespace
 

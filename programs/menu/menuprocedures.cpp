@@ -15,8 +15,8 @@
 
 namespace {
 
-const QString SetTagSql =
-    QStringLiteral("UPDATE [RIGHTS] SET [MenuTag] = ? WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?");
+const QString SetTagSql = QStringLiteral(
+    "UPDATE [RIGHTS] SET [MenuTag] = ? WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?");
 
 } // namespace
 
