@@ -15,6 +15,8 @@ inline constexpr char ModificarMenu[] = "Modificar Menú";
 inline constexpr char ID_FAVORITOS[] = "ID_FAVORITOS";
 inline constexpr char ID_ADDFAV[] = "ID_ADDFAV";
 inline constexpr char About[] = "About";
+// The menu search: Ctrl+F, or typing into the tree.
+inline constexpr char Buscar[] = "Buscar";
 
 // Sub-events of the tree loading.
 inline constexpr char Cargar_Padres[] = "Cargar_Padres";

@@ -1,6 +1,9 @@
 #include "menutree/menutreepanel.h"
 
+#include "components/treecontrol.h"
 #include "components/treeview.h"
+#include "menutree/menusearch.h"
+#include "menutree/menusearchstatements.h"
 #include "menutree/menustack.h"
 #include "menutree/menutreeevents.h"
 #include "services/menubarloaders.h"
@@ -10,7 +13,12 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,6 +60,10 @@ MenuTreePanel::MenuTreePanel(PanelContext &context, PanelSpec spec, QString star
     connect(m_tree, &treeview::nodeclick, this, [this] { runEvent(ev::NodeClick); });
     connect(m_tree, &treeview::open, this, [this] { runEvent(ev::Open); });
 
+    m_search = new MenuSearch(body());
+    connect(m_search, &MenuSearch::chosen, this, &MenuTreePanel::openSearchHit);
+    connect(m_search, &MenuSearch::finished, this, [this] { m_tree->tree->setFocus(Qt::OtherFocusReason); });
+
     registerEvents();
 }
 
@@ -78,6 +90,7 @@ void MenuTreePanel::registerEvents()
     registerEvent(ev::ID_FAVORITOS, &MenuTreePanel::ID_FAVORITOS);
     registerEvent(ev::ID_ADDFAV, &MenuTreePanel::ID_ADDFAV);
     registerEvent(ev::About, &MenuTreePanel::About);
+    registerEvent(ev::Buscar, &MenuTreePanel::Buscar);
     registerEvent(ev::Enter, &MenuTreePanel::Enter);
     registerEvent(ev::Exit, &MenuTreePanel::Exit);
 
@@ -91,6 +104,7 @@ void MenuTreePanel::registerEvents()
     registerCommand(ev::command::Id_favoritos, ev::ID_FAVORITOS);
     registerCommand(ev::command::Id_addfav, ev::ID_ADDFAV);
     registerCommand(ev::About);
+    registerCommand(ev::Buscar);
 }
 
 bool MenuTreePanel::readStatement(const db::StatementDef &def, db::StatementHandle &handle, const QVariantList &params,
@@ -315,4 +329,112 @@ void MenuTreePanel::PanelIdOnOff()
 void MenuTreePanel::Exit()
 {
     setMessage(QStringLiteral(" "));
+}
+
+// ---------------------------------------------------------------- menu search
+
+void MenuTreePanel::Buscar()
+{
+    startSearch(std::exchange(m_typedSearch, QString()));
+}
+
+void MenuTreePanel::startSearch(const QString &text)
+{
+    holdInput(true);
+    std::vector<MenuSearchIndex::Option> options;
+    readStatement(menusearchsql::options(), m_hSearchOptions, {}, [&](const db::Row &row) {
+        using namespace menusearchsql;
+        options.push_back({row.integer(OpMenuCod), row.integer(OpMenuOpt), row.text(OpMenuOptPrg),
+                           row.text(OpMenuOptNom)});
+    });
+    const MenuSearchIndex::Scope scope = searchScope();
+    std::vector<MenuSearchIndex::OptionId> held;
+    if (scope == MenuSearchIndex::Scope::HeldAndReachable) {
+        readStatement(menusearchsql::rights(), m_hSearchRights, {UCod}, [&](const db::Row &row) {
+            held.emplace_back(row.integer(menusearchsql::RiMenuCod), row.integer(menusearchsql::RiMenuOpt));
+        });
+        std::sort(held.begin(), held.end());
+    }
+    m_search->index().build(options, held, scope);
+    holdInput(false);
+
+    // over the tree's upper part, as wide as the tree
+    const QRect area = m_tree->geometry();
+    m_search->setGeometry(area.x(), area.y(), area.width(), std::min(area.height(), 260));
+    m_search->start(text);
+}
+
+int MenuTreePanel::childForOption(int parent, const MenuSearchIndex::OptionId &option)
+{
+    using namespace menukeys;
+    const int count = m_tree->children(parent);
+    int child = m_tree->firstchild(parent);
+    for (int i = 0; i < count; ++i, ++child) {
+        const NodeKeyFields f = menukeys::Clave(m_tree->extra(child));
+        const bool isOption = f.type == SubMenuType || f.type == TaskMenuType || f.type == WorkType;
+        if (isOption && f.numbersFit && f.MCod == option.first && f.MOpt == option.second)
+            return child;
+    }
+    return 0;
+}
+
+void MenuTreePanel::openSearchHit(int position)
+{
+    if (position < 0 || position >= m_search->index().size() || Raiz == 0)
+        return;
+    const std::vector<MenuSearchIndex::OptionId> chain = m_search->index().hit(position).chain;
+    int node = Raiz;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        const int child = childForOption(node, chain[i]);
+        if (child == 0)
+            break;
+        node = child;
+        // opening reads the level below, as when the user opens it
+        if (i + 1 < chain.size())
+            m_tree->expand(node);
+    }
+    m_tree->gotoNode(node);
+    m_tree->tree->setCurrentIndex(m_tree->node(node));
+    m_tree->setSelected(node);
+    m_tree->tree->setFocus(Qt::OtherFocusReason);
+    runEvent(ev::NodeClick);
+}
+
+bool MenuTreePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return Panel::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this || inputHeld())
+        return Panel::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool inSearch = m_search->isVisible() && (widget == m_search || m_search->isAncestorOf(widget));
+    if (type == QEvent::ShortcutOverride) {
+        // the search's own keys never reach a binding of the window
+        if (inSearch && (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            event->accept();
+        return Panel::eventFilter(watched, event);
+    }
+    if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
+        beginUserAction();
+        runEvent(ev::Buscar);
+        return true;
+    }
+    if (inSearch) {
+        if (m_search->handleKey(key))
+            return true;
+        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12)
+            return Panel::eventFilter(watched, event);
+        return false; // typed into the field
+    }
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (widget == m_tree->tree && mods == Qt::NoModifier && !key->text().isEmpty() &&
+        key->text().at(0).isLetterOrNumber()) {
+        beginUserAction();
+        m_typedSearch = key->text();
+        runEvent(ev::Buscar);
+        return true;
+    }
+    return Panel::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include "components/stack.h"
 #include "db/reader.h"
 #include "framework/panel.h"
+#include "menutree/menusearchindex.h"
 #include "menutree/menutreeframe.h"
 #include "menutree/statementcounter.h"
 #include "services/menukeys.h"
@@ -16,7 +17,9 @@
 
 class QHBoxLayout;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
+class MenuSearch;
 class treeview;
 
 // Where a screen's read of a menu level has each column (positions from 1; usuaCod 0 when the
@@ -56,6 +59,7 @@ public:
     QLineEdit *workstationField() const { return m_frame.workstation(); }
     QLineEdit *branchField() const { return m_frame.branch(); }
     QLineEdit *pathField() const { return m_frame.path(); }
+    MenuSearch *search() const { return m_search; }
 
     // How often each statement has been run (by statement id), for checks.
     int statementRuns(const QString &statementId) const { return m_statements.runs(statementId); }
@@ -134,6 +138,8 @@ protected:
     virtual void listNode();
     // The favourites window has closed: what the screen shows may have changed.
     virtual void favouritesWindowClosed() {}
+    // Which options the menu search finds.
+    virtual MenuSearchIndex::Scope searchScope() const { return MenuSearchIndex::Scope::HeldAndReachable; }
 
     // ---- events the screen may extend
     virtual void Cargar_Analisis() = 0;
@@ -141,6 +147,8 @@ protected:
     virtual void PanelIdOnOff();
     virtual void Enter() {}
     virtual void Exit();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- for the screen
     // Where the screen's lists go, right of the tree.
@@ -162,6 +170,7 @@ private:
     void ModificarMenu();
     void ID_FAVORITOS();
     void About();
+    void Buscar();
 
     void Cargar_Padres();
     void CargarDelStack();
@@ -174,6 +183,13 @@ private:
     void readLevelRow(const db::Row &row, const MenuLevelColumns &columns);
     int addOptionNode(int parent, menukeys::OptionKind kind);
 
+    // The search over the menu as it is in the database now, started with `text` typed in.
+    void startSearch(const QString &text);
+    // Opens the levels down to the hit as the user would, and selects the deepest node there is.
+    void openSearchHit(int position);
+    // The child of `parent` that stands for that option, 0 when none does.
+    int childForOption(int parent, const MenuSearchIndex::OptionId &option);
+
     const QString m_startCaption;
     treeview *m_tree = nullptr;
     QHBoxLayout *m_bodyLayout = nullptr;
@@ -181,5 +197,9 @@ private:
 
     db::StatementHandle m_hTopLevel;
     db::StatementHandle m_hLevel;
+    db::StatementHandle m_hSearchOptions;
+    db::StatementHandle m_hSearchRights;
+    MenuSearch *m_search = nullptr;
+    QString m_typedSearch; // what the user typed into the tree to start the search
     StatementCounter m_statements;
 };

@@ -42,6 +42,7 @@ protected:
     LevelRead levelRead() const override;
     bool nodeBelowTop(menukeys::OptionKind kind) const override;
     void listNode() override;
+    MenuSearchIndex::Scope searchScope() const override { return MenuSearchIndex::Scope::Every; }
 
     void Cargar_Analisis() override;
     void ID_ADDFAV() override;

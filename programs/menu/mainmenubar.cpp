@@ -33,6 +33,9 @@ void mainMenuBar(int, MenuBarBuilder &window)
 
     window.addMenu(QStringLiteral("&Menú"));
     window.addCommand(withKey(QStringLiteral("&Modificar Menú"), Qt::Key_F8), QStringLiteral("Modificar Menú"));
+    window.addCommand(QStringLiteral("&Buscar Opción...\t") +
+                          QKeySequence(Qt::CTRL | Qt::Key_F).toString(QKeySequence::NativeText),
+                      QStringLiteral("Buscar"));
     if (mainMenu) {
         window.addCommand(withKey(QStringLiteral("&Todos los Permisos"), Qt::Key_F11), QStringLiteral("todos"));
         window.addCommand(QStringLiteral("&Permisos por Opciones"), QStringLiteral("Id_ver_permisos"));
