@@ -183,8 +183,10 @@ TEST(WExpProcScreen, F5GoesBackToTheEntryFormula)
     FormulaWorld w;
     WExpProcPanel &p = w.open();
     w.clickNode(2);
-    w.tree().collapse(1);
     ASSERT_NE(p.message(), TortaInfo);
+    // collapsing moves the selection up to the root, which shows its own formula again; F5 must
+    // still open the tree and forget the selection
+    w.tree().collapse(1);
 
     QTest::keyClick(&p, Qt::Key_F5);
     EXPECT_TRUE(waitUntil([&] { return w.programs.count("parbolproceso") == 2; }));
