@@ -94,8 +94,8 @@ public:
                     rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, DateTextLength, 0,
                                           p.dateText, sizeof p.dateText, &p.indicator);
                 } else {
-                    rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23,
-                                          3, &p.ts, 0, &p.indicator);
+                    rc = SQLBindParameter(stmt, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
+                                          &p.ts, 0, &p.indicator);
                 }
             } else {
                 p.text = v.toString();

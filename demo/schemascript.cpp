@@ -79,20 +79,23 @@ QString textLiteral(const QString &literal, db::Dialect dialect)
     return isAscii(literal) ? literal : QLatin1Char('N') + literal;
 }
 
-
-// On SQLite, the column definitions of CREATE TABLE get what the engine needs to compare as SQL
-// Server does: texts with COLLATE RTRIM (trailing blanks never count), and dates kept in the one
-// text form the layer binds, whatever form a writer used.
+// The column definitions of CREATE TABLE get what the engine needs to compare texts and dates as
+// SQL Server does. SQLite: texts with COLLATE RTRIM (trailing blanks never count), and dates kept
+// in the one text form the layer binds, whatever form a writer used. PostgreSQL: a VARCHAR(n)
+// becomes a BPCHAR of at most n characters, kept as written but compared without trailing blanks.
 class TableSpelling
 {
 public:
-    void word(const QString &word, const QString &script, qsizetype after, QString &out)
+    explicit TableSpelling(db::Dialect dialect) : m_dialect(dialect) {}
+
+    // Gives where the scan goes on: past the length of a type it spelt another way.
+    qsizetype word(const QString &word, const QString &script, qsizetype after, QString &out)
     {
         const QString w = word.toUpper();
         if (m_state == State::Outside) {
             if (w == QLatin1String("CREATE") && nextWord(script, after) == QLatin1String("TABLE"))
                 m_state = State::Create;
-            return;
+            return after;
         }
         if (m_state == State::Create) {
             if (w == QLatin1String("WITHOUT"))
@@ -100,23 +103,25 @@ public:
             else if (w != QLatin1String("TABLE") && w != QLatin1String("IF") && w != QLatin1String("NOT") &&
                      w != QLatin1String("EXISTS") && m_depth == 0 && m_table.isEmpty())
                 m_table = QLatin1Char('[') + word + QLatin1Char(']');
-            return;
+            return after;
         }
         if (m_depth != 1)
-            return;
+            return after;
         if (m_state == State::ColumnName) {
             static const QStringList constraints = {QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"),
                                                     QStringLiteral("CHECK"), QStringLiteral("FOREIGN"),
                                                     QStringLiteral("CONSTRAINT")};
             if (constraints.contains(w)) {
                 m_state = State::Rest;
-                return;
+                return after;
             }
             name(QLatin1Char('[') + word + QLatin1Char(']'));
-            return;
+            return after;
         }
         if (m_state == State::Type) {
             m_state = State::Rest;
+            if (m_dialect == db::Dialect::PostgreSql)
+                return serverText(w, script, after, out);
             if (w == QLatin1String("DATETIME") || w == QLatin1String("TIMESTAMP"))
                 m_dates << m_column;
             if (w == QLatin1String("CHAR") || w == QLatin1String("VARCHAR") || w == QLatin1String("NCHAR") ||
@@ -127,6 +132,7 @@ public:
                     out += QLatin1String(Collate);
             }
         }
+        return after;
     }
 
     // A bracketed or quoted name.
@@ -158,7 +164,7 @@ public:
             m_state = State::ColumnName;
         } else if (c == QLatin1Char(';') && m_depth == 0) {
             out += triggers();
-            *this = {};
+            *this = TableSpelling(m_dialect);
         }
     }
 
@@ -172,6 +178,21 @@ public:
     }
 
 private:
+    qsizetype serverText(const QString &w, const QString &script, qsizetype after, QString &out) const
+    {
+        if (w != QLatin1String("VARCHAR") && w != QLatin1String("NVARCHAR"))
+            return after;
+        static const QRegularExpression length(QStringLiteral(R"(\G\s*\(\s*(\d+)\s*\))"));
+        const auto m = length.match(script, after);
+        if (!m.hasMatch())
+            return after;
+        QString column = m_column.mid(1, m_column.size() - 2);
+        column = QLatin1Char('"') + column.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        out.chop(w.size() - (w.startsWith(QLatin1Char('N')) ? 1 : 0));
+        out += QStringLiteral("BPCHAR CHECK (char_length(%1) <= %2)").arg(column, m.captured(1));
+        return m.capturedEnd();
+    }
+
     enum class State { Outside, Create, ColumnName, Type, Rest };
     static constexpr const char *Collate = " COLLATE RTRIM";
 
@@ -181,10 +202,13 @@ private:
     static QString rewritable(const QString &c)
     {
         const QString canonical = QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1)").arg(c);
-        return QStringLiteral("(typeof(%1) = 'text' AND length(%1) <= 29 AND "
+        // The form already kept is told apart first, without a call: it is what nearly every write holds.
+        return QStringLiteral("(typeof(%1) = 'text' AND length(%1) <= 29 AND NOT %1 GLOB '%3' AND "
                               "%1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND %1 NOT GLOB '*[^0-9 T:.-]*' "
                               "AND substr(%2, 1, 10) = substr(%1, 1, 10) AND %1 <> %2)")
-            .arg(c, canonical);
+            .arg(c, canonical,
+                 QStringLiteral(
+                     "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]"));
     }
 
     QString triggers() const
@@ -207,6 +231,7 @@ private:
             .arg(bare, m_table, body, m_dates.join(QLatin1String(", ")));
     }
 
+    db::Dialect m_dialect;
     State m_state = State::Outside;
     int m_depth = 0;
     bool m_rowid = true;
@@ -224,7 +249,8 @@ QString forDialect(const QString &script, db::Dialect dialect)
     out.reserve(script.size() + script.size() / 8);
     const qsizetype n = script.size();
     const bool lite = dialect == db::Dialect::Sqlite;
-    TableSpelling table;
+    const bool spelt = lite || dialect == db::Dialect::PostgreSql;
+    TableSpelling table(dialect);
     qsizetype i = 0;
     while (i < n) {
         const QChar c = script.at(i);
@@ -272,17 +298,15 @@ QString forDialect(const QString &script, db::Dialect dialect)
                 ++j;
             const QString word = script.mid(i, j - i);
             out += typeWord(word, script, j, dialect);
-            if (lite)
-                table.word(word, script, j, out);
-            i = j;
+            i = spelt ? table.word(word, script, j, out) : j;
         } else {
             out += c;
-            if (lite)
+            if (spelt)
                 table.punctuation(c, out);
             ++i;
         }
     }
-    if (lite)
+    if (spelt)
         table.end(out);
     return out;
 }

@@ -20,6 +20,14 @@
 // quotes; for SQL Server a text with a character outside ASCII gets the N prefix, and a date written
 // 'YYYY-MM-DD hh:mm:ss' gets its 'T', the one form DATETIME reads the same under every language.
 // Words inside texts, names and comments are never touched.
+//
+// So that texts and dates compare as on SQL Server, the columns of CREATE TABLE get more:
+//     text columns      SQLite: COLLATE RTRIM (trailing blanks never count)
+//     VARCHAR(n)        PostgreSQL: BPCHAR CHECK (char_length(column) <= n), kept as written,
+//                       compared without trailing blanks (CHAR(n) already is)
+//     DATETIME          SQLite: two triggers that rewrite a date written as 'YYYY-MM-DD',
+//                       'YYYY-MM-DD HH:MM[:SS]' or with a 'T' to 'YYYY-MM-DD HH:MM:SS.fff',
+//                       the form the layer binds, so that equality finds it
 namespace SchemaScript {
 
 QString forDialect(const QString &script, db::Dialect dialect);

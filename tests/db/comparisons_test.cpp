@@ -28,13 +28,12 @@ struct TextCase
     const char *column;
     const char *value;
     QList<int> found;
-    bool serverKeepsBlanks = false; // PostgreSQL's VARCHAR counts trailing blanks
 };
 
 const TextCase TextCases[] = {
-    {"Fijo", "SEÑA", {1, 2}},          {"Vari", "SEÑA", {1, 2}, true}, {"Unic", "SEÑA", {1, 2}, true},
-    {"Fijo", "SEÑA   ", {1, 2}},       {"Vari", "SEÑA   ", {1, 2}, true}, {"Unic", "SEÑA   ", {1, 2}, true},
-    {"Fijo", "SEÑ", {}},               {"Vari", " SEÑA", {4}},         {"Unic", "SEÑAS ", {3}, true},
+    {"Fijo", "SEÑA", {1, 2}},    {"Vari", "SEÑA", {1, 2}},    {"Unic", "SEÑA", {1, 2}},
+    {"Fijo", "SEÑA   ", {1, 2}}, {"Vari", "SEÑA   ", {1, 2}}, {"Unic", "SEÑA   ", {1, 2}},
+    {"Fijo", "SEÑ", {}},         {"Vari", " SEÑA", {4}},      {"Unic", "SEÑAS ", {3}},
 };
 
 void PrintTo(const TextCase &c, std::ostream *os)
@@ -57,8 +56,6 @@ QList<int> numbers(const QList<QVariantList> &rows)
 TEST_P(TextEquality, IgnoresTrailingBlanksOnEitherSide)
 {
     const TextCase &c = GetParam();
-    if (c.serverKeepsBlanks && TestDatabase::onPostgreSql())
-        GTEST_SKIP() << "en PostgreSQL un VARCHAR compara los blancos finales";
     TestDatabase fx(QString::fromUtf8(Table));
     const QString column = QString::fromLatin1(c.column);
     const QString value = QString::fromUtf8(c.value);
@@ -79,8 +76,9 @@ TEST_P(TextEquality, IgnoresTrailingBlanksOnEitherSide)
     EXPECT_EQ(screen, c.found) << "lectura de pantalla";
 
     // As a program asks: the text as it is.
-    const auto rows = db::Command(fx.connection(),
-                                  QStringLiteral("SELECT [Nro] FROM [COMPAR] WHERE [%1] = ? ORDER BY [Nro]").arg(column))
+    const auto rows = db::Command(
+                          fx.connection(),
+                          QStringLiteral("SELECT [Nro] FROM [COMPAR] WHERE [%1] = ? ORDER BY [Nro]").arg(column))
                           .rows({value});
     EXPECT_EQ(numbers(rows), c.found) << "sentencia de programa";
 }
@@ -121,9 +119,9 @@ TEST_P(DateEquality, FindsTheInstantHoweverItIsStored)
         db::read(fx.connection(), h, def, {c.value}, [&](const db::Row &r) { screen << r.integer(1); });
         EXPECT_EQ(screen, c.found) << "lectura de pantalla";
     }
-    const auto rows =
-        db::Command(fx.connection(), QStringLiteral("SELECT [Nro] FROM [COMPAR] WHERE [Fecha] = ? ORDER BY [Nro]"))
-            .rows({c.value});
+    const auto rows = db::Command(fx.connection(),
+                                  QStringLiteral("SELECT [Nro] FROM [COMPAR] WHERE [Fecha] = ? ORDER BY [Nro]"))
+                          .rows({c.value});
     EXPECT_EQ(numbers(rows), c.found) << "sentencia de programa";
 }
 
