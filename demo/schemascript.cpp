@@ -198,14 +198,14 @@ private:
 
     // A date written in another of the forms the reader takes (no fraction, no time, a 'T') is
     // rewritten to the form the layer binds, so that equality finds it. Anything else, a time zone
-    // or a day the engine would move included, is left for the reader to report.
+    // or a day that does not exist included, is left for the reader to report.
     static QString rewritable(const QString &c)
     {
         const QString canonical = QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1)").arg(c);
         // The form already kept is told apart first, without a call: it is what nearly every write holds.
         return QStringLiteral("(typeof(%1) = 'text' AND length(%1) <= 29 AND NOT %1 GLOB '%3' AND "
                               "%1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND %1 NOT GLOB '*[^0-9 T:.-]*' "
-                              "AND substr(%2, 1, 10) = substr(%1, 1, 10) AND %1 <> %2)")
+                              "AND date(%1, '+0 days') = substr(%1, 1, 10) AND %1 <> %2)")
             .arg(c, canonical,
                  QStringLiteral(
                      "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]"));

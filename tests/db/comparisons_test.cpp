@@ -134,3 +134,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct StoredCase
+{
+    const char *written;
+    const char *kept;
+};
+
+// What reaches a SQLite date column by insert or by update: the forms the reader takes in the one
+// form the layer binds; anything else as written, for the reader to report.
+TEST(StoredDate, IsKeptInTheFormTheLayerBinds)
+{
+    if (TestDatabase::onPostgreSql())
+        GTEST_SKIP() << "el servidor guarda las fechas como tales";
+    const StoredCase cases[] = {
+        {"'2024-02-05'", "2024-02-05 00:00:00.000"},
+        {"'2024-02-05 10:20'", "2024-02-05 10:20:00.000"},
+        {"'2024-02-05T10:20:30'", "2024-02-05 10:20:30.000"},
+        {"'2024-02-05 10:20:30.5'", "2024-02-05 10:20:30.500"},
+        {"'2024-02-05 10:20:30.123456789'", "2024-02-05 10:20:30.123"},
+        {"'2024-02-05 10:20:30.000'", "2024-02-05 10:20:30.000"},
+        {"'now'", "now"},
+        {"'10:20'", "10:20"},
+        {"'2024-02-05 10:00+02:00'", "2024-02-05 10:00+02:00"},
+        {"'2024-02-30'", "2024-02-30"},
+        {"'2024-01-01 00:00:00.000000000000'", "2024-01-01 00:00:00.000000000000"},
+        {"45000", "45000"},
+    };
+    TestDatabase fx(QString::fromUtf8(Table));
+    int nro = 10;
+    for (const StoredCase &c : cases) {
+        const QString written = QString::fromUtf8(c.written);
+        fx.exec(QStringLiteral("INSERT INTO [COMPAR] ([Nro], [Fecha]) VALUES (%1, %2);"
+                               "UPDATE [COMPAR] SET [Fecha] = %2 WHERE [Nro] = 1;")
+                    .arg(nro)
+                    .arg(written));
+        EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT [Fecha] FROM [COMPAR] WHERE [Nro] = %1").arg(nro)),
+                  QString::fromUtf8(c.kept))
+            << "alta de " << c.written;
+        EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT [Fecha] FROM [COMPAR] WHERE [Nro] = 1")), QString::fromUtf8(c.kept))
+            << "cambio a " << c.written;
+        ++nro;
+    }
+}
+
+} // namespace
