@@ -2,14 +2,11 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int PositionRole = Qt::UserRole + 1;
-
-} // namespace
+#include <algorithm>
 
 MenuSearch::MenuSearch(QWidget *parent) : QFrame(parent)
 {
@@ -24,17 +21,28 @@ MenuSearch::MenuSearch(QWidget *parent) : QFrame(parent)
     m_field->setPlaceholderText(QStringLiteral("Buscar opción"));
     m_field->setClearButtonEnabled(true);
     layout->addWidget(m_field);
-    m_hits = new QListWidget(this);
+    m_model = new QStringListModel(this);
+    m_hits = new QListView(this);
     m_hits->setObjectName(QStringLiteral("menuSearchHits"));
     m_hits->setFocusPolicy(Qt::NoFocus);
+    m_hits->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_hits->setUniformItemSizes(true);
+    m_hits->setModel(m_model);
     layout->addWidget(m_hits);
     connect(m_field, &QLineEdit::textChanged, this, &MenuSearch::update);
-    connect(m_hits, &QListWidget::itemDoubleClicked, this, [this] { choose(); });
+    connect(m_hits, &QListView::doubleClicked, this, [this] { choose(); });
     hide();
+}
+
+QStringList MenuSearch::hitTexts() const
+{
+    return m_model->stringList();
 }
 
 void MenuSearch::start(const QString &text)
 {
+    m_lastQuery.clear();
+    m_lastFound.clear();
     show();
     raise();
     m_field->setText(text);
@@ -51,27 +59,42 @@ void MenuSearch::finish()
         return;
     hide();
     m_field->clear();
-    m_hits->clear();
     emit finished();
 }
 
 void MenuSearch::update(const QString &query)
 {
-    m_hits->clear();
-    for (int position : m_index.find(query, MaxHits)) {
-        auto *item = new QListWidgetItem(m_index.hit(position).path, m_hits);
-        item->setData(PositionRole, position);
-    }
-    if (m_hits->count() > 0)
-        m_hits->setCurrentRow(0);
+    const QString folded = MenuSearchIndex::fold(query.trimmed());
+    // typed further: only what the shorter query found can still match
+    QList<int> found;
+    if (!m_lastQuery.isEmpty() && folded.contains(m_lastQuery))
+        found = m_lastFound.isEmpty() ? QList<int>() : m_index.findAmong(query, m_lastFound);
+    else
+        found = m_index.findAmong(query, {});
+    m_lastQuery = folded;
+    m_lastFound = found;
+
+    m_listed = found.mid(0, MaxHits);
+    QStringList paths;
+    paths.reserve(m_listed.size());
+    for (int position : m_listed)
+        paths << m_index.hit(position).path;
+    m_model->setStringList(paths);
+    if (!paths.isEmpty())
+        moveTo(0);
+}
+
+void MenuSearch::moveTo(int row)
+{
+    m_hits->setCurrentIndex(m_model->index(row));
 }
 
 void MenuSearch::choose()
 {
-    QListWidgetItem *item = m_hits->currentItem();
-    if (!item)
+    const int row = m_hits->currentIndex().row();
+    if (row < 0 || row >= m_listed.size())
         return;
-    const int position = item->data(PositionRole).toInt();
+    const int position = m_listed.at(row);
     finish();
     emit chosen(position);
 }
@@ -80,8 +103,8 @@ bool MenuSearch::handleKey(QKeyEvent *event)
 {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    const int rows = m_hits->count();
-    const int row = m_hits->currentRow();
+    const int rows = int(m_listed.size());
+    const int row = m_hits->currentIndex().row();
     const int page = 10;
     switch (event->key()) {
     case Qt::Key_Escape: finish(); return true;
@@ -89,19 +112,19 @@ bool MenuSearch::handleKey(QKeyEvent *event)
     case Qt::Key_Enter: choose(); return true;
     case Qt::Key_Down:
         if (rows > 0)
-            m_hits->setCurrentRow(std::min(row + 1, rows - 1));
+            moveTo(std::min(row + 1, rows - 1));
         return true;
     case Qt::Key_Up:
         if (rows > 0)
-            m_hits->setCurrentRow(std::max(row - 1, 0));
+            moveTo(std::max(row - 1, 0));
         return true;
     case Qt::Key_PageDown:
         if (rows > 0)
-            m_hits->setCurrentRow(std::min(row + page, rows - 1));
+            moveTo(std::min(row + page, rows - 1));
         return true;
     case Qt::Key_PageUp:
         if (rows > 0)
-            m_hits->setCurrentRow(std::max(row - page, 0));
+            moveTo(std::max(row - page, 0));
         return true;
     default: return false;
     }

@@ -6,7 +6,8 @@
 
 class QKeyEvent;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class QStringListModel;
 
 // The search field over a menu tree and the list of its hits, each with its whole path, updated as
 // the user types. Enter (or a double click) chooses the hit under the cursor, Esc closes it.
@@ -21,7 +22,9 @@ public:
 
     MenuSearchIndex &index() { return m_index; }
     QLineEdit *field() const { return m_field; }
-    QListWidget *hits() const { return m_hits; }
+    QListView *hits() const { return m_hits; }
+    // The paths listed, in order.
+    QStringList hitTexts() const;
 
     // Shows the search with `text` typed in and the focus in the field.
     void start(const QString &text);
@@ -37,8 +40,13 @@ signals:
 private:
     void update(const QString &query);
     void choose();
+    void moveTo(int row);
 
     MenuSearchIndex m_index;
     QLineEdit *m_field = nullptr;
-    QListWidget *m_hits = nullptr;
+    QListView *m_hits = nullptr;
+    QStringListModel *m_model = nullptr;
+    QList<int> m_listed; // index positions of the rows listed
+    QString m_lastQuery; // folded
+    QList<int> m_lastFound; // every hit of it, listed or not
 };

@@ -55,8 +55,7 @@ void MenuSearchIndex::build(const std::vector<Option> &options, const std::vecto
 
     // depth first from menu 1, so each menu is walked once and a loop of menus ends
     QHash<int, bool> walked;
-    std::vector<OptionId> chain;
-    std::function<void(int, const QString &)> walk = [&](int menu, const QString &path) {
+    std::function<void(int, int, const QString &)> walk = [&](int menu, int parent, const QString &path) {
         if (walked.value(menu))
             return;
         walked.insert(menu, true);
@@ -70,15 +69,14 @@ void MenuSearchIndex::build(const std::vector<Option> &options, const std::vecto
                 continue;
             const QString name = o.name.trimmed();
             const QString here = path.isEmpty() ? name : path + separator() + name;
-            chain.push_back(id);
-            m_hits.push_back(Hit{chain, here, name, fold(name)});
+            const int position = int(m_hits.size());
+            m_hits.push_back(Hit{id, parent, here, name, fold(name)});
             const int target = menukeys::childMenu(o.program);
             if (target > 1 && opener.value(target, -1) == i)
-                walk(target, here);
-            chain.pop_back();
+                walk(target, position, here);
         }
     };
-    walk(1, QString());
+    walk(1, -1, QString());
 }
 
 QList<int> MenuSearchIndex::find(const QString &query, int limit) const
@@ -90,5 +88,27 @@ QList<int> MenuSearchIndex::find(const QString &query, int limit) const
     for (int i = 0; i < int(m_hits.size()) && out.size() < limit; ++i)
         if (m_hits[size_t(i)].folded.contains(wanted))
             out << i;
+    return out;
+}
+
+QList<int> MenuSearchIndex::findAmong(const QString &query, const QList<int> &among) const
+{
+    if (among.isEmpty())
+        return find(query, size());
+    QList<int> out;
+    const QString wanted = fold(query.trimmed());
+    if (wanted.isEmpty())
+        return out;
+    for (int i : among)
+        if (m_hits[size_t(i)].folded.contains(wanted))
+            out << i;
+    return out;
+}
+
+std::vector<MenuSearchIndex::OptionId> MenuSearchIndex::chain(int position) const
+{
+    std::vector<OptionId> out;
+    for (int i = position; i >= 0; i = m_hits[size_t(i)].parent)
+        out.insert(out.begin(), m_hits[size_t(i)].option);
     return out;
 }

@@ -33,7 +33,8 @@ public:
 
     struct Hit
     {
-        std::vector<OptionId> chain; // from the option of menu 1 down to the option itself
+        OptionId option;
+        int parent = -1; // the hit of the option that opens its menu, -1 in the main menu
         QString path;
         QString name;
         QString folded; // the name without case or accents
@@ -46,7 +47,12 @@ public:
     // Positions of the hits whose name holds the query (case and accents ignored), in menu order,
     // at most `limit`; nothing for a blank query.
     QList<int> find(const QString &query, int limit) const;
+    // The same among `among` only (all of them when none is given): a query typed further needs to
+    // look only at what the shorter one found.
+    QList<int> findAmong(const QString &query, const QList<int> &among) const;
     const Hit &hit(int position) const { return m_hits[size_t(position)]; }
+    // The options from the one in the main menu down to the hit's own.
+    std::vector<OptionId> chain(int position) const;
     int size() const { return int(m_hits.size()); }
 
     // The text as it is compared: lower case, accents and other marks taken off.

@@ -382,7 +382,7 @@ void MenuTreePanel::openSearchHit(int position)
 {
     if (position < 0 || position >= m_search->index().size() || Raiz == 0)
         return;
-    const std::vector<MenuSearchIndex::OptionId> chain = m_search->index().hit(position).chain;
+    const std::vector<MenuSearchIndex::OptionId> chain = m_search->index().chain(position);
     int node = Raiz;
     for (size_t i = 0; i < chain.size(); ++i) {
         const int child = childForOption(node, chain[i]);

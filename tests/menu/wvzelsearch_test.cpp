@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,10 +28,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers mods = {})
 
 QStringList hitsOf(WVzelPanel &p)
 {
-    QStringList out;
-    for (int i = 0; i < p.search()->hits()->count(); ++i)
-        out << p.search()->hits()->item(i)->text();
-    return out;
+    return p.search()->hitTexts();
 }
 
 const QString S = QStringLiteral(" \u203a ");

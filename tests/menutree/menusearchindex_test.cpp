@@ -87,9 +87,13 @@ TEST(MenuSearchIndex, HitCarriesTheOptionsDownToItAndStopsAtTheLimit)
     const QList<int> found = index.find(QStringLiteral("salida"), 50);
     ASSERT_EQ(found.size(), 1);
     const std::vector<MenuSearchIndex::OptionId> expected{{1, 1}, {2, 1}, {20, 1}, {23, 1}};
-    EXPECT_EQ(index.hit(found.first()).chain, expected);
+    EXPECT_EQ(index.chain(found.first()), expected);
     EXPECT_EQ(index.hit(found.first()).name, QStringLiteral("Remito de Salida"));
     EXPECT_EQ(index.find(QStringLiteral("a"), 3).size(), 3);
+    // typed further, the search narrows what the shorter query found
+    const QList<int> shorter = index.find(QStringLiteral("rem"), 50);
+    EXPECT_EQ(index.findAmong(QStringLiteral("remito d"), shorter), found);
+    EXPECT_EQ(index.findAmong(QStringLiteral("salida"), {}), found);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,11 +46,7 @@ struct DemoPermissionsWorld : MenuScreenWorld<WVzel2Panel>
 
     QStringList hits() const
     {
-        QStringList out;
-        QListWidget *list = panel->search()->hits();
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
-        return out;
+        return panel->search()->hitTexts();
     }
 
     // The texts from the root's child down to the node.
