@@ -67,7 +67,6 @@ void DateField::openCalendar()
         m_edit->setFocus(Qt::PopupFocusReason);
         emit datePicked(picked);
     });
-    connect(popup, &QObject::destroyed, this, [this] { m_calendar = nullptr; });
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();
     m_calendar->setFocus(Qt::PopupFocusReason);

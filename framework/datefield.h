@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QCalendarWidget>
 #include <QDate>
+#include <QPointer>
 #include <QWidget>
 
-class QCalendarWidget;
 class QLineEdit;
 class QToolButton;
 
@@ -33,5 +34,5 @@ signals:
 private:
     QLineEdit *m_edit = nullptr;
     QToolButton *m_button = nullptr;
-    QCalendarWidget *m_calendar = nullptr;
+    QPointer<QCalendarWidget> m_calendar; // goes with the popup, whoever closes it
 };

@@ -557,9 +557,11 @@ void Panel::addCommand(const QString &text, const QString &command, const QStrin
         syncToggles();
     }
     connect(action, &QAction::triggered, this, [this, command] {
+        QPointer<Panel> self(this);
         beginUserAction();
         dispatchCommand(command);
-        syncToggles();
+        if (self && !m_released)
+            syncToggles();
     });
 }
 
