@@ -92,6 +92,23 @@ CREATE TABLE [RIGHTS] (
 
 CREATE INDEX [RIGHTS_MENU] ON [RIGHTS] ([MenuCod], [MenuOpt]);
 
+-- Every grant and withdrawal of a right, written in the same transaction as the change:
+-- who (AuPeUsu) did it, when, at which workstation and branch, to whose right (UsuaCod) to which
+-- option; AuPeAcc 'O' for granted (otorgado), 'Q' for withdrawn (quitado).
+CREATE TABLE [AUDPER] (
+  [AuPeNro] INT IDENTITY(1,1) PRIMARY KEY,
+  [AuPeFec] DATETIME NOT NULL,
+  [AuPeUsu] SMALLINT NOT NULL,
+  [PuesNom] VARCHAR(10) NOT NULL,
+  [SucuCod] SMALLINT NOT NULL,
+  [MenuCod] SMALLINT NOT NULL,
+  [MenuOpt] SMALLINT NOT NULL,
+  [UsuaCod] SMALLINT NOT NULL,
+  [AuPeAcc] VARCHAR(1) NOT NULL
+);
+
+CREATE INDEX [AUDPER_FEC] ON [AUDPER] ([AuPeFec]);
+
 -- Menu 1: the main menu.
 INSERT INTO [OPCION] VALUES (1, 1, 'M2',       'Ventas',                   N'Facturación, clientes y consultas de ventas',                 'folder');
 INSERT INTO [OPCION] VALUES (1, 2, 'M3',       'Compras',                  N'Órdenes de compra y proveedores',                             'folder');

@@ -8,7 +8,7 @@
 MenuArea::MenuArea(const ProgramSetup &setup)
     : m_services(setup.services), m_menuBars(setup.menuBars),
       m_menu(setup.connection, setup.dialogs, setup.icons, setup.userCode),
-      m_rights(setup.connection, setup.dialogs, setup.userCode)
+      m_rights(setup.connection, setup.dialogs, setup.userCode, setup.workstation)
 {
     m_menu.setDatabaseDescription(setup.databaseText);
     m_services.menu = &m_menu;

@@ -26,7 +26,8 @@ bool isConstraint(const db::Error &error)
 
 } // namespace
 
-RightsProcedures::RightsProcedures(db::Connection &connection, Dialogs &dialogs, int signedInUser)
+RightsProcedures::RightsProcedures(db::Connection &connection, Dialogs &dialogs, int signedInUser,
+                                   QString workstation)
     : m_db(connection), m_dialogs(dialogs), m_user(signedInUser), m_userState(connection, users::activeStateSql()),
       m_optionCount(connection, QStringLiteral("SELECT COUNT(*) FROM [OPCION] WHERE [MenuCod] = ? AND [MenuOpt] = ?")),
       m_rightCount(connection, QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = ? AND [MenuCod] = ? "
@@ -34,7 +35,8 @@ RightsProcedures::RightsProcedures(db::Connection &connection, Dialogs &dialogs,
       m_grant(connection, QStringLiteral("INSERT INTO [RIGHTS] ([UsuaCod], [MenuCod], [MenuOpt], [MenuTag]) "
                                          "VALUES (?, ?, ?, 0)")),
       m_withdraw(connection,
-                 QStringLiteral("DELETE FROM [RIGHTS] WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?"))
+                 QStringLiteral("DELETE FROM [RIGHTS] WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?")),
+      m_audit(connection, signedInUser, std::move(workstation))
 {
 }
 
@@ -85,6 +87,7 @@ void RightsProcedures::pnwright(int &menuCod, int &menuOpt, int &usuaCod)
                 }
                 throw;
             }
+            m_audit.record(RightsAudit::Change::Granted, menu, opt, user);
         }
         work.commit();
     } catch (const db::Error &e) {
@@ -99,7 +102,8 @@ void RightsProcedures::pdlright(int &menuCod, int &menuOpt, int &usuaCod)
         return;
     try {
         db::Transaction work(m_db);
-        m_withdraw->execute({usuaCod, menuCod, menuOpt});
+        if (m_withdraw->execute({usuaCod, menuCod, menuOpt}) > 0)
+            m_audit.record(RightsAudit::Change::Withdrawn, menuCod, menuOpt, usuaCod);
         work.commit();
     } catch (const db::Error &e) {
         m_dialogs.error(QStringLiteral("No se pudo quitar el permiso: %1").arg(users::problemText(e)));

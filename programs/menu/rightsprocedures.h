@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programs/menu/rightsaudit.h"
 #include "programs/session/preparedcommand.h"
 #include "services/rights.h"
 
@@ -11,11 +12,13 @@ class Connection;
 class Dialogs;
 
 // The rights procedures over the database. They serve only the supervisor (user code 1) who signed
-// in: anybody else is refused with an error, whoever calls them.
+// in: anybody else is refused with an error, whoever calls them. Every change they make is written
+// to the audit of rights in its own transaction; a right already held, or not held, changes nothing
+// and writes nothing.
 class RightsProcedures : public RightsPrograms
 {
 public:
-    RightsProcedures(db::Connection &connection, Dialogs &dialogs, int signedInUser);
+    RightsProcedures(db::Connection &connection, Dialogs &dialogs, int signedInUser, QString workstation = {});
 
     // Gives an active user the right to an existing option; a right already held stays one row.
     void pnwright(int &menuCod, int &menuOpt, int &usuaCod) override;
@@ -35,4 +38,5 @@ private:
     PreparedCommand m_rightCount;
     PreparedCommand m_grant;
     PreparedCommand m_withdraw;
+    RightsAudit m_audit;
 };

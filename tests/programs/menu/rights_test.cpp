@@ -8,6 +8,7 @@
 #include "tests/support/db/demofixture.h"
 #include "tests/support/screen/scripteddialogs.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,6 +191,72 @@ TEST_F(Rights, AFailedWriteIsReportedAndLeavesNothingHalfDone)
     EXPECT_EQ(
         fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = 2 AND [MenuCod] = 7")),
         QStringLiteral("1"));
+}
+
+// One audit row per change, in the change's own transaction: "action,who,workstation,branch,menu,option,user".
+struct AuditCase
+{
+    const char *name;
+    bool grant;
+    int menu, opt, user;
+    QStringList rows;
+};
+
+class RightsAudited : public Rights, public ::testing::WithParamInterface<AuditCase>
+{
+protected:
+    QStringList auditRows() const
+    {
+        QStringList out;
+        for (const QStringList &row : fx.rawQuery(QStringLiteral(
+                 "SELECT [AuPeAcc], [AuPeUsu], [PuesNom], [SucuCod], [MenuCod], [MenuOpt], [UsuaCod] FROM [AUDPER] "
+                 "ORDER BY [AuPeNro]")))
+            out << row.join(QLatin1Char(','));
+        return out;
+    }
+};
+
+TEST_P(RightsAudited, EachChangeWritesOneRowAndNoChangeNone)
+{
+    const AuditCase &c = GetParam();
+    RightsProcedures rights(fx.connection(), dialogs, 1, QStringLiteral("CAJA01"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    int menu = c.menu, opt = c.opt, user = c.user;
+    if (c.grant)
+        rights.pnwright(menu, opt, user);
+    else
+        rights.pdlright(menu, opt, user);
+    EXPECT_EQ(auditRows(), c.rows);
+    if (!c.rows.isEmpty()) {
+        const QDateTime when = QDateTime::fromString(fx.rawValue(QStringLiteral("SELECT MAX([AuPeFec]) FROM [AUDPER]")),
+                                                     QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        EXPECT_TRUE(when >= before && when <= QDateTime::currentDateTime().addSecs(1)) << when.toString().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RightsAudited,
+    ::testing::Values(AuditCase{"Grant", true, 7, 1, 2, {"O,1,CAJA01,1,7,1,2"}},
+                      AuditCase{"GrantAlreadyHeld", true, 2, 3, 2, {}},
+                      AuditCase{"GrantRefused", true, 7, 1, 9, {}},
+                      AuditCase{"Withdraw", false, 20, 1, 3, {"Q,1,CAJA01,1,20,1,3"}},
+                      AuditCase{"WithdrawNotHeld", false, 7, 1, 2, {}}),
+    [](const ::testing::TestParamInfo<AuditCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Rights, AFailingAuditWriteLeavesTheRightAsItWas)
+{
+    fx.exec(QStringLiteral("CREATE TRIGGER [NoAudit] BEFORE INSERT ON [AUDPER] BEGIN SELECT RAISE(ABORT, 'lleno'); END;"));
+    RightsProcedures rights(fx.connection(), dialogs, 1, QStringLiteral("CAJA01"));
+    const QString before = allRights();
+    int menu = 7, opt = 1, user = 2;
+    rights.pnwright(menu, opt, user);
+    int wmenu = 20, wopt = 1, wuser = 3;
+    rights.pdlright(wmenu, wopt, wuser);
+    EXPECT_EQ(allRights(), before);
+    ASSERT_EQ(dialogs.errors().size(), 2);
+    EXPECT_TRUE(dialogs.errors().at(0).startsWith(QStringLiteral("No se pudo otorgar el permiso")));
+    EXPECT_TRUE(dialogs.errors().at(1).startsWith(QStringLiteral("No se pudo quitar el permiso")));
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [AUDPER]")), QStringLiteral("0"));
 }
 
 TEST_F(Rights, ServeAsTheSessionsRightsProceduresWhileTheyLive)
