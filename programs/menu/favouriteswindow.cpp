@@ -19,15 +19,13 @@ namespace {
 constexpr int MenuCodRole = Qt::UserRole;
 constexpr int MenuOptRole = Qt::UserRole + 1;
 
-const QString UntagSql = QStringLiteral(
-    "UPDATE [RIGHTS] SET [MenuTag] = 0 WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?");
-
 } // namespace
 
 FavouritesWindow::FavouritesWindow(db::Connection &connection, Dialogs &dialogs, imagelist *icons, int userCode,
-                                   QWidget *parent)
+                                   QWidget *parent, FavouriteStore *store)
     : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_icons(icons), m_userCode(userCode),
-      m_favourites(connection), m_untag(connection, UntagSql)
+      m_ownStore(store ? nullptr : std::make_unique<FavouriteStore>(connection)),
+      m_store(store ? store : m_ownStore.get())
 {
     setWindowTitle(QStringLiteral("Favoritos"));
     resize(420, 360);
@@ -58,7 +56,7 @@ void FavouritesWindow::reload()
 {
     m_list->clear();
     try {
-        for (const Favourite &f : m_favourites.read(m_userCode)) {
+        for (const Favourite &f : m_store->read(m_userCode)) {
             auto *item = new QListWidgetItem(f.menuOptNom.trimmed(), m_list);
             item->setData(MenuCodRole, f.menuCod);
             item->setData(MenuOptRole, f.menuOpt);
@@ -82,7 +80,7 @@ bool FavouritesWindow::removeSelected()
         return false;
     try {
         db::Transaction work(m_db);
-        m_untag->execute({m_userCode, item->data(MenuCodRole).toInt(), item->data(MenuOptRole).toInt()});
+        m_store->setTag(m_userCode, item->data(MenuCodRole).toInt(), item->data(MenuOptRole).toInt(), 0);
         work.commit();
     } catch (const db::Error &e) {
         m_dialogs.error(QStringLiteral("No se pudo quitar el favorito: %1").arg(e.message()));

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "programs/menu/favouritereader.h"
-#include "programs/session/preparedcommand.h"
+#include "programs/menu/favouritestore.h"
 
 #include <QDialog>
+
+#include <memory>
 
 namespace db {
 class Connection;
@@ -18,8 +19,9 @@ class FavouritesWindow : public QDialog
 {
     Q_OBJECT
 public:
+    // With `store`, the window reads and removes through the caller's statements, prepared once.
     FavouritesWindow(db::Connection &connection, Dialogs &dialogs, imagelist *icons, int userCode,
-                     QWidget *parent = nullptr);
+                     QWidget *parent = nullptr, FavouriteStore *store = nullptr);
 
     QListWidget *list() const { return m_list; }
     QPushButton *removeButton() const { return m_remove; }
@@ -37,6 +39,6 @@ private:
     int m_userCode;
     QListWidget *m_list = nullptr;
     QPushButton *m_remove = nullptr;
-    FavouriteReader m_favourites;
-    PreparedCommand m_untag;
+    std::unique_ptr<FavouriteStore> m_ownStore;
+    FavouriteStore *m_store = nullptr;
 };

@@ -13,16 +13,8 @@
 #include <QDialog>
 #include <QTimer>
 
-namespace {
-
-const QString SetTagSql = QStringLiteral(
-    "UPDATE [RIGHTS] SET [MenuTag] = ? WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?");
-
-} // namespace
-
 MenuProcedures::MenuProcedures(db::Connection &connection, Dialogs &dialogs, imagelist *icons, int userCode)
-    : m_db(connection), m_dialogs(dialogs), m_icons(icons), m_userCode(userCode), m_favourites(connection),
-      m_setTag(connection, SetTagSql)
+    : m_db(connection), m_dialogs(dialogs), m_icons(icons), m_userCode(userCode), m_favourites(connection)
 {
 }
 
@@ -46,7 +38,7 @@ void MenuProcedures::paddfavo(int &menuCod, int &menuOpt, int &usuaCod, int tag)
 {
     try {
         db::Transaction work(m_db);
-        const qint64 changed = m_setTag->execute({tag > 0 ? tag : 0, usuaCod, menuCod, menuOpt});
+        const qint64 changed = m_favourites.setTag(usuaCod, menuCod, menuOpt, tag);
         work.commit();
         // a favourite is a mark on a right: without the right there is nothing to mark
         if (changed == 0 && tag > 0)
@@ -66,7 +58,8 @@ int MenuProcedures::runModal(QWidget &window)
 
 void MenuProcedures::wfavorit()
 {
-    FavouritesWindow window(m_db, m_dialogs, m_icons, m_userCode, m_parent ? m_parent : QApplication::activeWindow());
+    FavouritesWindow window(m_db, m_dialogs, m_icons, m_userCode, m_parent ? m_parent : QApplication::activeWindow(),
+                            &m_favourites);
     runModal(window);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "programs/menu/favouritereader.h"
-#include "programs/session/preparedcommand.h"
+#include "programs/menu/favouritestore.h"
 #include "services/menuprograms.h"
 
 #include <QString>
@@ -44,6 +43,5 @@ private:
     QWidget *m_parent = nullptr;
     QString m_databaseText;
     std::function<void(QWidget *)> m_hook;
-    FavouriteReader m_favourites;
-    PreparedCommand m_setTag;
+    FavouriteStore m_favourites;
 };

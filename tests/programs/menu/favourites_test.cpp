@@ -5,6 +5,7 @@
 #include "tests/support/db/demofixture.h"
 #include "tests/support/screen/scripteddialogs.h"
 
+#include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -175,6 +176,7 @@ TEST_F(Favourites, EveryStatementIsPreparedOnceAndRunAgain)
     FavoritosArray fav;
     FavouritesWindow window(fx.connection(), dialogs, nullptr, 5);
     RightsProcedures rights(fx.connection(), dialogs, 1);
+    programs.setWindowHook([](QWidget *shown) { static_cast<QDialog *>(shown)->reject(); });
     const std::vector<std::pair<const char *, std::function<void()>>> actions = {
         {"ptraefav", [&] { programs.ptraefav(u, fav); }},
         {"paddfavo",
@@ -183,6 +185,7 @@ TEST_F(Favourites, EveryStatementIsPreparedOnceAndRunAgain)
              programs.paddfavo(m, o, u, 500);
          }},
         {"window reload", [&] { window.reload(); }},
+        {"wfavorit", [&] { programs.wfavorit(); }},
         {"window remove",
          [&] {
              int m = 20, o = 3;

@@ -1,4 +1,4 @@
-#include "programs/menu/favouritereader.h"
+#include "programs/menu/favouritestore.h"
 
 #include "db/command.h"
 #include "programs/menu/menuoptioncheck.h"
@@ -14,13 +14,23 @@ const QString RightsSql = QStringLiteral("SELECT T1.[MenuCod], T1.[MenuOpt], T1.
                                          "T2.[MenuOptNom] FROM ([RIGHTS] T1 INNER JOIN [OPCION] T2 ON "
                                          "T2.[MenuCod] = T1.[MenuCod] AND T2.[MenuOpt] = T1.[MenuOpt]) WHERE "
                                          "T1.[UsuaCod] = ? ORDER BY T1.[MenuCod], T1.[MenuOpt]");
+const QString SetTagSql = QStringLiteral(
+    "UPDATE [RIGHTS] SET [MenuTag] = ? WHERE [UsuaCod] = ? AND [MenuCod] = ? AND [MenuOpt] = ?");
 constexpr int MainMenu = 1;
 
 } // namespace
 
-FavouriteReader::FavouriteReader(db::Connection &connection) : m_rights(connection, RightsSql) {}
+FavouriteStore::FavouriteStore(db::Connection &connection)
+    : m_rights(connection, RightsSql), m_setTag(connection, SetTagSql)
+{
+}
 
-QList<Favourite> FavouriteReader::read(int userCode)
+qint64 FavouriteStore::setTag(int userCode, int menuCod, int menuOpt, int tag)
+{
+    return m_setTag->execute({tag > 0 ? tag : 0, userCode, menuCod, menuOpt});
+}
+
+QList<Favourite> FavouriteStore::read(int userCode)
 {
     const QList<QVariantList> rows = m_rights->rows({userCode});
     // the sub-menus each menu opens through a right of the user
