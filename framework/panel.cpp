@@ -242,7 +242,22 @@ void Panel::releaseHoldsAbove(qsizetype keep)
 
 QString Panel::failureText(const QString &what, const QString &message)
 {
-    return QStringLiteral("No se pudo completar «%1».\n%2").arg(what.trimmed(), message);
+    // The framework's own events and commands have English names; the user reads what they do.
+    static const QHash<QString, QString> done = {
+        {QStringLiteral("refresh"), QStringLiteral("No se pudo actualizar la pantalla.")},
+        {QStringLiteral("start"), QStringLiteral("No se pudo preparar la pantalla.")},
+        {QStringLiteral("load"), QStringLiteral("No se pudo preparar la pantalla.")},
+        {QStringLiteral("exit"), QStringLiteral("No se pudo terminar de cerrar la pantalla.")},
+        {QStringLiteral("close"), QStringLiteral("No se pudo terminar de cerrar la pantalla.")},
+        {QStringLiteral("enter"), QStringLiteral("No se pudo confirmar.")},
+        {QStringLiteral("confirm"), QStringLiteral("No se pudo confirmar.")},
+        {QStringLiteral("help"), QStringLiteral("No se pudo mostrar la ayuda.")},
+        {QStringLiteral("help index"), QStringLiteral("No se pudo mostrar la ayuda.")},
+        {MenuBarText.toLower(), QStringLiteral("No se pudo armar la barra de menú.")},
+    };
+    const QString name = what.trimmed();
+    const QString said = done.value(name.toLower(), QStringLiteral("No se pudo completar «%1».").arg(name));
+    return said + QLatin1Char('\n') + message;
 }
 
 QString Panel::databaseBusyText()

@@ -146,7 +146,7 @@ TEST(ErrorBox, TheDriversLinesGoUnderTheDetails)
     scripted.error(reported);
 
     for (const QString &text : {shown, scripted.shownErrors().value(0)}) {
-        EXPECT_TRUE(text.startsWith(QStringLiteral("No se pudo completar «Refresh».")));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("No se pudo actualizar la pantalla."))) << text.toStdString();
         EXPECT_TRUE(text.endsWith(ErrorText::databaseAdvice())) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("no such table"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("SELECT"))) << text.toStdString();
@@ -157,6 +157,23 @@ TEST(ErrorBox, TheDriversLinesGoUnderTheDetails)
         EXPECT_TRUE(text.contains(QStringLiteral("SELECT COUNT(*) FROM [OPCION]"))) << text.toStdString();
     }
     EXPECT_EQ(scripted.errors(), QStringList{reported}) << "the seam keeps the whole text too";
+}
+
+TEST(ErrorBox, SaysInSpanishWhatCouldNotBeDone)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Refresh", "No se pudo actualizar la pantalla."},
+        {" start ", "No se pudo preparar la pantalla."},
+        {"Exit", "No se pudo terminar de cerrar la pantalla."},
+        {"Barra de menú", "No se pudo armar la barra de menú."},
+        // the screens' own events and commands keep their names
+        {"DobleClick", "No se pudo completar «DobleClick»."},
+        {"Id_addfav", "No se pudo completar «Id_addfav»."},
+    };
+    for (const auto &[what, said] : cases)
+        EXPECT_EQ(Panel::failureText(QString::fromUtf8(what), QStringLiteral("detalle")),
+                  QString::fromUtf8(said) + QStringLiteral("\ndetalle"))
+            << what;
 }
 
 TEST(ErrorBox, TextsWithoutDriverLinesStayWhole)
