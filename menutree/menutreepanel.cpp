@@ -275,12 +275,13 @@ void MenuTreePanel::listNode()
     runSubEvent(ev::Cargar_Analisis);
 }
 
-void MenuTreePanel::offerFavourite(int &menuCod, int &menuOpt, int &usuaCod)
+bool MenuTreePanel::offerFavourite(int &menuCod, int &menuOpt, int &usuaCod)
 {
     if (!ask(AddFavouriteText, QuestionTitle))
-        return;
+        return false;
     if (MenuPrograms *programs = context().services.menu)
         callProcedure([&] { programs->paddfavo(menuCod, menuOpt, usuaCod, FavouriteTagOn); });
+    return true;
 }
 
 void MenuTreePanel::ModificarMenu()

@@ -157,8 +157,9 @@ protected:
     void finishWindow(std::initializer_list<QWidget *> lists);
     bool readStatement(const db::StatementDef &def, db::StatementHandle &handle, const QVariantList &params,
                        const std::function<void(const db::Row &)> &perRow);
-    // Asks "Agregar a Favoritos?" and on Yes makes the option one of that user's favourites.
-    void offerFavourite(int &menuCod, int &menuOpt, int &usuaCod);
+    // Asks "Agregar a Favoritos?" and on Yes makes the option one of that user's favourites; whether
+    // the user said Yes.
+    bool offerFavourite(int &menuCod, int &menuOpt, int &usuaCod);
 
 private:
     void registerEvents();

@@ -10,5 +10,7 @@ using namespace menutreeevents;
 inline constexpr char GrantRight[] = "GrantRight";
 inline constexpr char WithdrawRight[] = "WithdrawRight";
 inline constexpr char UserFavourite[] = "UserFavourite";
+// Ctrl+Z: takes back the last grant or withdrawal made in this window.
+inline constexpr char Deshacer[] = "Deshacer";
 
 } // namespace wvzel2events

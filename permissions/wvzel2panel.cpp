@@ -6,12 +6,16 @@
 #include "permissions/wvzel2events.h"
 #include "permissions/wvzel2statements.h"
 #include "services/menukeys.h"
+#include "services/menuprograms.h"
 #include "services/rights.h"
 #include "services/services.h"
 #include "services/session.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -20,6 +24,12 @@ namespace ev = wvzel2events;
 
 const QString SubMenuWithdrawnText = QStringLiteral(
     "Se ha quitado un Menú de Opciones\nQuitar todas las opciones subordinadas?");
+const QString RemoveFavouriteText = QStringLiteral("Quitar de Favoritos?");
+const QString GrantedText = QStringLiteral("Permiso otorgado a %1");
+const QString WithdrawnText = QStringLiteral("Permiso quitado a %1");
+const QString UndoneGrantText = QStringLiteral("Deshecho: permiso quitado a %1");
+const QString UndoneWithdrawalText = QStringLiteral("Deshecho: permiso otorgado a %1");
+const QString NothingToUndoText = QStringLiteral("No hay cambios de permisos para deshacer");
 constexpr int HelpTopic = 263632;
 constexpr int ListWidth = 175;
 
@@ -55,6 +65,8 @@ WVzel2Panel::WVzel2Panel(PanelContext &context, QWidget *parent)
     registerEvent(ev::GrantRight, &WVzel2Panel::Grant);
     registerEvent(ev::WithdrawRight, &WVzel2Panel::Withdraw);
     registerEvent(ev::UserFavourite, &WVzel2Panel::AddUserFavourite);
+    registerEvent(ev::Deshacer, &WVzel2Panel::Deshacer);
+    registerCommand(ev::Deshacer);
 }
 
 WVzel2Panel::~WVzel2Panel() = default;
@@ -105,6 +117,7 @@ void WVzel2Panel::Cargar_Analisis()
 {
     holdInput(true);
     Usut.fill(0);
+    m_ownTag = 0;
     m_permitido->clearItems();
     readStatement(wvzel2sql::holders(), m_hHolders, {MCod, MOpt}, [this](const db::Row &row) {
         using namespace wvzel2sql;
@@ -114,6 +127,8 @@ void WVzel2Panel::Cargar_Analisis()
         ListedName = row.text(HoUsuaNom);
         MenuTag = row.integer(HoMenuTag);
         UsuaCod = row.integer(HoUsuaCod);
+        if (UsuaCod == UCod)
+            m_ownTag = MenuTag;
         // A code the 3-place key cannot carry would be read back as another user: never listed.
         if (!isActive(ListedName, UsuaFecBaj) || !userkey::keyable(UsuaCod))
             return;
@@ -175,12 +190,31 @@ void WVzel2Panel::callRights(RightsProcedure procedure, int menuCod, int menuOpt
         callProcedure([&] { (rights->*procedure)(menuCod, menuOpt, usuaCod); });
 }
 
+bool WVzel2Panel::holds(int menuCod, int menuOpt, int usuaCod)
+{
+    bool held = false;
+    readStatement(wvzel2sql::holders(), m_hHolds, {menuCod, menuOpt}, [&](const db::Row &row) {
+        if (row.integer(wvzel2sql::HoUsuaCod) == usuaCod)
+            held = true;
+    });
+    return held;
+}
+
 void WVzel2Panel::Grant()
 {
     if (!takeSelectedUser(m_denegado))
         return;
-    if (UCod == SupervisorCode)
+    if (UCod == SupervisorCode) {
+        const QString name = m_denegado->selectedText().trimmed();
+        const int menu = MCod, opt = MOpt, user = MUsu;
+        const bool before = holds(menu, opt, user);
         callRights(&RightsPrograms::pnwright, MCod, MOpt, MUsu);
+        // said only of a right this window gave: one held already is not undone by Ctrl+Z
+        if (!before && holds(menu, opt, user)) {
+            m_undo.push_back({name, {{menu, opt, user, true}}});
+            setMessage(GrantedText.arg(name));
+        }
+    }
     runSubEvent(ev::Cargar_Analisis);
 }
 
@@ -189,11 +223,17 @@ void WVzel2Panel::Withdraw()
     if (!takeSelectedUser(m_permitido))
         return;
     if (UCod == SupervisorCode && context().services.rights) {
+        const QString name = m_permitido->selectedText().trimmed();
         // read afresh: the option may have changed or gone since the lists were shown
         MPrg = QString(menukeys::PrgWidth, u' ');
         readStatement(wvzel2sql::option(), m_hOption, {MCod, MOpt},
                       [this](const db::Row &row) { MPrg = row.text(wvzel2sql::OpMenuOptPrg); });
+        UndoStep step{name, {}};
+        const int menu = MCod, opt = MOpt, user = MUsu;
+        const bool before = holds(menu, opt, user);
         callRights(&RightsPrograms::pdlright, MCod, MOpt, MUsu);
+        if (before && !holds(menu, opt, user))
+            step.changes.push_back({menu, opt, user, false});
         const bool menuWithdrawn = menukeys::optionKind(MPrg) != menukeys::OptionKind::Work;
         if (menuWithdrawn && ask(SubMenuWithdrawnText, QStringLiteral("ZEL"))) {
             MHijo = int(fixedwidth::leadingNumber(fixedwidth::mid(MPrg, 2)));
@@ -204,11 +244,60 @@ void WVzel2Panel::Withdraw()
                 MenuOpt = row.integer(wvzel2sql::SoMenuOpt);
                 subOptions.push_back(MenuOpt);
             });
+            const std::vector<int> heldBefore = userRights(MUsu, MHijo);
             for (int subOption : subOptions)
                 callRights(&RightsPrograms::pdlright, MHijo, subOption, MUsu);
+            const std::vector<int> heldAfter = userRights(user, MHijo);
+            for (int subOption : heldBefore)
+                if (std::find(heldAfter.begin(), heldAfter.end(), subOption) == heldAfter.end())
+                    step.changes.push_back({MHijo, subOption, user, false});
+        }
+        if (!step.changes.empty()) {
+            setMessage(WithdrawnText.arg(name));
+            m_undo.push_back(std::move(step));
         }
     }
     runSubEvent(ev::Cargar_Analisis);
+}
+
+std::vector<int> WVzel2Panel::userRights(int usuaCod, int menuCod)
+{
+    std::vector<int> options;
+    readStatement(wvzel2sql::userRights(), m_hUserRights, {usuaCod, menuCod},
+                  [&](const db::Row &row) { options.push_back(row.integer(wvzel2sql::UrMenuOpt)); });
+    return options;
+}
+
+void WVzel2Panel::Deshacer()
+{
+    if (m_undo.empty()) {
+        setMessage(NothingToUndoText);
+        return;
+    }
+    const UndoStep step = m_undo.back();
+    m_undo.pop_back();
+    // the procedures write the audit of the undoing as of any change
+    for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it)
+        callRights(it->granted ? &RightsPrograms::pdlright : &RightsPrograms::pnwright, it->menuCod, it->menuOpt,
+                   it->usuaCod);
+    setMessage((step.changes.front().granted ? UndoneGrantText : UndoneWithdrawalText).arg(step.userName));
+    runSubEvent(ev::Cargar_Analisis);
+}
+
+bool WVzel2Panel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && !inputHeld()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        // a text field keeps its own Ctrl+Z
+        if (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier && widget && widget->window() == this &&
+            !qobject_cast<QLineEdit *>(widget)) {
+            beginUserAction();
+            runEvent(ev::Deshacer);
+            return true;
+        }
+    }
+    return MenuTreePanel::eventFilter(watched, event);
 }
 
 void WVzel2Panel::AddUserFavourite()
@@ -228,5 +317,15 @@ void WVzel2Panel::ID_ADDFAV()
     if (MOpt == 0 || !userkey::keyable(UCod))
         return;
     int menu = MCod, opt = MOpt, user = UCod;
-    offerFavourite(menu, opt, user);
+    // the user at the keyboard has it among his favourites already: the command takes it out
+    if (m_ownTag > 0) {
+        if (!ask(RemoveFavouriteText, QStringLiteral("ZEL")))
+            return;
+        if (MenuPrograms *programs = context().services.menu)
+            callProcedure([&] { programs->paddfavo(menu, opt, user, FavouriteTagOff); });
+        m_ownTag = 0;
+        return;
+    }
+    if (offerFavourite(menu, opt, user))
+        m_ownTag = FavouriteTagOn;
 }

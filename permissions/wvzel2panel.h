@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class ListBox;
 class RightsPrograms;
@@ -47,6 +48,8 @@ protected:
     void Cargar_Analisis() override;
     void ID_ADDFAV() override;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     using RightsProcedure = void (RightsPrograms::*)(int &, int &, int &);
 
@@ -54,6 +57,25 @@ private:
     void Grant();
     void Withdraw();
     void AddUserFavourite();
+    void Deshacer();
+
+    // One right changed by this window, and what a Ctrl+Z does with it.
+    struct RightChange
+    {
+        int menuCod = 0;
+        int menuOpt = 0;
+        int usuaCod = 0;
+        bool granted = false;
+    };
+    struct UndoStep
+    {
+        QString userName;
+        std::vector<RightChange> changes;
+    };
+    // Whether the user holds the right now, read afresh.
+    bool holds(int menuCod, int menuOpt, int usuaCod);
+    // The options of a menu the user holds, read afresh.
+    std::vector<int> userRights(int usuaCod, int menuCod);
 
     // MCod, MOpt and MUsu from the key of the list's selected item; false when that names no user
     // and option to act on (nothing selected, the root's option 0, a code that no key can carry).
@@ -68,4 +90,9 @@ private:
     db::StatementHandle m_hUsers;
     db::StatementHandle m_hOption;
     db::StatementHandle m_hSubOptions;
+    db::StatementHandle m_hUserRights;
+    db::StatementHandle m_hHolds;
+    std::vector<UndoStep> m_undo;
+    // MenuTag of the right of the user at the keyboard to the option listed (0 when none or no favourite).
+    int m_ownTag = 0;
 };

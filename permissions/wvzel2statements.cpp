@@ -107,4 +107,18 @@ const db::StatementDef &subOptions()
     return def;
 }
 
+const db::StatementDef &userRights()
+{
+    static const db::StatementDef def{
+        .id = QStringLiteral("WVZEL2.UserRights"),
+        .module = QString::fromLatin1(Module),
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral("SELECT [MenuOpt] FROM [RIGHTS] WITH (NOLOCK) WHERE [UsuaCod] = ? and [MenuCod] = ? "
+                              "ORDER BY [MenuOpt] "),
+        .params = {ParamDef::shortInt(4), ParamDef::shortInt(4)},
+        .columns = {ColumnDef::shortInt()}};
+    return def;
+}
+
 } // namespace wvzel2sql

@@ -22,6 +22,9 @@ enum OptionColumn { OpMenuOpt = 1, OpMenuCod, OpMenuOptPrg };
 // Sub-options read: the options of one menu. Columns: MenuCod, MenuOpt.
 enum SubOptionColumn { SoMenuCod = 1, SoMenuOpt };
 
+// User rights read: the options of one menu a user holds. Columns: MenuOpt.
+enum UserRightColumn { UrMenuOpt = 1 };
+
 inline constexpr int RowsPerFetch = 5;
 
 const db::StatementDef &topLevel();   // no parameters
@@ -30,5 +33,6 @@ const db::StatementDef &holders();    // parameters: MCod, MOpt
 const db::StatementDef &users();      // no parameters
 const db::StatementDef &option();     // parameters: MCod, MOpt
 const db::StatementDef &subOptions(); // parameter: MHijo
+const db::StatementDef &userRights(); // parameters: MUsu, MHijo
 
 } // namespace wvzel2sql

@@ -39,6 +39,10 @@ void mainMenuBar(int, MenuBarBuilder &window)
     if (mainMenu) {
         window.addCommand(withKey(QStringLiteral("&Todos los Permisos"), Qt::Key_F11), QStringLiteral("todos"));
         window.addCommand(QStringLiteral("&Permisos por Opciones"), QStringLiteral("Id_ver_permisos"));
+    } else {
+        window.addCommand(QStringLiteral("&Deshacer Permiso\t") +
+                              QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText),
+                          QStringLiteral("Deshacer"));
     }
     window.addSeparator();
     window.addCommand(QStringLiteral("&Agregar/Quitar Favorito"), QStringLiteral("Id_addfav"));

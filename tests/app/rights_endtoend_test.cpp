@@ -117,4 +117,73 @@ TEST(RightsEndToEnd, F11OpensThePermissionsScreenWhereTheSupervisorGrantsAndWith
     EXPECT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(QLatin1Char('\n')).toStdString();
 }
 
+// The same session: each change by double click is said on the status line and written to the audit
+// of rights with the workstation; Ctrl+Z takes the last one back and writes its own audit row.
+TEST(RightsEndToEnd, DoubleClicksAreAuditedAndCtrlZUndoesTheLast)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zel-demo.db"));
+    ScriptedDialogs dialogs;
+    Launcher launcher(dialogs);
+    launcher.setOutput([](const QString &) {}, [](const QString &) {});
+    launcher.setDemoPath(path);
+    launcher.setWorkstation(QStringLiteral("CAJA01"));
+
+    auto held = [&] {
+        return rawValue(path, QStringLiteral("SELECT COUNT(*) FROM [RIGHTS] WHERE [UsuaCod] = 12 AND [MenuCod] = 6 "
+                                             "AND [MenuOpt] = 3"));
+    };
+    auto audit = [&] {
+        QStringList out;
+        for (const QStringList &row :
+             rawQuery(path, QStringLiteral("SELECT [AuPeAcc], [AuPeUsu], [PuesNom], [SucuCod], [MenuCod], [MenuOpt], "
+                                           "[UsuaCod] FROM [AUDPER] ORDER BY [AuPeNro]")))
+            out << row.join(QLatin1Char(','));
+        return out;
+    };
+    QStringList steps;
+    launcher.setMainProgram([&](PanelContext &ctx) {
+        auto *menu = new WVzelPanel(ctx);
+        menu->show();
+        menu->activateWindow();
+        EXPECT_TRUE(waitUntil([&] { return !menu->firstActivation(); }));
+        QTimer::singleShot(0, [&] {
+            if (!waitUntil([] { return gWVzel2 && !gWVzel2->firstActivation(); })) {
+                ADD_FAILURE() << "the permissions screen did not open";
+                return;
+            }
+            WVzel2Panel &p = *gWVzel2;
+            treeview &tree = *p.tree();
+            const int contabilidad = childByText(tree, p.Raiz, QStringLiteral("Contabilidad"));
+            tree.expand(contabilidad);
+            clickNode(tree, childByText(tree, contabilidad, QStringLiteral("Balance")));
+            auto step = [&](const QString &what) {
+                steps << QStringLiteral("%1: %2 %3 [%4]").arg(what, held(), p.message().trimmed(),
+                                                              audit().join(QLatin1Char(';')));
+            };
+            doubleClick(*p.denegado(), itemOf(*p.denegado(), 12));
+            step(QStringLiteral("grant"));
+            QTest::keyClick(p.permitido(), Qt::Key_Z, Qt::ControlModifier);
+            step(QStringLiteral("undo"));
+            EXPECT_GT(itemOf(*p.denegado(), 12), 0) << "the lists show the undoing";
+            QTest::keyClick(p.denegado(), Qt::Key_Z, Qt::ControlModifier);
+            step(QStringLiteral("again"));
+            p.closePanel();
+        });
+        QTest::keyClick(menu->lista(), Qt::Key_F11);
+        EXPECT_TRUE(waitUntil([] { return gWVzel2 == nullptr; }));
+        menu->closePanel();
+        delete menu;
+        return 0;
+    });
+    EXPECT_EQ(launcher.run({QStringLiteral("--demo")}), Launcher::Ok);
+    const QString granted = QStringLiteral("O,1,CAJA01,1,6,3,12"), withdrawn = QStringLiteral("Q,1,CAJA01,1,6,3,12");
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("grant: 1 Permiso otorgado a INVITADO [%1]").arg(granted),
+                                  QStringLiteral("undo: 0 Deshecho: permiso quitado a INVITADO [%1;%2]")
+                                      .arg(granted, withdrawn),
+                                  QStringLiteral("again: 0 No hay cambios de permisos para deshacer [%1;%2]")
+                                      .arg(granted, withdrawn)}));
+    EXPECT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace

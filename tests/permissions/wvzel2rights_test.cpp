@@ -201,6 +201,24 @@ TEST(WVzel2Favourites, NoAddsNothingAndAnyUserMayAdd)
     EXPECT_EQ(w.outsideCalls, QStringList{QStringLiteral("paddfavo 2 2 8 500")});
 }
 
+// The command's label says Agregar/Quitar: for the user at the keyboard it takes out a favourite he
+// has and adds one he has not, turn by turn.
+TEST(WVzel2Favourites, IdAddfavTakesOutAFavouriteTheUserAtTheKeyboardHas)
+{
+    PermissionsWorld w(3); // alfa: Listado is one of his favourites
+    WVzel2Panel &p = w.open();
+    w.clickNode(w.nodeAt({QStringLiteral("Ventas"), QStringLiteral("Listado")}));
+    w.permitido().select(1);
+    w.dialogs.answers({true, true, true});
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(p.dispatchCommand(QStringLiteral("Id_addfav")));
+    EXPECT_EQ(w.dialogs.questions(), (QStringList{QStringLiteral("Quitar de Favoritos?"),
+                                                  QStringLiteral("Agregar a Favoritos?"),
+                                                  QStringLiteral("Quitar de Favoritos?")}));
+    EXPECT_EQ(w.outsideCalls, (QStringList{QStringLiteral("paddfavo 2 2 3 0"), QStringLiteral("paddfavo 2 2 3 500"),
+                                           QStringLiteral("paddfavo 2 2 3 0")}));
+}
+
 // Actions that name no user or no option (nothing selected, the root's option 0) reach no program.
 struct NothingCase
 {
