@@ -11,6 +11,7 @@ MenuArea::MenuArea(const ProgramSetup &setup)
       m_rights(setup.connection, setup.dialogs, setup.userCode, setup.workstation)
 {
     m_menu.setDatabaseDescription(setup.databaseText);
+    m_menu.setRightsAudit(&m_rights.audit());
     m_services.menu = &m_menu;
     m_services.rights = &m_rights;
     m_menuBars.setMainMenuLoader(&mainMenuBar);

@@ -5,6 +5,8 @@
 #include "db/command.h"
 #include "db/error.h"
 #include "db/transaction.h"
+#include "programs/menu/rightsaudit.h"
+#include "services/session.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -50,8 +52,8 @@ bool sameRow(const MenuOptionRow &a, const MenuOptionRow &b)
 } // namespace
 
 MenuMaintenanceWindow::MenuMaintenanceWindow(db::Connection &connection, Dialogs &dialogs, imagelist *icons,
-                                             int menuCod, QWidget *parent)
-    : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_menuCod(menuCod)
+                                             int menuCod, QWidget *parent, RightsAudit *audit)
+    : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_menuCod(menuCod), m_audit(audit)
 {
     if (icons) {
         for (int i = 0; i < icons->smallicons.count(); ++i)
@@ -270,12 +272,20 @@ bool MenuMaintenanceWindow::save()
     try {
         db::Transaction work(m_db);
         db::Command deleteRights(m_db, QStringLiteral("DELETE FROM [RIGHTS] WHERE [MenuCod] = ? AND [MenuOpt] = ?"));
+        db::Command holders(m_db, QStringLiteral("SELECT [UsuaCod] FROM [RIGHTS] WHERE [MenuCod] = ? AND [MenuOpt] = ?"));
+        // every right the saving takes goes to the audit of rights, in this transaction
+        auto withdrawAll = [&](int menuOpt) {
+            if (m_audit)
+                for (const QVariantList &row : holders.rows({m_menuCod, menuOpt}))
+                    m_audit->record(RightsAudit::Change::Withdrawn, m_menuCod, menuOpt, row.value(0).toInt());
+            deleteRights.execute({m_menuCod, menuOpt});
+        };
         db::Command deleteOption(m_db, QStringLiteral("DELETE FROM [OPCION] WHERE [MenuCod] = ? AND [MenuOpt] = ?"));
         for (const MenuOptionRow &old : std::as_const(m_loaded)) {
             if (kept.contains(old.menuOpt))
                 continue;
             // a removed option takes its rights along, so a later option with its number starts clean
-            deleteRights.execute({m_menuCod, old.menuOpt});
+            withdrawAll(old.menuOpt);
             deleteOption.execute({m_menuCod, old.menuOpt});
         }
         db::Command update(m_db, QStringLiteral("UPDATE [OPCION] SET [MenuOptPrg] = ?, [MenuOptNom] = ?, "
@@ -297,16 +307,18 @@ bool MenuMaintenanceWindow::save()
             const QVariant original = m_table->item(i, OptColumn)->data(OriginalOptRole);
             if (original.isValid()) {
                 if (original.toInt() != row.menuOpt) {
-                    deleteRights.execute({m_menuCod, row.menuOpt});
+                    withdrawAll(row.menuOpt);
                     renumberOption.execute({row.menuOpt, m_menuCod, original});
                     renumberRights.execute({row.menuOpt, m_menuCod, original});
                 }
                 update.execute(values + QVariantList{m_menuCod, row.menuOpt});
             } else {
                 // rights left behind by an option deleted elsewhere must not pass to the new one
-                deleteRights.execute({m_menuCod, row.menuOpt});
+                withdrawAll(row.menuOpt);
                 insert.execute(QVariantList{m_menuCod, row.menuOpt} + values);
                 grant.execute({m_menuCod, row.menuOpt});
+                if (m_audit)
+                    m_audit->record(RightsAudit::Change::Granted, m_menuCod, row.menuOpt, SupervisorCode);
             }
         }
         work.commit();

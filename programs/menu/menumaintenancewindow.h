@@ -17,14 +17,17 @@ class QTableWidget;
 
 // Maintenance of the options of one menu: the supervisor adds, edits and removes options; nothing
 // reaches the database until "Grabar", and then every change goes in one transaction or none does.
+class RightsAudit;
+
 class MenuMaintenanceWindow : public QDialog
 {
     Q_OBJECT
 public:
     enum Column { OptColumn, PrgColumn, NomColumn, HlpColumn, IcoColumn, ColumnCount };
 
+    // `audit`, when given, records the rights the saving gives and takes.
     MenuMaintenanceWindow(db::Connection &connection, Dialogs &dialogs, imagelist *icons, int menuCod,
-                          QWidget *parent = nullptr);
+                          QWidget *parent = nullptr, RightsAudit *audit = nullptr);
 
     int menuCod() const { return m_menuCod; }
     QTableWidget *table() const { return m_table; }
@@ -50,6 +53,7 @@ private:
     db::Connection &m_db;
     Dialogs &m_dialogs;
     int m_menuCod;
+    RightsAudit *m_audit = nullptr;
     QSet<QString> m_iconKeys;
     QList<MenuOptionRow> m_loaded; // as read, to know what was removed and changed
     bool m_removedSome = false;

@@ -69,7 +69,8 @@ void MenuProcedures::tmenus3(int &menuCod)
         m_dialogs.error(QStringLiteral("Solo el supervisor puede modificar los menúes."));
         return;
     }
-    MenuMaintenanceWindow window(m_db, m_dialogs, m_icons, menuCod, m_parent ? m_parent : QApplication::activeWindow());
+    MenuMaintenanceWindow window(m_db, m_dialogs, m_icons, menuCod, m_parent ? m_parent : QApplication::activeWindow(),
+                                 m_rightsAudit);
     runModal(window);
 }
 

@@ -10,6 +10,7 @@ namespace db {
 class Connection;
 }
 class Dialogs;
+class RightsAudit;
 class imagelist;
 class QWidget;
 
@@ -28,6 +29,8 @@ public:
 
     // Windows open modally over this one (the active window when not set).
     void setParentWidget(QWidget *parent) { m_parent = parent; }
+    // Where the menu maintenance records the rights it gives and takes.
+    void setRightsAudit(RightsAudit *audit) { m_rightsAudit = audit; }
     // Shown in the about window.
     void setDatabaseDescription(const QString &text) { m_databaseText = text; }
     // Tests answer the windows programmatically: called with the window once it is shown.
@@ -41,6 +44,7 @@ private:
     imagelist *m_icons;
     int m_userCode;
     QWidget *m_parent = nullptr;
+    RightsAudit *m_rightsAudit = nullptr;
     QString m_databaseText;
     std::function<void(QWidget *)> m_hook;
     FavouriteStore m_favourites;

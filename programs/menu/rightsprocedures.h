@@ -26,6 +26,7 @@ public:
     void pdlright(int &menuCod, int &menuOpt, int &usuaCod) override;
 
     static QString supervisorOnlyText();
+    RightsAudit &audit() { return m_audit; }
 
 private:
     bool allowed();

@@ -1,9 +1,11 @@
 #include "programs/menu/menuprocedures.h"
 #include "programs/menu/menumaintenancewindow.h"
+#include "programs/menu/rightsaudit.h"
 #include "tests/support/db/demofixture.h"
 #include "tests/support/screen/scripteddialogs.h"
 
 #include <QTableWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +69,31 @@ TEST_F(MenuMaintenance, SavesEditsAdditionsAndRemovalsTogether)
     EXPECT_TRUE(rights().contains(QStringLiteral("1:5")));
     EXPECT_FALSE(window.hasChanges());
     EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+// Each right the saving takes (the removed option's holders) and gives (the supervisor's to the new
+// option) is in the audit of rights.
+TEST_F(MenuMaintenance, SavingAuditsTheRightsItTakesAndGives)
+{
+    QStringList expected;
+    for (const QStringList &r :
+         fx.rawQuery(QStringLiteral("SELECT [UsuaCod] FROM [RIGHTS] WHERE [MenuCod] = 23 AND [MenuOpt] = 2 ORDER BY 1")))
+        expected << QStringLiteral("Q,23,2,") + r.first();
+    ASSERT_FALSE(expected.isEmpty());
+    std::sort(expected.begin(), expected.end());
+    expected << QStringLiteral("O,23,5,1");
+    RightsAudit audit(fx.connection(), 1, QStringLiteral("CAJA01"));
+    MenuMaintenanceWindow window(fx.connection(), dialogs, nullptr, 23, nullptr, &audit);
+    window.removeRow(1);
+    const int added = window.addRow();
+    window.setRow(added, {5, QStringLiteral("M40"), QStringLiteral("Fórmulas"), QString(), QStringLiteral("folder")});
+    ASSERT_TRUE(window.save()) << dialogs.errors().join(" ").toStdString();
+    QStringList rows;
+    for (const QStringList &r : fx.rawQuery(QStringLiteral(
+             "SELECT [AuPeAcc], [MenuCod], [MenuOpt], [UsuaCod] FROM [AUDPER] ORDER BY [AuPeNro]")))
+        rows << r.join(QLatin1Char(','));
+    std::sort(rows.begin(), rows.end() - 1);
+    EXPECT_EQ(rows, expected);
 }
 
 struct InvalidCase
