@@ -12,5 +12,7 @@ inline constexpr char WithdrawRight[] = "WithdrawRight";
 inline constexpr char UserFavourite[] = "UserFavourite";
 // Ctrl+Z: takes back the last grant or withdrawal made in this window.
 inline constexpr char Deshacer[] = "Deshacer";
+// Ctrl+U: the rights of one user as a tree.
+inline constexpr char PorUsuario[] = "PorUsuario";
 
 } // namespace wvzel2events

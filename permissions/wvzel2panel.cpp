@@ -4,7 +4,9 @@
 #include "components/treeview.h"
 #include "framework/listbox.h"
 #include "permissions/wvzel2events.h"
+#include "permissions/userrightsview.h"
 #include "permissions/wvzel2statements.h"
+#include "menutree/menusearchstatements.h"
 #include "services/menukeys.h"
 #include "services/menuprograms.h"
 #include "services/rights.h"
@@ -67,6 +69,8 @@ WVzel2Panel::WVzel2Panel(PanelContext &context, QWidget *parent)
     registerEvent(ev::UserFavourite, &WVzel2Panel::AddUserFavourite);
     registerEvent(ev::Deshacer, &WVzel2Panel::Deshacer);
     registerCommand(ev::Deshacer);
+    registerEvent(ev::PorUsuario, &WVzel2Panel::PorUsuario);
+    registerCommand(ev::PorUsuario);
 }
 
 WVzel2Panel::~WVzel2Panel() = default;
@@ -284,6 +288,44 @@ void WVzel2Panel::Deshacer()
     runSubEvent(ev::Cargar_Analisis);
 }
 
+void WVzel2Panel::PorUsuario()
+{
+    std::vector<UserRightsView::User> users;
+    readStatement(wvzel2sql::users(), m_hUsers, {}, [&](const db::Row &row) {
+        using namespace wvzel2sql;
+        const int code = row.integer(UsUsuaCod);
+        const QString name = row.text(UsUsuaNom);
+        // as in the lists: a code no key can carry, or a user without a name, is nobody to show
+        if (!userkey::keyable(code) || name.trimmed().isEmpty())
+            return;
+        users.push_back({code, name, isActive(name, row.date(UsUsuaFecBaj))});
+    });
+    auto loader = [this](int user) {
+        UserRightsView::Rights rights;
+        readStatement(menusearchsql::options(), m_hViewOptions, {}, [&](const db::Row &row) {
+            using namespace menusearchsql;
+            rights.options.push_back({row.integer(OpMenuCod), row.integer(OpMenuOpt), row.text(OpMenuOptPrg),
+                                      row.text(OpMenuOptNom)});
+        });
+        readStatement(menusearchsql::rights(), m_hViewRights, {user}, [&](const db::Row &row) {
+            rights.held.emplace_back(row.integer(menusearchsql::RiMenuCod), row.integer(menusearchsql::RiMenuOpt));
+        });
+        std::sort(rights.held.begin(), rights.held.end());
+        return rights;
+    };
+    auto withdrawer = [this](const MenuSearchIndex::OptionId &option, int user) {
+        int menu = option.first, opt = option.second, usua = user;
+        callRights(&RightsPrograms::pdlright, menu, opt, usua);
+        return !holds(option.first, option.second, user);
+    };
+    UserRightsView view(std::move(users), loader, withdrawer, UCod == SupervisorCode, this);
+    m_userView = &view;
+    view.exec();
+    m_userView = nullptr;
+    // a right withdrawn there may be the option shown here
+    runSubEvent(ev::Cargar_Analisis);
+}
+
 bool WVzel2Panel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && !inputHeld()) {
@@ -294,6 +336,11 @@ bool WVzel2Panel::eventFilter(QObject *watched, QEvent *event)
             !qobject_cast<QLineEdit *>(widget)) {
             beginUserAction();
             runEvent(ev::Deshacer);
+            return true;
+        }
+        if (key->key() == Qt::Key_U && key->modifiers() == Qt::ControlModifier && widget && widget->window() == this) {
+            beginUserAction();
+            runEvent(ev::PorUsuario);
             return true;
         }
     }

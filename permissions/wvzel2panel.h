@@ -11,6 +11,7 @@
 
 class ListBox;
 class RightsPrograms;
+class UserRightsView;
 
 // The menu and permissions administration screen: every option of the menu as a tree and, for the
 // option selected, the users who hold the right ("Permitido") and the active users who do not
@@ -26,6 +27,8 @@ public:
 
     ListBox *permitido() const { return m_permitido; }
     ListBox *denegado() const { return m_denegado; }
+    // The permissions by user while it is open.
+    UserRightsView *userView() const { return m_userView; }
 
     // Screen variables besides the menu tree's.
     // 1 at [code - 1] for each user listed under "Permitido" for the option shown.
@@ -58,6 +61,7 @@ private:
     void Withdraw();
     void AddUserFavourite();
     void Deshacer();
+    void PorUsuario();
 
     // One right changed by this window, and what a Ctrl+Z does with it.
     struct RightChange
@@ -93,6 +97,9 @@ private:
     db::StatementHandle m_hUserRights;
     db::StatementHandle m_hHolds;
     std::vector<UndoStep> m_undo;
+    UserRightsView *m_userView = nullptr;
+    db::StatementHandle m_hViewOptions;
+    db::StatementHandle m_hViewRights;
     // MenuTag of the right of the user at the keyboard to the option listed (0 when none or no favourite).
     int m_ownTag = 0;
 };

@@ -43,6 +43,9 @@ void mainMenuBar(int, MenuBarBuilder &window)
         window.addCommand(QStringLiteral("&Deshacer Permiso\t") +
                               QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText),
                           QStringLiteral("Deshacer"));
+        window.addCommand(QStringLiteral("Permisos por &Usuario...\t") +
+                              QKeySequence(Qt::CTRL | Qt::Key_U).toString(QKeySequence::NativeText),
+                          QStringLiteral("PorUsuario"));
     }
     window.addSeparator();
     window.addCommand(QStringLiteral("&Agregar/Quitar Favorito"), QStringLiteral("Id_addfav"));
