@@ -14,5 +14,10 @@ inline constexpr char UserFavourite[] = "UserFavourite";
 inline constexpr char Deshacer[] = "Deshacer";
 // Ctrl+U: the rights of one user as a tree.
 inline constexpr char PorUsuario[] = "PorUsuario";
+// The permissions as a table, by option or by user, to CSV or PDF.
+inline constexpr char ExportarOpcionesCsv[] = "ExportarOpcionesCsv";
+inline constexpr char ExportarOpcionesPdf[] = "ExportarOpcionesPdf";
+inline constexpr char ExportarUsuariosCsv[] = "ExportarUsuariosCsv";
+inline constexpr char ExportarUsuariosPdf[] = "ExportarUsuariosPdf";
 
 } // namespace wvzel2events

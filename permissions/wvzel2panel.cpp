@@ -4,8 +4,9 @@
 #include "components/treeview.h"
 #include "framework/listbox.h"
 #include "permissions/wvzel2events.h"
-#include "permissions/userrightsview.h"
 #include "permissions/wvzel2statements.h"
+#include "report/tableexport.h"
+#include "report/exportbuttons.h"
 #include "menutree/menusearchstatements.h"
 #include "services/menukeys.h"
 #include "services/menuprograms.h"
@@ -71,6 +72,13 @@ WVzel2Panel::WVzel2Panel(PanelContext &context, QWidget *parent)
     registerCommand(ev::Deshacer);
     registerEvent(ev::PorUsuario, &WVzel2Panel::PorUsuario);
     registerCommand(ev::PorUsuario);
+    registerEvent(ev::ExportarOpcionesCsv, [this] { exportTable(false, false); });
+    registerEvent(ev::ExportarOpcionesPdf, [this] { exportTable(false, true); });
+    registerEvent(ev::ExportarUsuariosCsv, [this] { exportTable(true, false); });
+    registerEvent(ev::ExportarUsuariosPdf, [this] { exportTable(true, true); });
+    for (const char *command : {ev::ExportarOpcionesCsv, ev::ExportarOpcionesPdf, ev::ExportarUsuariosCsv,
+                                ev::ExportarUsuariosPdf})
+        registerCommand(command);
 }
 
 WVzel2Panel::~WVzel2Panel() = default;
@@ -290,16 +298,7 @@ void WVzel2Panel::Deshacer()
 
 void WVzel2Panel::PorUsuario()
 {
-    std::vector<UserRightsView::User> users;
-    readStatement(wvzel2sql::users(), m_hUsers, {}, [&](const db::Row &row) {
-        using namespace wvzel2sql;
-        const int code = row.integer(UsUsuaCod);
-        const QString name = row.text(UsUsuaNom);
-        // as in the lists: a code no key can carry, or a user without a name, is nobody to show
-        if (!userkey::keyable(code) || name.trimmed().isEmpty())
-            return;
-        users.push_back({code, name, isActive(name, row.date(UsUsuaFecBaj))});
-    });
+    std::vector<UserRightsView::User> users = readUsers();
     auto loader = [this](int user) {
         UserRightsView::Rights rights;
         readStatement(menusearchsql::options(), m_hViewOptions, {}, [&](const db::Row &row) {
@@ -324,6 +323,97 @@ void WVzel2Panel::PorUsuario()
     m_userView = nullptr;
     // a right withdrawn there may be the option shown here
     runSubEvent(ev::Cargar_Analisis);
+}
+
+std::vector<UserRightsView::User> WVzel2Panel::readUsers()
+{
+    std::vector<UserRightsView::User> users;
+    readStatement(wvzel2sql::users(), m_hUsers, {}, [&](const db::Row &row) {
+        using namespace wvzel2sql;
+        const int code = row.integer(UsUsuaCod);
+        const QString name = row.text(UsUsuaNom);
+        // as in the lists: a code no key can carry, or a user without a name, is nobody to show
+        if (!userkey::keyable(code) || name.trimmed().isEmpty())
+            return;
+        users.push_back({code, name.trimmed(), isActive(name, row.date(UsUsuaFecBaj))});
+    });
+    return users;
+}
+
+WVzel2Panel::Snapshot WVzel2Panel::snapshot()
+{
+    Snapshot out;
+    out.users = readUsers();
+    std::vector<MenuSearchIndex::Option> options;
+    readStatement(menusearchsql::options(), m_hViewOptions, {}, [&](const db::Row &row) {
+        using namespace menusearchsql;
+        options.push_back(
+            {row.integer(OpMenuCod), row.integer(OpMenuOpt), row.text(OpMenuOptPrg), row.text(OpMenuOptNom)});
+        out.programs.insert(qMakePair(row.integer(OpMenuCod), row.integer(OpMenuOpt)),
+                            row.text(OpMenuOptPrg).trimmed());
+    });
+    out.index.build(options, {}, MenuSearchIndex::Scope::Every);
+    readStatement(wvzel2sql::allRights(), m_hAllRights, {}, [&](const db::Row &row) {
+        using namespace wvzel2sql;
+        out.rights.push_back({{row.integer(ArMenuCod), row.integer(ArMenuOpt)}, row.integer(ArUsuaCod)});
+    });
+    std::sort(out.rights.begin(), out.rights.end());
+    return out;
+}
+
+TableExport WVzel2Panel::tableHeader(const QString &title)
+{
+    TableExport out;
+    out.title = title;
+    out.company = Tit.trimmed();
+    out.printedBy = UsuaNom.trimmed();
+    return out;
+}
+
+TableExport WVzel2Panel::optionsTable()
+{
+    const Snapshot s = snapshot();
+    TableExport out = tableHeader(QStringLiteral("Permisos por Opción"));
+    out.columns = {QStringLiteral("Ruta"), QStringLiteral("Opción"), QStringLiteral("Programa"),
+                   QStringLiteral("Permitido"), QStringLiteral("Denegado")};
+    for (int i = 0; i < s.index.size(); ++i) {
+        const MenuSearchIndex::Hit &hit = s.index.hit(i);
+        QStringList allowed, denied;
+        for (const UserRightsView::User &user : s.users) {
+            if (!user.active)
+                continue;
+            const bool holds = std::binary_search(s.rights.begin(), s.rights.end(), std::make_pair(hit.option, user.code));
+            (holds ? allowed : denied) << user.name;
+        }
+        out.addRow({hit.path, hit.name, s.programs.value(qMakePair(hit.option.first, hit.option.second)),
+                    allowed.join(QStringLiteral(", ")), denied.join(QStringLiteral(", "))});
+    }
+    return out;
+}
+
+TableExport WVzel2Panel::usersTable()
+{
+    const Snapshot s = snapshot();
+    TableExport out = tableHeader(QStringLiteral("Permisos por Usuario"));
+    out.columns = {QStringLiteral("Usuario"), QStringLiteral("Ruta")};
+    for (const UserRightsView::User &user : s.users) {
+        if (!user.active)
+            continue;
+        for (int i = 0; i < s.index.size(); ++i)
+            if (std::binary_search(s.rights.begin(), s.rights.end(), std::make_pair(s.index.hit(i).option, user.code)))
+                out.addRow({user.name, s.index.hit(i).path});
+    }
+    return out;
+}
+
+void WVzel2Panel::exportTable(bool byUser, bool pdf)
+{
+    QString error;
+    const TableExport table = byUser ? usersTable() : optionsTable();
+    if (!::exportTable(this, table, byUser ? QStringLiteral("permisos-por-usuario") : QStringLiteral("permisos"), pdf,
+                       &error) &&
+        !error.isEmpty())
+        showError(error);
 }
 
 bool WVzel2Panel::eventFilter(QObject *watched, QEvent *event)

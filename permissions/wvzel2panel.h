@@ -1,9 +1,11 @@
 #pragma once
 
 #include "menutree/menutreepanel.h"
+#include "permissions/userrightsview.h"
 #include "permissions/userkey.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -11,6 +13,7 @@
 
 class ListBox;
 class RightsPrograms;
+class TableExport;
 class UserRightsView;
 
 // The menu and permissions administration screen: every option of the menu as a tree and, for the
@@ -27,6 +30,11 @@ public:
 
     ListBox *permitido() const { return m_permitido; }
     ListBox *denegado() const { return m_denegado; }
+    // The permissions as they are in the database now: one row per option (path, option, program,
+    // allowed users, denied users), or one per right of an active user (user, option path).
+    TableExport optionsTable();
+    TableExport usersTable();
+
     // The permissions by user while it is open.
     UserRightsView *userView() const { return m_userView; }
 
@@ -62,6 +70,18 @@ private:
     void AddUserFavourite();
     void Deshacer();
     void PorUsuario();
+    void exportTable(bool byUser, bool pdf);
+    // What both tables are made of, read afresh.
+    struct Snapshot
+    {
+        std::vector<UserRightsView::User> users;
+        MenuSearchIndex index;
+        std::vector<std::pair<MenuSearchIndex::OptionId, int>> rights; // option, user; sorted
+        QHash<QPair<int, int>, QString> programs;
+    };
+    Snapshot snapshot();
+    std::vector<UserRightsView::User> readUsers();
+    TableExport tableHeader(const QString &title);
 
     // One right changed by this window, and what a Ctrl+Z does with it.
     struct RightChange
@@ -100,6 +120,7 @@ private:
     UserRightsView *m_userView = nullptr;
     db::StatementHandle m_hViewOptions;
     db::StatementHandle m_hViewRights;
+    db::StatementHandle m_hAllRights;
     // MenuTag of the right of the user at the keyboard to the option listed (0 when none or no favourite).
     int m_ownTag = 0;
 };

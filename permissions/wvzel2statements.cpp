@@ -121,4 +121,18 @@ const db::StatementDef &userRights()
     return def;
 }
 
+const db::StatementDef &allRights()
+{
+    static const db::StatementDef def{
+        .id = QStringLiteral("WVZEL2.AllRights"),
+        .module = QString::fromLatin1(Module),
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = 200,
+        .sql = QStringLiteral("SELECT [MenuCod], [MenuOpt], [UsuaCod] FROM [RIGHTS] WITH (NOLOCK) ORDER BY [MenuCod], "
+                              "[MenuOpt], [UsuaCod] "),
+        .params = {},
+        .columns = {ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::shortInt()}};
+    return def;
+}
+
 } // namespace wvzel2sql

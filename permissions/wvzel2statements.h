@@ -25,6 +25,9 @@ enum SubOptionColumn { SoMenuCod = 1, SoMenuOpt };
 // User rights read: the options of one menu a user holds. Columns: MenuOpt.
 enum UserRightColumn { UrMenuOpt = 1 };
 
+// All rights read: every right with its user. Columns: MenuCod, MenuOpt, UsuaCod.
+enum AllRightColumn { ArMenuCod = 1, ArMenuOpt, ArUsuaCod };
+
 inline constexpr int RowsPerFetch = 5;
 
 const db::StatementDef &topLevel();   // no parameters
@@ -34,5 +37,6 @@ const db::StatementDef &users();      // no parameters
 const db::StatementDef &option();     // parameters: MCod, MOpt
 const db::StatementDef &subOptions(); // parameter: MHijo
 const db::StatementDef &userRights(); // parameters: MUsu, MHijo
+const db::StatementDef &allRights();  // no parameters
 
 } // namespace wvzel2sql

@@ -46,6 +46,11 @@ void mainMenuBar(int, MenuBarBuilder &window)
         window.addCommand(QStringLiteral("Permisos por &Usuario...\t") +
                               QKeySequence(Qt::CTRL | Qt::Key_U).toString(QKeySequence::NativeText),
                           QStringLiteral("PorUsuario"));
+        window.addSeparator();
+        window.addCommand(QStringLiteral("Exportar por &Opción a CSV..."), QStringLiteral("ExportarOpcionesCsv"));
+        window.addCommand(QStringLiteral("Exportar por Opción a &PDF..."), QStringLiteral("ExportarOpcionesPdf"));
+        window.addCommand(QStringLiteral("Exportar por Usuario a CS&V..."), QStringLiteral("ExportarUsuariosCsv"));
+        window.addCommand(QStringLiteral("E&xportar por Usuario a PDF..."), QStringLiteral("ExportarUsuariosPdf"));
     }
     window.addSeparator();
     window.addCommand(QStringLiteral("&Agregar/Quitar Favorito"), QStringLiteral("Id_addfav"));
