@@ -174,7 +174,8 @@ TEST(StoredDate, IsKeptInTheFormTheLayerBinds)
         EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT [Fecha] FROM [COMPAR] WHERE [Nro] = %1").arg(nro)),
                   QString::fromUtf8(c.kept))
             << "alta de " << c.written;
-        EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT [Fecha] FROM [COMPAR] WHERE [Nro] = 1")), QString::fromUtf8(c.kept))
+        EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT [Fecha] FROM [COMPAR] WHERE [Nro] = 1")),
+                  QString::fromUtf8(c.kept))
             << "cambio a " << c.written;
         ++nro;
     }
