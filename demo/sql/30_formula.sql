@@ -48,6 +48,8 @@ CREATE TABLE [PRMP] (
   [PrPrMPReca] FLOAT NOT NULL DEFAULT 0,
   PRIMARY KEY ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP])
 );
+-- where-used looks the lines up by the material they use
+CREATE INDEX [PRMP_MATP] ON [PRMP] ([PrPrMatP], [PrPrTipo], [PrPrInicio]);
 
 CREATE TABLE [ACTIVI] (
   [ActiCod] SMALLINT NOT NULL PRIMARY KEY,
