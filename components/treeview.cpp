@@ -350,16 +350,27 @@ int treeview::count() const
     return m_model->count();
 }
 
+// The size asked for is where the tree starts and what it asks its layout for; a slot that is
+// smaller wins, so that no row ends up under the widgets below the tree.
 void treeview::setWidth(int w)
 {
+    m_preferred.setWidth(w);
+    updateGeometry();
     resize(w, height());
-    tree->resize(w, tree->height());
 }
 
 void treeview::setHeight(int h)
 {
+    m_preferred.setHeight(h);
+    updateGeometry();
     resize(width(), h);
-    tree->resize(tree->width(), h);
+}
+
+QSize treeview::sizeHint() const
+{
+    const QSize own = QFrame::sizeHint();
+    return {m_preferred.width() > 0 ? m_preferred.width() : own.width(),
+            m_preferred.height() > 0 ? m_preferred.height() : own.height()};
 }
 
 int treeview::drophighlight() const

@@ -96,8 +96,10 @@ public:
     void setCheckboxes(int value);
     int count() const;
     int listcount() const { return count(); }
+    // The initial and preferred size; the layout the tree sits in decides the rest.
     void setWidth(int w);
     void setHeight(int h);
+    QSize sizeHint() const override;
 
     // The node drawn as the drop target (the clicked node, or the node under a drag).
     int drophighlight() const;
@@ -151,4 +153,5 @@ private:
     QString m_dropdata;
     int m_autocheck = 0;
     int m_scrolldir = 0;
+    QSize m_preferred{0, 0};
 };
