@@ -147,7 +147,7 @@ void WExpCarpPanel::Visual()
 {
     m_tree->setWidth(750);
     m_tree->setHeight(450);
-    m_tree->setFixedSize(750, 450);
+    m_tree->setFixedWidth(750);
     m_close->hide();
     m_renew->hide();
     m_help->hide();

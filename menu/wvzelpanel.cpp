@@ -188,7 +188,7 @@ void WVzelPanel::prepareBody()
 {
     m_lista->setSingleSelection();
     // The body's layout would otherwise share the width out again.
-    tree()->setFixedSize(TreeSide, TreeSide);
+    tree()->setFixedWidth(TreeSide);
 
     m_lista->setShowIcons(true);
     m_lista->clearItems();

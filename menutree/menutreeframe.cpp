@@ -64,7 +64,7 @@ treeview *MenuTreeFrame::addTree(Panel &panel, QBoxLayout *bodyLayout)
     auto *tree = new treeview(&panel.context().dialogs, &panel.context().icons, panel.body());
     tree->setObjectName(QStringLiteral("menuTree"));
     tree->setKeyHandler([&panel](QKeyEvent *event) { return panel.windowKey(event); });
-    bodyLayout->addWidget(tree, 0, Qt::AlignTop);
+    bodyLayout->addWidget(tree);
     return tree;
 }
 

@@ -15,6 +15,7 @@
 #include "services/session.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -54,11 +55,12 @@ WVzel2Panel::WVzel2Panel(PanelContext &context, QWidget *parent)
     // Who may and who may not use the selected option, right of the tree.
     m_permitido = new ListBox(&context.icons, body());
     m_permitido->setObjectName(QStringLiteral("permitido"));
-    bodyLayout()->addWidget(m_permitido, 0);
+    bodyLayout()->addWidget(m_permitido, 1);
     m_denegado = new ListBox(&context.icons, body());
     m_denegado->setObjectName(QStringLiteral("denegado"));
-    bodyLayout()->addWidget(m_denegado, 0);
-    bodyLayout()->addStretch(1);
+    bodyLayout()->addWidget(m_denegado, 1);
+    // a maximised window gives the tree half of the room, each list a quarter
+    bodyLayout()->setStretchFactor(tree(), 2);
     finishWindow({m_permitido, m_denegado});
 
     connect(m_denegado, &ListBox::itemDoubleClick, this, [this] { runEvent(ev::GrantRight); });
@@ -172,8 +174,8 @@ void WVzel2Panel::prepareBody()
     m_permitido->setSingleSelection();
     m_denegado->setSingleSelection();
 
-    // the lists beside it have fixed widths: keep the layout from taking the room from the tree
-    tree()->setMinimumSize(TreeSide, TreeSide);
+    // the lists beside it would otherwise take the room from the tree
+    tree()->setMinimumWidth(TreeSide);
 
     m_permitido->clearItems();
     m_permitido->setShowIcons(true);
@@ -181,8 +183,12 @@ void WVzel2Panel::prepareBody()
     m_denegado->clearItems();
     m_denegado->setShowIcons(true);
     m_denegado->defineColumn(1, QStringLiteral("Denegado"), ListWidth);
-    for (ListBox *list : {m_permitido, m_denegado})
-        list->setFixedWidth(ListWidth + 2 * list->frameWidth() + 4);
+    for (ListBox *list : {m_permitido, m_denegado}) {
+        list->setMinimumWidth(ListWidth + 2 * list->frameWidth() + 4);
+        // A horizontal bar would cover the last name; a wider list widens its column instead.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->header()->setStretchLastSection(true);
+    }
 }
 
 bool WVzel2Panel::takeSelectedUser(ListBox *list)
