@@ -109,12 +109,14 @@ void EventDispatcher::runAs(const QString &name, const Body &body)
         m_pendingRefresh = 0;
     --m_depth;
     m_currentEvent = saved;
-    if (failure.isEmpty())
-        return;
-    if (m_failure)
-        m_failure(name, failure);
-    else
-        qWarning().noquote() << QStringLiteral("%1: \"%2\" failed: %3").arg(m_owner, name, failure);
+    if (!failure.isEmpty()) {
+        if (m_failure)
+            m_failure(name, failure);
+        else
+            qWarning().noquote() << QStringLiteral("%1: \"%2\" failed: %3").arg(m_owner, name, failure);
+    }
+    if (m_depth == 0 && m_eventEnded)
+        m_eventEnded();
 }
 
 void EventDispatcher::runStep(const QString &name, const Body &body)

@@ -35,6 +35,8 @@ public:
     void setUnknownEventHandler(UnknownEventHandler handler) { m_unknownEvent = std::move(handler); }
     // Called once the dispatcher's state is back; without one, failures are logged as warnings.
     void setFailureHandler(FailureHandler handler) { m_failure = std::move(handler); }
+    // Called each time the outermost top-level event is over, its failure (if any) reported.
+    void setEventEnded(std::function<void()> ended) { m_eventEnded = std::move(ended); }
 
     // Adds or replaces a named event.
     void registerEvent(const QString &name, Body body);
@@ -86,4 +88,5 @@ private:
     std::function<void()> m_formRefresh;
     UnknownEventHandler m_unknownEvent;
     FailureHandler m_failure;
+    std::function<void()> m_eventEnded;
 };

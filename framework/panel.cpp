@@ -109,6 +109,12 @@ Panel::Panel(PanelContext &context, PanelSpec spec, QWidget *parent)
         releaseHoldsAbove(keep);
         reportFailure(event, message);
     });
+    // A box shown inside an event takes the window's activation and gives it back while the event
+    // still runs, when the keys cannot be bound; they are bound once the event is over.
+    m_events.setEventEnded([this] {
+        if (m_windowActive && !m_released && !m_exiting)
+            bindFunctionKeys();
+    });
 
     SessionSettings::apply();
     // Failures of the database layer reach the user through the error box, whichever screen read;
@@ -503,12 +509,14 @@ void Panel::onActivated()
     m_menuTimer.setInterval(50);
     m_menuTimer.start();
     m_ctx.session.workContext = m_workContext;
+    m_windowActive = true;
     bindFunctionKeys();
     emit activated();
 }
 
 void Panel::onDeactivated()
 {
+    m_windowActive = false;
     if (m_exiting)
         return;
     releaseFunctionKeys();

@@ -275,6 +275,7 @@ private:
     bool m_firstActivationRunning = false;
     bool m_exiting = false;
     bool m_released = false;
+    bool m_windowActive = false;
     bool m_userCancel = false;
     bool m_onButton = false;
     int m_lastKey = 0;

@@ -248,6 +248,23 @@ TEST_F(PanelTest, KeysAreReleasedWhenTheWindowLosesTheFocus)
     EXPECT_EQ(p->count(QStringLiteral("Refresh")), 1);
 }
 
+// An error box inside a click takes the window's activation and gives it back before the click's
+// event is over, when the keys cannot be bound yet.
+TEST_F(PanelTest, KeysWorkAgainAfterABoxShownInsideAClick)
+{
+    TestPanel *p = open();
+    p->hooks[QStringLiteral("DobleClick")] = [p] {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(p, &deactivate);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(p, &activate);
+    };
+    EXPECT_TRUE(p->dispatchCommand(QStringLiteral("DobleClick")));
+    EXPECT_TRUE(p->functionKeyBound(Qt::Key_F8));
+    QTest::keyClick(p->field, Qt::Key_F8);
+    EXPECT_EQ(p->count(QStringLiteral("Modificar Menú")), 1);
+}
+
 struct EscCase
 {
     const char *focus; // object name of the control holding the focus
