@@ -233,6 +233,7 @@ void WExpCarpPanel::CargarNodosI()
         {
             return panel.CrearNodoI(parent, QString(), text, icon, extra, bold);
         }
+        void rowsSkipped(const QString &text) override { panel.m_tree->rowsSkipped(text); }
     } creator(*this);
     // The key is read back from the node just made: the same text as column 4, without a copy.
     TreeModel *model = m_tree->model();

@@ -34,7 +34,7 @@ TEST_F(ExplorerLoad, StartShowsTheCompanyAndSetsTheWindowUp)
     EXPECT_EQ(p->companyField()->toolTip(), "Nombre de la Empresa");
     EXPECT_TRUE(p->companyField()->isReadOnly());
     EXPECT_EQ(p->tree()->width(), 750);
-    EXPECT_EQ(p->tree()->height(), 450);
+    EXPECT_EQ(p->tree()->height(), p->body()->height()) << "as tall as the body, no taller";
     for (QPushButton *b : {p->closeButton(), p->renewButton(), p->helpButton()})
         EXPECT_TRUE(b->isHidden());
     EXPECT_EQ(p->grid()->x(), -2000);
@@ -185,6 +185,17 @@ TEST_F(ExplorerTree, FullLoadExpandsTheRootAndGivesEachVoucherAPlaceholder)
     EXPECT_EQ(t->getnodeimage(dummy), "none");
     EXPECT_FALSE(t->model()->isBold(dummy));
     EXPECT_TRUE(t->model()->isBold(1));
+}
+
+TEST_F(ExplorerTree, RowsTheProcedureCountsButNeverWroteAreToldOnceAndTheRestLoads)
+{
+    Tree tree{{{"Carpeta 1001", "carpeta", 1, keyFO("IMPO", 1001), 0},
+               {"Factura", "factura", 0, keyCV("FACTA", 15830), 1}}};
+    tree.count = 4;
+    w.programs.setTree("ptreecar", "S", tree);
+    WExpCarpPanel *p = w.openDossier("IMPO", 1001);
+    EXPECT_NE(DossierWorld::find(p->tree(), keyCV("FACTA", 15830)), 0);
+    EXPECT_EQ(w.dialogs.errors().size(), 1) << w.dialogs.errors().join('\n').toStdString();
 }
 
 TEST_F(ExplorerTree, OpeningAVoucherCallsItsProcedureOnceHoweverOftenItIsOpened)
