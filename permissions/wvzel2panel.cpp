@@ -15,7 +15,6 @@
 #include "services/session.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -185,9 +184,8 @@ void WVzel2Panel::prepareBody()
     m_denegado->defineColumn(1, QStringLiteral("Denegado"), ListWidth);
     for (ListBox *list : {m_permitido, m_denegado}) {
         list->setMinimumWidth(ListWidth + 2 * list->frameWidth() + 4);
-        // A horizontal bar would cover the last name; a wider list widens its column instead.
+        // A horizontal bar would cover the last name; the column's last pixels are not worth one.
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->header()->setStretchLastSection(true);
     }
 }
 

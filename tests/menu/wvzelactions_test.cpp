@@ -525,8 +525,10 @@ TEST(WVzelWindow, HeaderTreeListAndFooterAfterStart)
         EXPECT_TRUE(labels.contains(QString::fromUtf8(caption))) << caption;
 
     // The layout places the list once it has run; wait for that rather than for a fixed time.
-    waitUntil([&] { return p.tree()->size() == QSize(400, 400) && p.lista()->x() >= p.tree()->x() + 400; });
-    EXPECT_EQ(p.tree()->size(), QSize(400, 400));
+    // The tree is 400 wide and as tall as the body gives it, so no row hides under the footer.
+    const QSize fitted(400, p.body()->height());
+    waitUntil([&] { return p.tree()->size() == fitted && p.lista()->x() >= p.tree()->x() + 400; });
+    EXPECT_EQ(p.tree()->size(), fitted);
     EXPECT_GE(p.lista()->x(), p.tree()->x() + 400);
     EXPECT_EQ(p.lista()->columnCount(), 1);
     EXPECT_EQ(p.lista()->headerItem()->text(0), QStringLiteral("Detalle"));

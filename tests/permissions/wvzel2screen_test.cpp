@@ -32,7 +32,7 @@ TEST(WVzel2Window, StartSetsCaptionHeaderListsAndTree)
     EXPECT_FALSE(p.panelIdField()->isVisible());
     EXPECT_FALSE(p.confirmButton()->isVisible());
     EXPECT_EQ(w.tree().width(), 400);
-    EXPECT_EQ(w.tree().height(), 400);
+    EXPECT_EQ(w.tree().height(), p.body()->height()) << "as tall as the body, no taller";
     EXPECT_EQ(p.UCod, 1);
 
     const struct
