@@ -1,6 +1,7 @@
 #include "programs/formula/formulacomparison.h"
 
 #include "programs/formula/formulaexplosion.h"
+#include "programs/formula/formulahours.h"
 #include "db/command.h"
 #include "services/formulakey.h"
 
@@ -11,12 +12,6 @@
 #include <map>
 
 namespace {
-
-enum HoursColumn { HoursActivity, HoursName, HoursQuantity, HoursIncrement };
-const QString HoursSql = QStringLiteral(
-    "SELECT T1.[ActiCod], T2.[ActiDes], T1.[PrPrHabCan], T1.[PrPrHabPct] FROM [ZHORAS] T1 "
-    "LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] WHERE T1.[PrPrProd] = ? "
-    "AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[ActiCod]");
 
 const QString PathSeparator = QStringLiteral(" > ");
 
@@ -42,7 +37,7 @@ std::map<QString, Line> linesAt(db::Connection &connection, FormulaSource &sourc
     std::vector<QString> keys(rows.size());
     std::vector<QString> paths(rows.size());
     std::map<QString, Line> lines;
-    db::Command hours(connection, HoursSql);
+    db::Command hours(connection, formulahours::sql());
     for (size_t i = 0; i < rows.size(); ++i) {
         const FormulaTreeRow &r = rows[i];
         const size_t parent = size_t(r.parentRow);
@@ -64,13 +59,14 @@ std::map<QString, Line> linesAt(db::Connection &connection, FormulaSource &sourc
         for (const QVariantList &h : hours.rows({r.product, r.start})) {
             Line line;
             line.path = paths[i];
-            line.item = h.value(HoursName).isNull() ? QStringLiteral("Actividad %1").arg(h.value(HoursActivity).toInt())
-                                                    : h.value(HoursName).toString().trimmed();
+            line.item = h.value(formulahours::Name).isNull()
+                            ? QStringLiteral("Actividad %1").arg(h.value(formulahours::Activity).toInt())
+                            : h.value(formulahours::Name).toString().trimmed();
             line.hours = true;
             line.level = r.level + 1;
-            line.side = {true, r.start, h.value(HoursQuantity).toDouble(), h.value(HoursIncrement).toDouble(),
-                         QStringLiteral("h")};
-            lines.emplace(keys[i] + QStringLiteral("/h") + h.value(HoursActivity).toString(), line);
+            line.side = {true, r.start, h.value(formulahours::Quantity).toDouble(),
+                         h.value(formulahours::Increment).toDouble(), QStringLiteral("h")};
+            lines.emplace(keys[i] + QStringLiteral("/h") + h.value(formulahours::Activity).toString(), line);
         }
     }
     return lines;
@@ -87,14 +83,10 @@ bool sameValues(const ComparisonRow::Side &a, const ComparisonRow::Side &b)
 QString ComparisonRow::changeText(Change change)
 {
     switch (change) {
-    case Change::Added:
-        return QStringLiteral("Agregado");
-    case Change::Removed:
-        return QStringLiteral("Quitado");
-    case Change::Changed:
-        return QStringLiteral("Cambiado");
-    case Change::Same:
-        break;
+    case Change::Added: return QStringLiteral("Agregado");
+    case Change::Removed: return QStringLiteral("Quitado");
+    case Change::Changed: return QStringLiteral("Cambiado");
+    case Change::Same: break;
     }
     return QStringLiteral("Igual");
 }
@@ -119,10 +111,10 @@ std::vector<ComparisonRow> FormulaComparison::compare(double product, const QDat
             row.first = *one;
         if (two)
             row.second = *two;
-        row.change = !one                           ? ComparisonRow::Change::Added
-                     : !two                         ? ComparisonRow::Change::Removed
-                     : sameValues(*one, *two)       ? ComparisonRow::Change::Same
-                                                    : ComparisonRow::Change::Changed;
+        row.change = !one                     ? ComparisonRow::Change::Added
+                     : !two                   ? ComparisonRow::Change::Removed
+                     : sameValues(*one, *two) ? ComparisonRow::Change::Same
+                                              : ComparisonRow::Change::Changed;
         out.push_back(row);
     };
     for (const auto &[key, line] : a) {

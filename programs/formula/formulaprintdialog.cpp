@@ -1,6 +1,7 @@
 #include "programs/formula/formulaprintdialog.h"
 
 #include "programs/formula/formulaexplosion.h"
+#include "programs/formula/formulahours.h"
 #include "components/dialogs.h"
 #include "db/command.h"
 #include "services/formulaformats.h"
@@ -33,13 +34,6 @@ const QString PartsSql = QStringLiteral(
     "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
     "ORDER BY T1.[PrPrMatP]");
 
-enum HoursColumn { HoursName, HoursActivity, HoursReference, HoursQuantity, HoursIncrement };
-const QString HoursSql = QStringLiteral(
-    "SELECT T2.[ActiDes], T1.[ActiCod], T1.[PrPrHabRef], T1.[PrPrHabCan], T1.[PrPrHabPct] "
-    "FROM [ZHORAS] T1 LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] "
-    "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
-    "ORDER BY T1.[ActiCod]");
-
 QString dateText(const QDate &date)
 {
     return date.isValid() ? QStringLiteral("al ") + SessionSettings::formatDate(date)
@@ -67,8 +61,9 @@ FormulaPrintDialog::FormulaPrintDialog(db::Connection &connection, Dialogs &dial
     auto *previewButton = buttons->addButton(QStringLiteral("&Vista previa..."), QDialogButtonBox::ActionRole);
     auto *printButton = buttons->addButton(QStringLiteral("&Imprimir..."), QDialogButtonBox::ActionRole);
     auto *pdfButton = buttons->addButton(QStringLiteral("Guardar &PDF..."), QDialogButtonBox::ActionRole);
-    addExportButtons(*buttons, QStringLiteral("estructura-%1").arg(QString::number(m_product, 'f', 0)),
-                     [this] { return m_structure; }, [this](const QString &error) { m_dialogs.error(error); });
+    addExportButtons(
+        *buttons, QStringLiteral("estructura-%1").arg(QString::number(m_product, 'f', 0)),
+        [this] { return m_structure; }, [this](const QString &error) { m_dialogs.error(error); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(previewButton, &QPushButton::clicked, this, &FormulaPrintDialog::preview);
     connect(printButton, &QPushButton::clicked, this, [this] {
@@ -127,15 +122,15 @@ QString FormulaPrintDialog::buildHtml(FormulaSource &source)
 
     html += QStringLiteral("<h3>Horas de mano de obra</h3><table border=1 cellspacing=0 cellpadding=3>"
                            "<tr><th>Actividad</th><th>Ref.</th><th>Cant.</th><th>Increm.</th></tr>");
-    db::Command hours(m_db, HoursSql);
+    db::Command hours(m_db, formulahours::sql());
     for (const QVariantList &r : hours.rows(params))
         html += QStringLiteral(
                     "<tr><td>%1 %2</td><td align=right>%3</td><td align=right>%4</td><td align=right>%5</td></tr>")
-                    .arg(QString::number(r.value(HoursActivity).toLongLong()),
-                         esc(r.value(HoursName).toString().trimmed()),
-                         formulaformat::ninePlaces(r.value(HoursReference).toDouble()),
-                         formulaformat::ninePlaces(r.value(HoursQuantity).toDouble()),
-                         formulaformat::percent(r.value(HoursIncrement).toDouble()));
+                    .arg(QString::number(r.value(formulahours::Activity).toLongLong()),
+                         esc(r.value(formulahours::Name).toString().trimmed()),
+                         formulaformat::ninePlaces(r.value(formulahours::Reference).toDouble()),
+                         formulaformat::ninePlaces(r.value(formulahours::Quantity).toDouble()),
+                         formulaformat::percent(r.value(formulahours::Increment).toDouble()));
     html += QStringLiteral("</table>");
 
     FormulaExplosion explosion(source);
@@ -144,8 +139,9 @@ QString FormulaPrintDialog::buildHtml(FormulaSource &source)
     m_structure.title = QStringLiteral("Estructura de la fórmula %1 - %2 %3")
                             .arg(QString::number(m_product, 'f', 0), known ? name : QString(), dateText(m_date));
     m_structure.tree = true;
-    m_structure.columns = {QStringLiteral("Producto"), QStringLiteral("Código"), QStringLiteral("Cant. por unidad"),
-                           QStringLiteral("Recargo"), QStringLiteral("Cant. acumulada"), QStringLiteral("Unidad")};
+    m_structure.columns = {QStringLiteral("Producto"),         QStringLiteral("Código"),
+                           QStringLiteral("Cant. por unidad"), QStringLiteral("Recargo"),
+                           QStringLiteral("Cant. acumulada"),  QStringLiteral("Unidad")};
     for (const size_t i : FormulaExplosion::treeOrder(rows)) {
         const FormulaTreeRow &r = rows[i];
         if (r.key.isEmpty()) { // the note of a tree cut for its size

@@ -1,6 +1,7 @@
 #include "programs/formula/formulatotalsdialog.h"
 
 #include "programs/formula/formulaexplosion.h"
+#include "programs/formula/formulahours.h"
 #include "components/dialogs.h"
 #include "db/command.h"
 #include "report/exportbuttons.h"
@@ -15,12 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-enum HoursColumn { HoursActivity, HoursName, HoursQuantity, HoursIncrement };
-const QString HoursSql = QStringLiteral(
-    "SELECT T1.[ActiCod], T2.[ActiDes], T1.[PrPrHabCan], T1.[PrPrHabPct] FROM [ZHORAS] T1 "
-    "LEFT JOIN [ACTIVI] T2 ON T2.[ActiCod] = T1.[ActiCod] WHERE T1.[PrPrProd] = ? "
-    "AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[ActiCod]");
 
 const QString HoursUnit = QStringLiteral("h");
 
@@ -58,12 +53,10 @@ FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &connection, FormulaSour
 
     FormulaExplosion explosion(source);
     const std::vector<FormulaTreeRow> rows = explosion.explodeFormula(product, start, date, true);
-    db::Command hours(connection, HoursSql);
+    db::Command hours(connection, formulahours::sql());
     for (const FormulaTreeRow &row : rows) {
         switch (row.type().unicode()) {
-        case 'M':
-            add(m_materials, row.product, row.text, row.accumulated, row.unit);
-            break;
+        case 'M': add(m_materials, row.product, row.text, row.accumulated, row.unit); break;
         case 'R': {
             const QString name = row.text.chopped(FormulaExplosion::repeatedSuffix().size());
             if (!m_repeated.contains(name))
@@ -72,13 +65,13 @@ FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &connection, FormulaSour
         }
         case 'P':
             for (const QVariantList &r : hours.rows({row.product, row.start}))
-                add(m_hours, r.value(HoursActivity).toDouble(), r.value(HoursName).toString().trimmed(),
-                    row.accumulated * r.value(HoursQuantity).toDouble() *
-                        (1.0 + r.value(HoursIncrement).toDouble() / 100.0),
+                add(m_hours, r.value(formulahours::Activity).toDouble(),
+                    r.value(formulahours::Name).toString().trimmed(),
+                    row.accumulated * r.value(formulahours::Quantity).toDouble() *
+                        (1.0 + r.value(formulahours::Increment).toDouble() / 100.0),
                     HoursUnit);
             break;
-        default:
-            m_truncated = m_truncated || row.text == FormulaExplosion::truncatedText();
+        default: m_truncated = m_truncated || row.text == FormulaExplosion::truncatedText();
         }
     }
 
@@ -95,11 +88,12 @@ FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &connection, FormulaSour
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Cerrar"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    addExportButtons(*buttons, QStringLiteral("totales-%1").arg(QString::number(product, 'f', 0)),
-                     [this] { return exported(); }, [this](const QString &error) {
-                         if (m_dialogs)
-                             m_dialogs->error(error);
-                     });
+    addExportButtons(
+        *buttons, QStringLiteral("totales-%1").arg(QString::number(product, 'f', 0)), [this] { return exported(); },
+        [this](const QString &error) {
+            if (m_dialogs)
+                m_dialogs->error(error);
+        });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(m_materialsTable, 2);
@@ -110,8 +104,8 @@ FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &connection, FormulaSour
                                          m_repeated.join(QStringLiteral(", ")),
                                      this));
     if (m_truncated)
-        layout->addWidget(new QLabel(QStringLiteral("La fórmula es demasiado grande: los totales están incompletos"),
-                                     this));
+        layout->addWidget(
+            new QLabel(QStringLiteral("La fórmula es demasiado grande: los totales están incompletos"), this));
     layout->addWidget(buttons);
     resize(600, 480);
 }
@@ -142,8 +136,8 @@ TableExport FormulaTotalsDialog::exported() const
     out.printedBy = m_user;
     out.columns = {QStringLiteral("Tipo"), QStringLiteral("Código"), QStringLiteral("Descripción"),
                    QStringLiteral("Cantidad"), QStringLiteral("Unidad")};
-    for (const auto &[kind, totals] : {std::pair{QStringLiteral("Materia prima"), &m_materials},
-                                       std::pair{QStringLiteral("Horas"), &m_hours}})
+    for (const auto &[kind, totals] :
+         {std::pair{QStringLiteral("Materia prima"), &m_materials}, std::pair{QStringLiteral("Horas"), &m_hours}})
         for (const Total &t : *totals)
             out.addRow({kind, QString::number(t.code, 'f', 0), t.name, formulaformat::exact(t.quantity), t.unit});
     return out;
