@@ -31,6 +31,7 @@
 
 #include <functional>
 #include <iostream>
+#include <sqlite3.h>
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <sqlite3.h>
 #include <stdexcept>
 
 // The core and menu scripts of the demo, as one SQL text for a TestDatabase.
@@ -24,29 +23,7 @@ inline QString coreAndMenuScripts()
 // every value as text, NULL as "<null>". A TestDatabase reads through rawQuery on either engine.
 inline QList<QStringList> rawQuery(const QString &path, const QString &sql)
 {
-    sqlite3 *handle = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(handle);
-        throw std::runtime_error("no se pudo abrir la base");
-    }
-    sqlite3_stmt *stmt = nullptr;
-    QList<QStringList> rows;
-    if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(handle);
-        sqlite3_close(handle);
-        throw std::runtime_error("SQL inválido: " + message);
-    }
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        QStringList row;
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-            row << (text ? QString::fromUtf8(text) : QStringLiteral("<null>"));
-        }
-        rows << row;
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(handle);
-    return rows;
+    return TestDatabase::rawSqliteQuery(path, sql);
 }
 
 inline QString rawValue(const QString &path, const QString &sql)

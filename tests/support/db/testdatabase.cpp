@@ -196,8 +196,13 @@ QList<QStringList> TestDatabase::rawQuery(const QString &sql) const
 {
     if (engine() == Engine::PostgreSql)
         return raw().query(forServer(sql));
+    return rawSqliteQuery(m_path, sql);
+}
+
+QList<QStringList> TestDatabase::rawSqliteQuery(const QString &path, const QString &sql)
+{
     sqlite3 *handle = nullptr;
-    if (sqlite3_open_v2(m_path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(handle);
         throw std::runtime_error("no se pudo abrir la base");
     }

@@ -50,6 +50,8 @@ public:
 
     // Every value as text, NULL as "<null>", in SQLite's spelling on every engine.
     QList<QStringList> rawQuery(const QString &sql) const;
+    // The same straight read of any SQLite file, through the sqlite3 library.
+    static QList<QStringList> rawSqliteQuery(const QString &path, const QString &sql);
     QString rawValue(const QString &sql) const;
 
     QString connectionString() const;
