@@ -54,6 +54,9 @@ QString asUnprivileged(const std::function<QString()> &work)
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
+        // the driver list a test run may point at lives in a folder only root reads
+        unsetenv("ODBCSYSINI");
+        unsetenv("ODBCINSTINI");
         const passwd *nobody = getpwnam("nobody");
         if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
             _exit(3);
@@ -84,6 +87,11 @@ TEST(FileFaults, AReadOnlyFileRefusesTheWriteAndKeepsReading)
     const QString folder = QFileInfo(path).absolutePath();
     ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0755), 0);
     ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0444), 0);
+    struct Writable
+    {
+        QByteArray file;
+        ~Writable() { chmod(file.constData(), 0644); }
+    } restore{QFile::encodeName(path)};
 
     const QString outcome = asUnprivileged([&] {
         auto c = fx.openConnection();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +35,8 @@ TEST_F(ExplorerLoad, StartShowsTheCompanyAndSetsTheWindowUp)
     EXPECT_EQ(p->companyField()->toolTip(), "Nombre de la Empresa");
     EXPECT_TRUE(p->companyField()->isReadOnly());
     EXPECT_EQ(p->tree()->width(), 750);
+    // the menu bar may have just changed the body's height; its layout follows when the event loop runs
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(p->tree()->height(), p->body()->height()) << "as tall as the body, no taller";
     for (QPushButton *b : {p->closeButton(), p->renewButton(), p->helpButton()})
         EXPECT_TRUE(b->isHidden());

@@ -526,9 +526,10 @@ TEST(WVzelWindow, HeaderTreeListAndFooterAfterStart)
 
     // The layout places the list once it has run; wait for that rather than for a fixed time.
     // The tree is 400 wide and as tall as the body gives it, so no row hides under the footer.
-    const QSize fitted(400, p.body()->height());
-    waitUntil([&] { return p.tree()->size() == fitted && p.lista()->x() >= p.tree()->x() + 400; });
-    EXPECT_EQ(p.tree()->size(), fitted);
+    // The body's height is read each time: the menu bar may change it while the layout settles.
+    const auto fitted = [&] { return QSize(400, p.body()->height()); };
+    waitUntil([&] { return p.tree()->size() == fitted() && p.lista()->x() >= p.tree()->x() + 400; });
+    EXPECT_EQ(p.tree()->size(), fitted());
     EXPECT_GE(p.lista()->x(), p.tree()->x() + 400);
     EXPECT_EQ(p.lista()->columnCount(), 1);
     EXPECT_EQ(p.lista()->headerItem()->text(0), QStringLiteral("Detalle"));

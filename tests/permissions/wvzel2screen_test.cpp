@@ -32,6 +32,8 @@ TEST(WVzel2Window, StartSetsCaptionHeaderListsAndTree)
     EXPECT_FALSE(p.panelIdField()->isVisible());
     EXPECT_FALSE(p.confirmButton()->isVisible());
     EXPECT_EQ(w.tree().width(), 400);
+    // the menu bar may have just changed the body's height; its layout follows when the event loop runs
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(w.tree().height(), p.body()->height()) << "as tall as the body, no taller";
     EXPECT_EQ(p.UCod, 1);
 
