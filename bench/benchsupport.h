@@ -4,6 +4,7 @@
 // the two sides of a comparison taken in turns, medians, the recorded times, and the ratio lines.
 
 #include "components/dialogs.h"
+#include "services/menuprograms.h"
 #include "services/session.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,17 @@ public:
     void pgetnemp(QString &Tit) override { Tit = QStringLiteral("Banco de pruebas"); }
     void paudit(int &, QString &) override {}
     QString xgetversion() override { return QStringLiteral("bench"); }
+};
+
+// A main menu without favourites: the menu benchmarks time the tree and the list only.
+class NoFavourites : public MenuPrograms
+{
+public:
+    void ptraefav(int &, FavoritosArray &) override {}
+    void paddfavo(int &, int &, int &, int) override {}
+    void wfavorit() override {}
+    void tmenus3(int &) override {}
+    void about() override {}
 };
 
 // Runs the event loop until `condition` holds, ten seconds at most.

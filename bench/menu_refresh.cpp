@@ -31,16 +31,6 @@ using namespace benchsupport;
 
 constexpr int User = 1;
 
-class NoFavourites : public MenuPrograms
-{
-public:
-    void ptraefav(int &, FavoritosArray &) override {}
-    void paddfavo(int &, int &, int &, int) override {}
-    void wfavorit() override {}
-    void tmenus3(int &) override {}
-    void about() override {}
-};
-
 struct World
 {
     World()

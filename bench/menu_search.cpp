@@ -37,16 +37,6 @@ using namespace benchsupport;
 constexpr int User = 1;
 const QString Query = QStringLiteral("opcion 12");
 
-class NoFavourites : public MenuPrograms
-{
-public:
-    void ptraefav(int &, FavoritosArray &) override {}
-    void paddfavo(int &, int &, int &, int) override {}
-    void wfavorit() override {}
-    void tmenus3(int &) override {}
-    void about() override {}
-};
-
 struct World
 {
     World()
