@@ -49,7 +49,7 @@ Outcome run(db::Connection &connection, QString &message)
     } catch (const db::Error &e) {
         throw db::Error(
             QStringLiteral("No se pudo crear la base de datos; no quedó nada a medias.\n%1").arg(e.message()),
-            e.sqlState(), e.nativeCode());
+            e.sqlState(), e.nativeCode(), e.transience());
     }
     message = QStringLiteral("Base de datos creada: %1 tablas con los datos de demostración. "
                              "Defina la clave del supervisor con --crear-clave 1.")

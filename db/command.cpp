@@ -43,7 +43,7 @@ public:
             message = hint + QLatin1Char('\n') + message;
         if (!diags.isEmpty())
             message += QLatin1Char('\n') + describe(diags);
-        throw Error(message, first.sqlState, first.nativeCode);
+        throw Error(message, first.sqlState, first.nativeCode, transience(diags, connection.dialect()));
     }
 
     void bind(const QVariantList &params)

@@ -2,8 +2,9 @@
 
 namespace db {
 
-Error::Error(const QString &message, const QString &sqlState, int nativeCode)
-    : std::runtime_error(message.toStdString()), m_message(message), m_sqlState(sqlState), m_nativeCode(nativeCode)
+Error::Error(const QString &message, const QString &sqlState, int nativeCode, Transience transience)
+    : std::runtime_error(message.toStdString()), m_message(message), m_sqlState(sqlState), m_nativeCode(nativeCode),
+      m_transience(transience)
 {
 }
 

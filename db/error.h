@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/diagnostic.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -11,16 +13,20 @@ namespace db {
 class Error : public std::runtime_error
 {
 public:
-    explicit Error(const QString &message, const QString &sqlState = {}, int nativeCode = 0);
+    explicit Error(const QString &message, const QString &sqlState = {}, int nativeCode = 0,
+                   Transience transience = Transience::None);
 
     QString message() const { return m_message; }
     QString sqlState() const { return m_sqlState; }
     int nativeCode() const { return m_nativeCode; }
+    // Whether trying again later may work, as the engine that failed tells it (see transience()).
+    Transience transience() const { return m_transience; }
 
 private:
     QString m_message;
     QString m_sqlState;
     int m_nativeCode = 0;
+    Transience m_transience = Transience::None;
 };
 
 } // namespace db

@@ -124,7 +124,7 @@ void runScript(Connection &connection, const QString &script)
             Command::exec(connection, statements.at(k));
         } catch (const Error &e) {
             throw Error(QStringLiteral("Falló la sentencia %1 del script.\n%2").arg(k + 1).arg(e.message()),
-                        e.sqlState(), e.nativeCode());
+                        e.sqlState(), e.nativeCode(), e.transience());
         }
     }
     transaction.commit();

@@ -53,9 +53,10 @@ Diagnostics runWaiting(ConnectionImpl &d, const char *sql)
 {
     const Diagnostic first = diags.isEmpty() ? Diagnostic{} : diags.first();
     QString message = what;
-    if (transience(diags, dialect) == Transience::Busy)
+    const Transience kind = transience(diags, dialect);
+    if (kind == Transience::Busy)
         message += QStringLiteral(" La base de datos está ocupada; intente de nuevo.");
-    throw Error(message + QLatin1Char('\n') + describe(diags), first.sqlState, first.nativeCode);
+    throw Error(message + QLatin1Char('\n') + describe(diags), first.sqlState, first.nativeCode, kind);
 }
 
 // SQLite: the write lock is taken when the transaction begins (BEGIN IMMEDIATE), so a writer waits

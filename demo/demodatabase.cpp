@@ -110,7 +110,7 @@ void createFromScripts(const QString &path, const QList<QPair<QString, QString>>
                 } catch (const db::Error &e) {
                     throw db::Error(QStringLiteral("El script %1 de la base de demostración falló.\n%2")
                                         .arg(script.first, e.message()),
-                                    e.sqlState(), e.nativeCode());
+                                    e.sqlState(), e.nativeCode(), e.transience());
                 }
             }
             if (fill)

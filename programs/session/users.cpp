@@ -69,17 +69,13 @@ int codeOf(db::Connection &connection, const QString &user)
 
 bool isBusy(const db::Error &error)
 {
-    const QString state = error.sqlState();
-    // SQLite: SQLITE_BUSY and SQLITE_LOCKED as the native code, extended codes keeping the primary
-    // one in the low byte
-    const int primary = error.nativeCode() & 0xff;
-    if (error.nativeCode() > 0 && (primary == 5 || primary == 6) &&
-        (state == QLatin1String("HY000") || state == QLatin1String("S1000")))
+    // the layer classifies by the engine that failed; waits that ran out are busy too, though
+    // repeating at once would not help: SQL Server's lock time-out (1222), the ODBC time-out and
+    // PostgreSQL's lock not available
+    if (error.transience() != db::Transience::None)
         return true;
-    // SQL Server: lock request time out (1222), deadlock victim (1205); the ODBC timeout; PostgreSQL:
-    // lock not available, serialization failure, deadlock
-    return error.nativeCode() == 1222 || error.nativeCode() == 1205 || state == QLatin1String("HYT00") ||
-           state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("55P03");
+    const QString state = error.sqlState();
+    return error.nativeCode() == 1222 || state == QLatin1String("HYT00") || state == QLatin1String("55P03");
 }
 
 QString busyText()
