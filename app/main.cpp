@@ -13,6 +13,7 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    SessionSettings::preferSpanishSystemDates();
     std::unique_ptr<QCoreApplication> app;
     if (LauncherOptions::parse(arguments).needsDisplay())
         app = std::make_unique<QApplication>(argc, argv);

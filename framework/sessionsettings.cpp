@@ -20,6 +20,51 @@ void SessionSettings::apply()
     QLocale::setDefault(locale());
 }
 
+namespace {
+
+// Texts of Qt's file dialogs that its Spanish catalogue lacks ("Folder" in the type column).
+// Installed before Qt's catalogue, so it answers only where that one has nothing.
+class QtTextGaps : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        static const struct
+        {
+            const char *context;
+            const char *source;
+            const char *spanish;
+        } gaps[] = {
+            {"QAbstractFileIconProvider", "Folder", "Carpeta"},
+            {"QAbstractFileIconProvider", "File", "Archivo"},
+            {"QAbstractFileIconProvider", "%1 File", "Archivo %1"},
+            {"QAbstractFileIconProvider", "Drive", "Unidad"},
+            {"QAbstractFileIconProvider", "Alias", "Alias"},
+            {"QAbstractFileIconProvider", "Shortcut", "Acceso directo"},
+            {"QAbstractFileIconProvider", "Unknown", "Desconocido"},
+        };
+        for (const auto &g : gaps)
+            if (qstrcmp(context, g.context) == 0 && qstrcmp(source, g.source) == 0)
+                return QString::fromUtf8(g.spanish);
+        return {};
+    }
+};
+
+} // namespace
+
+void SessionSettings::preferSpanishSystemDates()
+{
+    // Qt's file dialogs date files by the system locale, read from the environment once; a
+    // locale the user forced for everything (LC_ALL) or for dates stays his.
+    if (!qEnvironmentVariableIsEmpty("LC_ALL") || !qEnvironmentVariableIsEmpty("LC_TIME"))
+        return;
+    qputenv("LC_TIME", "es_MX.UTF-8");
+}
+
 bool SessionSettings::installQtTranslations()
 {
     static QTranslator *installed = nullptr;
@@ -27,6 +72,7 @@ bool SessionSettings::installQtTranslations()
         return true;
     if (!QCoreApplication::instance())
         return false;
+    QCoreApplication::installTranslator(new QtTextGaps(QCoreApplication::instance()));
     auto *texts = new QTranslator(QCoreApplication::instance());
     if (!texts->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||

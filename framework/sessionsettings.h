@@ -19,6 +19,8 @@ public:
     // Qt's own texts in Spanish (buttons and titles of its dialogs, key names such as "Control+K"),
     // from the translations installed with Qt. Once per application; false when they are missing.
     static bool installQtTranslations();
+    // Before the application object: Qt's file dialogs then date files the Spanish way too.
+    static void preferSpanishSystemDates();
 
     // Two-digit year inside the 1940-2039 window; other values pass through unchanged.
     static int expandYear(int year);

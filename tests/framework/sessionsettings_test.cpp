@@ -1,6 +1,9 @@
 #include "framework/sessionsettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <gtest/gtest.h>
 
@@ -112,6 +115,34 @@ TEST(SessionSettings, QtsOwnTextsAreSpanish)
     EXPECT_TRUE(SessionSettings::installQtTranslations()) << "a second call installs nothing more";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
     EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+K")).toString(QKeySequence::NativeText), QStringLiteral("Control+K"));
+    // the file dialog's type column: missing from Qt's own Spanish catalogue
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Carpeta"));
+    // and what the catalogue has still comes from it
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Folder"), QStringLiteral("Carpeta"));
+}
+
+TEST(SessionSettings, FileDialogsDateTheSpanishWayUnlessTheUserChoseOtherwise)
+{
+    const struct
+    {
+        const char *lcAll;
+        const char *lcTime;
+        const char *expectedTime;
+    } cases[] = {
+        {"", "", "es_MX.UTF-8"},
+        {"", "de_DE.UTF-8", "de_DE.UTF-8"},
+        {"en_US.UTF-8", "", ""},
+    };
+    const QByteArray savedAll = qgetenv("LC_ALL"), savedTime = qgetenv("LC_TIME");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll) + "/" + c.lcTime);
+        qputenv("LC_ALL", c.lcAll);
+        qputenv("LC_TIME", c.lcTime);
+        SessionSettings::preferSpanishSystemDates();
+        EXPECT_EQ(qgetenv("LC_TIME"), QByteArray(c.expectedTime));
+    }
+    qputenv("LC_ALL", savedAll);
+    qputenv("LC_TIME", savedTime);
 }
 
 } // namespace
