@@ -4,6 +4,7 @@
 
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -19,6 +20,10 @@ TreeControl::TreeControl(QWidget *parent) : QTreeView(parent)
     setDragEnabled(false);
     setAcceptDrops(false);
     setDragDropMode(QAbstractItemView::NoDragDrop);
+    // The one column is as wide as the widest row near what is shown, and never narrower than the
+    // view: deep or long labels scroll sideways instead of being cut.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
 void TreeControl::setTreeModel(TreeModel *model)
@@ -132,6 +137,13 @@ void TreeControl::keyPressEvent(QKeyEvent *event)
     if (!alive)
         return;
     const QModelIndex before = currentIndex();
+    // The tree view's own expand-all would ask every node's children before the owner could load
+    // them or stop it: the tree view walks them itself.
+    if (event->key() == Qt::Key_Asterisk && before.isValid()) {
+        event->accept();
+        emit expandAllRequested(m_model->nodeOf(before));
+        return;
+    }
     QTreeView::keyPressEvent(event);
     if (!alive)
         return;
@@ -187,4 +199,19 @@ void TreeControl::dropEvent(QDropEvent *event)
     }
     event->acceptProposedAction();
     emit dropped(nodeAt(event->position().toPoint()), event->mimeData()->text());
+}
+
+void TreeControl::updateGeometries()
+{
+    fitColumn();
+    QTreeView::updateGeometries();
+}
+
+void TreeControl::fitColumn()
+{
+    if (!model() || model()->columnCount() == 0)
+        return;
+    const int wanted = qMax(viewport()->width(), sizeHintForColumn(0));
+    if (header()->sectionSize(0) != wanted)
+        header()->resizeSection(0, wanted);
 }

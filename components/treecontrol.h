@@ -31,11 +31,16 @@ public:
     // One line up (direction -1) or down (anything else).
     void scrollOneLine(int direction);
 
+    // Before many nodes are expanded one after another: the rows are laid out once, afterwards.
+    void layOutOnceLater() { scheduleDelayedItemsLayout(); }
+
 signals:
     void mousePressed(int node, int button);
     void keyPressed();
     void nodeClicked(int node);
     void treeDoubleClicked();
+    // `*` on a node: expand it and everything below it.
+    void expandAllRequested(int node);
     void dragOver(int node);
     void dropped(int node, const QString &text);
     void dragFinished();
@@ -50,10 +55,12 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void updateGeometries() override;
 
 private:
     bool onLabel(const QPoint &pos) const;
     QVariant checkState(int node) const;
+    void fitColumn();
 
     TreeModel *m_model = nullptr;
     std::function<bool(QKeyEvent *)> m_keyFilter;

@@ -33,6 +33,12 @@ treeview::treeview(Dialogs *dialogs, imagelist *gallery, QWidget *parent) : QFra
     connect(tree, &TreeControl::keyPressed, this, [this] { m_lastbutton = 1; });
     connect(tree, &TreeControl::nodeClicked, this, &treeview::onNodeClicked);
     connect(tree, &TreeControl::treeDoubleClicked, this, &treeview::nodedblclick);
+    connect(tree, &TreeControl::expandAllRequested, this, [this](int n) {
+        if (m_expandAllHandler)
+            m_expandAllHandler(n);
+        else
+            expandAll(n);
+    });
     connect(tree, &QTreeView::expanded, this, &treeview::onExpanded);
     connect(tree, &QTreeView::collapsed, this, &treeview::onCollapsed);
     connect(m_model, &TreeModel::checkToggled, this, &treeview::onCheckToggled);
@@ -193,6 +199,38 @@ void treeview::expand(int n)
         return;
     m_model->flush();
     tree->expand(m_model->indexOf(n));
+}
+
+void treeview::expandAll(int n, const ExpandStep &step)
+{
+    if (!valid("expandall", n))
+        return;
+    QPointer<treeview> alive(this);
+    std::vector<int> work{n};
+    while (!work.empty()) {
+        const int c = work.back();
+        work.pop_back();
+        // an open handler may have removed it, or emptied the tree
+        if (!m_model->isNode(c) || m_model->childCount(c) == 0)
+            continue;
+        const WalkStep next = step ? step(c) : WalkStep::Expand;
+        if (!alive || next == WalkStep::Stop)
+            return;
+        if (next == WalkStep::Skip || !m_model->isNode(c))
+            continue;
+        m_model->flush();
+        const QModelIndex index = m_model->indexOf(c);
+        if (!tree->isExpanded(index)) {
+            tree->layOutOnceLater();
+            tree->expand(index);
+            if (!alive)
+                return;
+        }
+        if (!m_model->isNode(c))
+            continue;
+        for (int i = m_model->childCount(c) - 1; i >= 0; --i)
+            work.push_back(m_model->childAt(c, i));
+    }
 }
 
 void treeview::collapse(int n)

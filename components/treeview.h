@@ -51,6 +51,17 @@ public:
     int replicate(int origen, int destino, const QString &raiz);
     void expand(int n);
     void collapse(int n);
+
+    // Expand all (`*` on a node): the node and everything below it, node by node, so that each
+    // open handler has loaded a node's children before they are visited. `step` is asked before
+    // each node with children: Skip leaves it as it is and goes on beside it, Stop ends the walk
+    // with the tree as far as it got.
+    enum class WalkStep { Expand, Skip, Stop };
+    using ExpandStep = std::function<WalkStep(int node)>;
+    void expandAll(int n, const ExpandStep &step = {});
+    // `*` calls this instead of the plain walk, so that the owner can show progress and stop it.
+    void setExpandAllHandler(std::function<void(int node)> handler) { m_expandAllHandler = std::move(handler); }
+
     // `goto` is a keyword in C++.
     void gotoNode(int n);
     QModelIndex node(int n);
@@ -141,6 +152,7 @@ private:
     imagelist *m_gallery = nullptr;
     TreeModel *m_model = nullptr;
     std::function<bool(QKeyEvent *)> m_keyHandler;
+    std::function<void(int)> m_expandAllHandler;
 
     int m_selected = 0;
     int m_expanded = 0;

@@ -376,4 +376,103 @@ TEST_F(TreeEvents, ScrollTimerMovesOneLinePerTickInTheDirectionSet)
     tv->timer1.stop();
 }
 
+
+// An open handler that loads children lazily: each node "n<k>" gets "n<k+1>" and "x<k>" when opened,
+// up to `depth`, and every lazy node points back to the top ("k-root") once more.
+struct LazyLoop
+{
+    treeview &tv;
+    int depth;
+    int loads = 0;
+    void install()
+    {
+        const int lazy = tv.add(3, "", "n1", "folder", "n1");
+        tv.add(lazy, "", " ", "none", "DUMMY");
+        QObject::connect(&tv, &treeview::open, &tv, [this] {
+            const int n = tv.expanded();
+            if (tv.children(n) != 1 || tv.extra(tv.firstchild(n)) != "DUMMY")
+                return;
+            ++loads;
+            tv.remove(tv.firstchild(n));
+            const int k = tv.extra(n).mid(1).toInt();
+            if (k < depth) {
+                const int next = tv.add(n, "", "", "folder", QStringLiteral("n%1").arg(k + 1));
+                tv.add(next, "", " ", "none", "DUMMY");
+            }
+            tv.add(n, "", "", "work", QStringLiteral("x%1").arg(k));
+            const int back = tv.add(n, "", "", "folder", "k-root");
+            tv.add(back, "", " ", "none", "DUMMY");
+        });
+    }
+};
+
+TEST_F(TreeEvents, StarExpandsEverythingBelowTheNodeAndLoadsLazyChildrenOnTheWay)
+{
+    LazyLoop loop{*tv, 3};
+    loop.install();
+    // the owner stops at a node whose extra is already above it
+    tv->setExpandAllHandler([this](int n) {
+        tv->expandAll(n, [this](int c) {
+            for (int p = tv->nparent(c); p != 0; p = tv->nparent(p))
+                if (tv->extra(p) == tv->extra(c))
+                    return treeview::WalkStep::Skip;
+            return treeview::WalkStep::Expand;
+        });
+    });
+    tv->tree->setCurrentIndex(tv->node(1));
+    key(Qt::Key_Asterisk, "*");
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(loop.loads, 3);
+    QStringList open, closed;
+    for (int n = 1; n <= 30; ++n) {
+        if (!tv->model()->isNode(n) || tv->children(n) == 0)
+            continue;
+        (tv->tree->isExpanded(tv->node(n)) ? open : closed) << tv->extra(n);
+    }
+    EXPECT_EQ(open, QStringList({"k-root", "k-a", "k-b", "n1", "n2", "n3"}));
+    EXPECT_EQ(closed, QStringList({"k-root", "k-root", "k-root"})) << "the repeated top stays closed";
+    EXPECT_FALSE(raised.contains("nodeclick")) << "expanding selects nothing";
+}
+
+TEST_F(TreeEvents, TheOwnersStepCanStopTheWalkWhereItIs)
+{
+    LazyLoop loop{*tv, 1000000};
+    loop.install();
+    int asked = 0;
+    tv->expandAll(1, [&](int) { return ++asked > 50 ? treeview::WalkStep::Stop : treeview::WalkStep::Expand; });
+    EXPECT_EQ(asked, 51);
+    // what was opened stays open and usable; the walk left nothing half done
+    EXPECT_TRUE(tv->tree->isExpanded(tv->node(6))); // n1
+    EXPECT_EQ(loop.loads, 47); // root, a, b and n1 are asked first; the rest are lazy loads
+    tv->collapse(1);
+    tv->expand(1);
+    EXPECT_TRUE(tv->tree->isExpanded(tv->node(1)));
+}
+
+TEST_F(TreeEvents, DeepLabelsScrollSidewaysInsteadOfBeingCut)
+{
+    int parent = 3;
+    const QString label = QStringLiteral("Detalle del nivel %1 de la fórmula");
+    for (int level = 1; level <= 15; ++level)
+        parent = tv->add(parent, "", label.arg(level), "work", "");
+    tv->gotoNode(parent);
+    QCoreApplication::processEvents();
+    const QModelIndex deepest = tv->node(parent);
+    const QRect rect = tv->tree->visualRect(deepest);
+    const int text = tv->tree->fontMetrics().horizontalAdvance(label.arg(15));
+    ASSERT_GT(rect.left() + text, viewport()->width()) << "the fixture must not fit the view";
+    EXPECT_GE(rect.width(), text + tv->tree->iconSize().width()) << "the label is cut";
+    QScrollBar *bar = tv->tree->horizontalScrollBar();
+    EXPECT_GE(bar->maximum() + viewport()->width(), rect.left() + text);
+    bar->setValue(bar->maximum());
+    EXPECT_LE(tv->tree->visualRect(deepest).left() + text, viewport()->width());
+
+    // a tree whose labels fit keeps one column as wide as the view, with no sideways bar
+    tv->remove(tv->firstchild(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(tv->tree->visualRect(tv->node(2)).right() + 1, viewport()->width());
+}
+
 } // namespace
