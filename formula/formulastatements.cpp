@@ -20,9 +20,9 @@ const db::StatementDef &processData()
         .mode = db::ReadMode::FirstRowOnly,
         .sql = QStringLiteral(
             "SELECT [PrPrInicio], [PrPrTipo], [PrPrProd], [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] "
-            "FROM [PRPROM] WITH (NOLOCK) WHERE [PrPrProd] = ? and [PrPrTipo] = 'X' and [PrPrInicio] = ? "
+            "FROM [PRPROM] WITH (NOLOCK) WHERE [PrPrProd] = ? and [PrPrTipo] = 'X' and [PrPrInicio] >= ? and [PrPrInicio] < ? "
             "ORDER BY [PrPrProd], [PrPrTipo], [PrPrInicio]"),
-        .params = {ParamDef::doubleNum(), ParamDef::date()},
+        .params = {ParamDef::doubleNum(), ParamDef::date(), ParamDef::date()},
         .columns = {ColumnDef::date(), ColumnDef::text(4), ColumnDef::doubleNum(), ColumnDef::longInt(),
                     ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(40)}};
     return def;
@@ -39,9 +39,9 @@ const db::StatementDef &rawMaterials()
             "SELECT T1.[PrPrInicio], T1.[PrPrTipo], T1.[PrPrProd], T1.[PrPrMatP] AS PrPrMatP, "
             "T2.[Des_prod] AS PrPrMPNom, T1.[PrPrMPRef], T1.[PrPrMPCant], T1.[PrPrMPCrit], T1.[PrPrMPReca] "
             "FROM ([PRMP] T1 WITH (NOLOCK) INNER JOIN [PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = T1.[PrPrMatP]) "
-            "WHERE T1.[PrPrProd] = ? and T1.[PrPrTipo] = 'X' and T1.[PrPrInicio] = ? "
+            "WHERE T1.[PrPrProd] = ? and T1.[PrPrTipo] = 'X' and T1.[PrPrInicio] >= ? and T1.[PrPrInicio] < ? "
             "ORDER BY T1.[PrPrProd], T1.[PrPrTipo], T1.[PrPrInicio]"),
-        .params = {ParamDef::doubleNum(), ParamDef::date()},
+        .params = {ParamDef::doubleNum(), ParamDef::date(), ParamDef::date()},
         .columns = {ColumnDef::date(), ColumnDef::text(4), ColumnDef::doubleNum(), ColumnDef::doubleNum(),
                     ColumnDef::text(40), ColumnDef::doubleNum(), ColumnDef::doubleNum(), ColumnDef::text(4),
                     ColumnDef::doubleNum()}};
@@ -59,9 +59,9 @@ const db::StatementDef &labourHours()
             "SELECT T1.[PrPrInicio], T1.[PrPrTipo], T1.[PrPrProd], T2.[ActiDes], T1.[ActiCod], T1.[PrPrHabRef], "
             "T1.[PrPrHabCan], T1.[PrPrHabPct] "
             "FROM ([ZHORAS] T1 WITH (NOLOCK) INNER JOIN [ACTIVI] T2 WITH (NOLOCK) ON T2.[ActiCod] = T1.[ActiCod]) "
-            "WHERE T1.[PrPrProd] = ? and T1.[PrPrTipo] = 'X' and T1.[PrPrInicio] = ? "
+            "WHERE T1.[PrPrProd] = ? and T1.[PrPrTipo] = 'X' and T1.[PrPrInicio] >= ? and T1.[PrPrInicio] < ? "
             "ORDER BY T1.[PrPrProd], T1.[PrPrTipo], T1.[PrPrInicio]"),
-        .params = {ParamDef::doubleNum(), ParamDef::date()},
+        .params = {ParamDef::doubleNum(), ParamDef::date(), ParamDef::date()},
         .columns = {ColumnDef::date(), ColumnDef::text(4), ColumnDef::doubleNum(), ColumnDef::text(30),
                     ColumnDef::shortInt(), ColumnDef::doubleNum(), ColumnDef::doubleNum(), ColumnDef::doubleNum()}};
     return def;

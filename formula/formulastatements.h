@@ -3,10 +3,11 @@
 #include "db/statementdef.h"
 
 // The explorer's reads, declared under WEXPPROC. Column positions are named so the screen reads
-// rows by meaning.
+// rows by meaning. A formula's start is compared on the day (from PFech to the day after), so a
+// start stored with a time of day is still found.
 namespace formulastatements {
 
-// Process data of one formula, first row only. Parameters: PProd, PFech.
+// Process data of one formula, first row only. Parameters: PProd, PFech, the day after PFech.
 enum ProcessColumn {
     PdPrPrInicio = 1,
     PdPrPrTipo,
@@ -18,7 +19,7 @@ enum ProcessColumn {
     PdPrPrObs
 };
 
-// Raw materials of one formula with their names. Parameters: PProd, PFech.
+// Raw materials of one formula with their names. Parameters: PProd, PFech, the day after PFech.
 enum MaterialColumn {
     RmPrPrInicio = 1,
     RmPrPrTipo,
@@ -31,7 +32,7 @@ enum MaterialColumn {
     RmPrPrMPReca
 };
 
-// Labour hours of one formula with the activities' names. Parameters: PProd, PFech.
+// Labour hours of one formula with the activities' names. Parameters: PProd, PFech, the day after PFech.
 enum HoursColumn {
     LhPrPrInicio = 1,
     LhPrPrTipo,

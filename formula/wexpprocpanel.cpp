@@ -6,6 +6,7 @@
 #include "formula/formulastatements.h"
 #include "formula/wexpprocevents.h"
 #include "framework/listbox.h"
+#include "framework/longwork.h"
 #include "services/formulaformats.h"
 #include "services/formulakey.h"
 #include "services/formulaprograms.h"
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <string_view>
 
 namespace events = wexpprocevents;
 namespace statements = formulastatements;
@@ -81,6 +83,13 @@ struct ListColumn
 const ListColumn MaterialColumns[] = {
     {"Producto", 140, 0}, {"Ref.", 40, 1}, {"Cant.", 40, 1}, {"Criterio", 45, 0}, {"Recargo", 53, 1}};
 const ListColumn HourColumns[] = {{"Actividad", 185, 0}, {"Ref.", 40, 1}, {"Cant.", 40, 1}, {"Increm.", 53, 1}};
+
+// The lists' two decimals, except where they would hide most of a small figure: 0.0005 kg of a
+// spice is not "0.00", nor 0.012 "0.01".
+QString listNumber(double number)
+{
+    return std::fabs(number) >= 0.1 || number == 0 ? formulaformat::ninePlaces(number) : formulaformat::exact(number);
+}
 
 template<std::size_t N>
 void prepareList(ListBox &list, const ListColumn (&columns)[N])
@@ -156,7 +165,13 @@ WExpProcPanel::WExpProcPanel(PanelContext &context, double prod, const QDate &fe
     registerEvent(events::RecargarNodo, &WExpProcPanel::RecargarNodo);
     for (const FormulaCommand &c : FormulaCommands) {
         registerEvent(c.event, [this, &c] {
-            if (runOnSelectedProcess(c.program) && c.afterwards)
+            if (!runOnSelectedProcess(c.program))
+                return;
+            // an edit that moved the formula's start: the node is that formula now, not one at the old
+            // date, or the next click would show nothing and Modificar would offer a new formula there
+            if (c.event == std::string_view(events::ID_MODIFICAR))
+                keepNodeOnFormula();
+            if (c.afterwards)
                 runSubEvent(c.afterwards);
         });
     }
@@ -271,14 +286,26 @@ void WExpProcPanel::CargarArbol()
     m_tree->clear();
     ParBo = 0;
     callParbolproceso(RProd, RFech, QStringLiteral("S"));
-    runSubEvent(events::CargarNodos);
+    {
+        // a tree of tens of thousands of rows takes a while to build
+        LongWork work(this, QStringLiteral("Cargando el árbol de la fórmula…"), false);
+        work.setMaximum(Tope);
+        m_loading = &work;
+        runSubEvent(events::CargarNodos);
+        m_loading = nullptr;
+    }
     if (Tope != 0)
         m_tree->expand(int(xget(Arbol, 1, treerow::Node).toInt()));
 }
 
 void WExpProcPanel::CargarNodos()
 {
-    rowsToNodes(Arbol, Tope, *m_tree, ParBo);
+    if (!m_loading) {
+        rowsToNodes(Arbol, Tope, *m_tree, ParBo);
+        return;
+    }
+    LongWork *work = m_loading;
+    rowsToNodes(Arbol, Tope, *m_tree, ParBo, [work](int row, int) { work->step(row); });
 }
 
 void WExpProcPanel::CargarNodo()
@@ -303,7 +330,7 @@ void WExpProcPanel::Clave()
 void WExpProcPanel::CargarProceso()
 {
     Info.clear();
-    const bool any = db::read(context().db, m_processRead, statements::processData(), {PProd, PFech},
+    const bool any = db::read(context().db, m_processRead, statements::processData(), {PProd, PFech, PFech.addDays(1)},
                               [this](const db::Row &row) {
                                   PrPrInicio = row.date(statements::PdPrPrInicio);
                                   PrPrTipo = row.text(statements::PdPrPrTipo);
@@ -325,7 +352,19 @@ void WExpProcPanel::CargarMaterias()
 {
     m_lista->clearItems();
     FormulaPrograms *programs = context().services.formula;
-    db::read(context().db, m_materialsRead, statements::rawMaterials(), {PProd, PFech}, [&](const db::Row &row) {
+    // the look-ups below are answered from one read of the program's, taken afresh for every list
+    struct Listing
+    {
+        FormulaPrograms *programs;
+        ~Listing()
+        {
+            if (programs)
+                programs->materialsListed();
+        }
+    } listing{programs};
+    if (programs)
+        callProcedure([&] { programs->listingMaterials(PProd, PFech, RFech); });
+    db::read(context().db, m_materialsRead, statements::rawMaterials(), {PProd, PFech, PFech.addDays(1)}, [&](const db::Row &row) {
         PrPrInicio = row.date(statements::RmPrPrInicio);
         PrPrTipo = row.text(statements::RmPrPrTipo);
         PrPrProd = row.number(statements::RmPrPrProd);
@@ -341,8 +380,8 @@ void WExpProcPanel::CargarMaterias()
             callProcedure([&] { programs->pgetproceso(PrPrMatP, RFech, result); });
         const QString icon = result.isValid() ? QStringLiteral("proceso") : QStringLiteral("materia");
         const int item = m_lista->addItem(fixedwidth::number(std::llround(PrPrMatP), 15), PrPrMPNom.trimmed(), icon);
-        m_lista->setColumnText(item, 1, formulaformat::ninePlaces(PrPrMPRef));
-        m_lista->setColumnText(item, 2, formulaformat::ninePlaces(PrPrMPCant));
+        m_lista->setColumnText(item, 1, listNumber(PrPrMPRef));
+        m_lista->setColumnText(item, 2, listNumber(PrPrMPCant));
         m_lista->setColumnText(item, 3, PrPrMPCrit);
         m_lista->setColumnText(item, 4, formulaformat::percent(PrPrMPReca));
     });
@@ -351,7 +390,7 @@ void WExpProcPanel::CargarMaterias()
 void WExpProcPanel::CargarHoras()
 {
     m_horas->clearItems();
-    db::read(context().db, m_hoursRead, statements::labourHours(), {PProd, PFech}, [&](const db::Row &row) {
+    db::read(context().db, m_hoursRead, statements::labourHours(), {PProd, PFech, PFech.addDays(1)}, [&](const db::Row &row) {
         PrPrInicio = row.date(statements::LhPrPrInicio);
         PrPrTipo = row.text(statements::LhPrPrTipo);
         PrPrProd = row.number(statements::LhPrPrProd);
@@ -362,8 +401,8 @@ void WExpProcPanel::CargarHoras()
         PrPrHabPct = row.number(statements::LhPrPrHabPct);
 
         const int item = m_horas->addItem(fixedwidth::number(ActiCod, 3), ActiDes.trimmed(), QStringLiteral("reloj"));
-        m_horas->setColumnText(item, 1, formulaformat::ninePlaces(PrPrHabRef));
-        m_horas->setColumnText(item, 2, formulaformat::ninePlaces(PrPrHabCan));
+        m_horas->setColumnText(item, 1, listNumber(PrPrHabRef));
+        m_horas->setColumnText(item, 2, listNumber(PrPrHabCan));
         m_horas->setColumnText(item, 3, formulaformat::percent(PrPrHabPct));
     });
 }
@@ -436,6 +475,20 @@ bool WExpProcPanel::runOnSelectedProcess(const std::function<void(FormulaProgram
     PProd = prod;
     PFech = date;
     return true;
+}
+
+void WExpProcPanel::keepNodeOnFormula()
+{
+    if (Nodo <= 0 || !PFech.isValid())
+        return;
+    const QString key = m_tree->extra(Nodo);
+    if (fixedwidth::mid(key, 2, 1) != FormulaType)
+        return;
+    // only the date's positions: whatever the tree builder wrote after them stays
+    const QString moved = fixedwidth::mid(key, 1, 17) + PFech.toString(QStringLiteral("yyyyMMdd")) +
+                          fixedwidth::mid(key, 26);
+    if (moved != key)
+        m_tree->setextra(Nodo, moved);
 }
 
 void WExpProcPanel::exitCommand()

@@ -11,6 +11,7 @@
 
 class FormulaPrograms;
 class ListBox;
+class LongWork;
 class QLineEdit;
 class treeview;
 
@@ -106,12 +107,17 @@ private:
     // A command on the selected node's formula: refused unless it is one; `program` gets copies of
     // its product and date, which it may change. False when nothing was run.
     bool runOnSelectedProcess(const std::function<void(FormulaPrograms &, double &, QDate &)> &program);
+    // After an edit of the formula at `Nodo`: its key carries the start date that came back in PFech.
+    void keepNodeOnFormula();
     void callParbolproceso(double &product, QDate &date, const QString &root);
 
     QLineEdit *m_tit = nullptr;
     treeview *m_tree = nullptr;
     ListBox *m_lista = nullptr;
     ListBox *m_horas = nullptr;
+
+    // the progress of the full load, while CargarNodos runs under it
+    LongWork *m_loading = nullptr;
 
     db::StatementHandle m_processRead;
     db::StatementHandle m_materialsRead;

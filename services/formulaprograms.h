@@ -46,6 +46,12 @@ public:
     // formula's own start date.
     virtual void setExplorerDate(const std::optional<QDate> &) {}
 
+    // The explorer is about to list the raw materials of the formula of `product` starting at `start`
+    // and to ask pgetproceso for each of them at `date`; until materialsListed() a program may answer
+    // those look-ups from one read made here.
+    virtual void listingMaterials(double, const QDate &, const QDate &) {}
+    virtual void materialsListed() {}
+
     // Where the product is used, through every level, by the formulas in force at `Fecha`; a product
     // of 0 asks for one first.
     virtual void whereUsed(double &, QDate &) {}

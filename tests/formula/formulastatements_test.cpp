@@ -29,25 +29,26 @@ TEST(FormulaStatements, TextsKindsAndReadModesAreFixed)
         {"process data", formulastatements::processData,
          "SELECT [PrPrInicio], [PrPrTipo], [PrPrProd], [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto],"
          " [PrPrObs] FROM [PRPROM] WITH (NOLOCK) WHERE [PrPrProd] = ? and [PrPrTipo] = 'X' and [PrPrInici"
-         "o] = ? ORDER BY [PrPrProd], [PrPrTipo], [PrPrInicio]",
-         ReadMode::FirstRowOnly, 0, {ParamDef::doubleNum(), ParamDef::date()},
+         "o] >= ? and [PrPrInicio] < ? ORDER BY [PrPrProd], [PrPrTipo], [PrPrInicio]",
+         ReadMode::FirstRowOnly, 0, {ParamDef::doubleNum(), ParamDef::date(), ParamDef::date()},
          {ColumnDef::date(), ColumnDef::text(4), ColumnDef::doubleNum(), ColumnDef::longInt(), ColumnDef::shortInt(),
           ColumnDef::shortInt(), ColumnDef::shortInt(), ColumnDef::text(40)}},
         {"raw materials", formulastatements::rawMaterials,
          "SELECT T1.[PrPrInicio], T1.[PrPrTipo], T1.[PrPrProd], T1.[PrPrMatP] AS PrPrMatP, T2.[Des_prod] "
          "AS PrPrMPNom, T1.[PrPrMPRef], T1.[PrPrMPCant], T1.[PrPrMPCrit], T1.[PrPrMPReca] FROM ([PRMP] T1"
          " WITH (NOLOCK) INNER JOIN [PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = T1.[PrPrMatP]) WHERE T1."
-         "[PrPrProd] = ? and T1.[PrPrTipo] = 'X' and T1.[PrPrInicio] = ? ORDER BY T1.[PrPrProd], T1.[PrPr"
-         "Tipo], T1.[PrPrInicio]",
-         ReadMode::AllRows, 4, {ParamDef::doubleNum(), ParamDef::date()},
+         "[PrPrProd] = ? and T1.[PrPrTipo] = 'X' and T1.[PrPrInicio] >= ? and T1.[PrPrInicio] < ? ORDER "
+         "BY T1.[PrPrProd], T1.[PrPrTipo], T1.[PrPrInicio]",
+         ReadMode::AllRows, 4, {ParamDef::doubleNum(), ParamDef::date(), ParamDef::date()},
          {ColumnDef::date(), ColumnDef::text(4), ColumnDef::doubleNum(), ColumnDef::doubleNum(), ColumnDef::text(40),
           ColumnDef::doubleNum(), ColumnDef::doubleNum(), ColumnDef::text(4), ColumnDef::doubleNum()}},
         {"labour hours", formulastatements::labourHours,
          "SELECT T1.[PrPrInicio], T1.[PrPrTipo], T1.[PrPrProd], T2.[ActiDes], T1.[ActiCod], T1.[PrPrHabRe"
          "f], T1.[PrPrHabCan], T1.[PrPrHabPct] FROM ([ZHORAS] T1 WITH (NOLOCK) INNER JOIN [ACTIVI] T2 WIT"
          "H (NOLOCK) ON T2.[ActiCod] = T1.[ActiCod]) WHERE T1.[PrPrProd] = ? and T1.[PrPrTipo] = 'X' and "
-         "T1.[PrPrInicio] = ? ORDER BY T1.[PrPrProd], T1.[PrPrTipo], T1.[PrPrInicio]",
-         ReadMode::AllRows, 4, {ParamDef::doubleNum(), ParamDef::date()},
+         "T1.[PrPrInicio] >= ? and T1.[PrPrInicio] < ? ORDER BY T1.[PrPrProd], T1.[PrPrTipo], T1.[PrPrIn"
+         "icio]",
+         ReadMode::AllRows, 4, {ParamDef::doubleNum(), ParamDef::date(), ParamDef::date()},
          {ColumnDef::date(), ColumnDef::text(4), ColumnDef::doubleNum(), ColumnDef::text(30), ColumnDef::shortInt(),
           ColumnDef::doubleNum(), ColumnDef::doubleNum(), ColumnDef::doubleNum()}},
         {"producible product", formulastatements::producible,

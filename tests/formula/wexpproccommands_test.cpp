@@ -135,13 +135,50 @@ TEST(WExpProcCommands, ModifyReloadsTheNodeFromWhatComesBack)
     EXPECT_EQ(w.tree().getnodetext(relleno), "Relleno");
     EXPECT_EQ(w.childTexts(relleno), QStringList{"Azúcar"});
     EXPECT_TRUE(w.tree().tree->isExpanded(w.tree().node(2)));
-    // the rest of the tree stays, the node keeps its own text and key
+    // the rest of the tree stays, the node keeps its own text and takes the date that came back
     EXPECT_EQ(w.childTexts(1), (QStringList{"Bizcochuelo", "Harina", "Bizcochuelo nuevo"}));
-    EXPECT_EQ(w.tree().extra(2), formulaKey(200, Jan2023));
+    EXPECT_EQ(w.tree().getnodetext(2), "Bizcochuelo");
+    EXPECT_EQ(w.tree().extra(2), formulaKey(200, Jun2024));
     // the details are those of what came back
     EXPECT_EQ(p.PFech, Jun2024);
     EXPECT_EQ(p.message(), "Referencia:       7 - Tiempo:  2 hora(s)  - ");
     EXPECT_EQ(w.lista().count(), 2);
+}
+
+TEST(WExpProcCommands, ModifyThatMovesTheStartLeavesTheNodeOnTheMovedFormula)
+{
+    FormulaWorld w;
+    const QDate Mar2023(2023, 3, 1);
+    w.programs.setTree(200, "N", {{"Harina", "materia", 0, formulaKey(300), 0}});
+    WExpProcPanel &p = w.open();
+    w.clickNode(2);
+    // the editor saves the older sponge at a new start date, as the real one does
+    w.programs.during = [&](const QString &program) {
+        if (program != "tzproce")
+            return;
+        for (const char *table : {"PRPROM", "PRMP", "ZHORAS"})
+            w.fx.exec(QStringLiteral("UPDATE [%1] SET [PrPrInicio] = '2023-03-01 00:00:00.000' WHERE [PrPrProd] = 200 "
+                                     "AND [PrPrInicio] = '2023-01-01 00:00:00.000'")
+                          .arg(QString::fromLatin1(table)));
+    };
+    w.programs.returnFecha = Mar2023;
+    p.dispatchCommand("Id_modificar");
+    ASSERT_TRUE(w.dialogs.errors().isEmpty());
+    EXPECT_EQ(w.tree().extra(2), formulaKey(200, Mar2023));
+
+    // clicked again (after another node) it shows the moved formula, and Modificar edits that one
+    w.clickNode(3);
+    EXPECT_EQ(p.message(), "No hay fórmula seleccionada");
+    w.clickNode(2);
+    EXPECT_EQ(p.PFech, Mar2023);
+    EXPECT_EQ(p.message(), "Referencia:       5 - Tiempo:  sin especificar - ");
+    EXPECT_EQ(w.materials(), QStringList{"materia|Harina|1.00|1.50|KG  |0.00%"});
+    EXPECT_EQ(w.hours(), QStringList{"reloj|Horneado|0.75|1.00|0.00%"});
+    w.programs.clearCalls();
+    w.programs.returnFecha.reset();
+    p.dispatchCommand("Id_modificar");
+    EXPECT_EQ(w.programs.args("tzproce"), (QVariantList{200.0, Mar2023}));
+    EXPECT_EQ(w.tree().extra(2), formulaKey(200, Mar2023));
 }
 
 TEST(WExpProcCommands, ModifyGivesChildrenToALeafAndTakesThemFromAnEmptyFormula)
