@@ -3,6 +3,7 @@
 #include "components/imagelist.h"
 #include "components/textcompare.h"
 #include "components/treemodel.h"
+#include "components/treecontrol.h"
 #include "components/treerowtable.h"
 #include "components/treeview.h"
 #include "db/reader.h"
@@ -77,6 +78,7 @@ WExpCarpPanel::WExpCarpPanel(PanelContext &context, const QString &sisCod, const
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_tree = new treeview(&context.dialogs, &context.icons, body());
     m_tree->setObjectName(QStringLiteral("tree"));
+    m_tree->tree->setAccessibleName(QStringLiteral("Carpeta y comprobantes"));
     m_tree->setKeyHandler([this](QKeyEvent *event) { return windowKey(event); });
     bodyLayout->addWidget(m_tree);
 
@@ -273,6 +275,10 @@ void WExpCarpPanel::openNode()
     if (!textEquals(m_tree->extra(first), texts::PlaceholderKey))
         return;
     m_tree->remove(first);
+    if (m_fields.numberDoesNotFit) {
+        showError(NumberDoesNotFitText);
+        return;
+    }
 
     InputHold hold(*this);
     DossierPrograms *programs = context().services.dossier;
@@ -328,6 +334,11 @@ void WExpCarpPanel::runViewerCommand(DossierCommand command)
         return;
     Clave(m_tree->extra(node), m_fields);
     const CommandRow &row = chooseRow(command, m_fields);
+    // a viewer would look the node up by a number that is not its own
+    if (row.action != CommandAction::Message && m_fields.numberDoesNotFit) {
+        showError(NumberDoesNotFitText);
+        return;
+    }
     switch (row.action) {
     case CommandAction::Message: showError(row.message); break;
     case CommandAction::Run: runViewer(row.program); break;

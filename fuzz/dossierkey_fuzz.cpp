@@ -7,10 +7,10 @@
 
 namespace {
 
-// What a number field of `places` reads back as.
-double back(long long value, int places)
+// What a number field of `places` reads back as: the whole number, whether it fits or not.
+double back(long long value, int)
 {
-    return QString::number(value).size() <= places ? double(value) : 0.0;
+    return double(value);
 }
 
 QString field(const QString &text, int width)

@@ -2,6 +2,8 @@
 
 #include "components/fixedwidth.h"
 
+#include <QStringList>
+
 namespace {
 
 // Characters pos..pos+len-1 (from 1), blank-padded to len when the key ends early.
@@ -10,10 +12,43 @@ QString text(const QString &key, int pos, int len)
     return fixedwidth::text(fixedwidth::mid(key, pos, len), len);
 }
 
-double number(const QString &key, int pos, int len)
+// The numbers a key carries after its fixed fields (`end` is the last fixed position), in order.
+QStringList carried(const QString &key, int end)
 {
-    return double(fixedwidth::numberAt(key, pos, len));
+    const QString tail = fixedwidth::mid(key, end + 1);
+    if (!tail.startsWith(OverflowMark))
+        return {};
+    return tail.mid(OverflowMark.size()).split(OverflowMark);
 }
+
+// Reads the number fields of one key in order; a field of asterisks takes the next carried number.
+class Numbers
+{
+public:
+    Numbers(const QString &key, int end, NodeFields &f) : m_key(key), m_carried(carried(key, end)), m_fields(f)
+    {
+        m_fields.numberDoesNotFit = false;
+    }
+    double operator()(int pos, int len)
+    {
+        const QString field = fixedwidth::mid(m_key, pos, len);
+        if (!fixedwidth::overflowed(field))
+            return double(fixedwidth::leadingNumber(field));
+        bool ok = false;
+        const long long whole = m_next < m_carried.size() ? m_carried[m_next++].toLongLong(&ok) : 0;
+        if (!ok) {
+            m_fields.numberDoesNotFit = true;
+            return 0;
+        }
+        return double(whole);
+    }
+
+private:
+    const QString &m_key;
+    QStringList m_carried;
+    qsizetype m_next = 0;
+    NodeFields &m_fields;
+};
 
 // Eight digits ddmmyyyy; anything that is not a real calendar date is the empty date.
 QDate date(const QString &key, int pos)
@@ -36,44 +71,57 @@ void Clave(const QString &key, NodeFields &f)
     f.type = fixedwidth::mid(key, 1, 2);
     const QString &t = f.type;
     if (t == QLatin1String("FO")) {
+        Numbers number(key, 15, f);
         f.dossierType = text(key, 3, 4);
-        f.dossierNumber = number(key, 7, 9);
+        f.dossierNumber = number(7, 9);
     } else if (t == QLatin1String("CV")) {
+        Numbers number(key, 16, f);
         f.voucherType = text(key, 3, 7);
-        f.voucherNumber = number(key, 10, 7);
+        f.voucherNumber = number(10, 7);
     } else if (t == QLatin1String("LV")) {
+        Numbers number(key, 19, f);
         f.voucherType = text(key, 3, 7);
-        f.voucherNumber = number(key, 10, 7);
-        f.line = number(key, 17, 3);
+        f.voucherNumber = number(10, 7);
+        f.line = number(17, 3);
     } else if (t == QLatin1String("CC")) {
+        Numbers number(key, 22, f);
         f.voucherType = text(key, 3, 7);
-        f.voucherNumber = number(key, 10, 7);
-        f.account = number(key, 17, 6);
+        f.voucherNumber = number(10, 7);
+        f.account = number(17, 6);
     } else if (t == QLatin1String("LC")) {
+        Numbers number(key, 26, f);
         f.voucherType = text(key, 3, 7);
-        f.voucherNumber = number(key, 10, 7);
-        f.account = number(key, 17, 7);
-        f.line = number(key, 24, 3);
+        f.voucherNumber = number(10, 7);
+        f.account = number(17, 7);
+        f.line = number(24, 3);
     } else if (t == QLatin1String("CT") || t == QLatin1String("CJ")) {
+        Numbers number(key, 12, f);
         f.voucherType = text(key, 3, 4);
-        f.voucherNumber = number(key, 7, 6);
+        f.voucherNumber = number(7, 6);
     } else if (t == QLatin1String("CA")) {
+        Numbers number(key, 23, f);
         f.voucherType = text(key, 3, 4);
-        f.voucherNumber = number(key, 7, 9);
+        f.voucherNumber = number(7, 9);
         f.date = date(key, 16);
     } else if (t == QLatin1String("CG")) {
+        Numbers number(key, 21, f);
         f.voucherType = text(key, 3, 4);
-        f.voucherNumber = number(key, 7, 9);
-        f.secondNumber = number(key, 16, 6);
+        f.voucherNumber = number(7, 9);
+        f.secondNumber = number(16, 6);
     } else if (t == QLatin1String("CR")) {
-        f.voucherNumber = number(key, 3, 6);
+        Numbers number(key, 8, f);
+        f.voucherNumber = number(3, 6);
     } else if (t == QLatin1String("DP")) {
+        Numbers number(key, 24, f);
         f.documentCode = text(key, 3, 4);
         f.documentReference = text(key, 7, 12);
-        f.documentNumber = number(key, 19, 6);
+        f.documentNumber = number(19, 6);
     } else if (t == QLatin1String("LO")) {
-        f.productCode = number(key, 3, 15);
+        Numbers number(key, 32, f);
+        f.productCode = number(3, 15);
         f.lot = text(key, 18, 15);
+    } else {
+        f.numberDoesNotFit = false;
     }
 }
 

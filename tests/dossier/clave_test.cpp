@@ -12,7 +12,8 @@ void PrintTo(const NodeFields &f, std::ostream *os)
         << " date=" << f.date.toString(Qt::ISODate).toStdString() << " secondNumber=" << f.secondNumber
         << " documentCode='" << f.documentCode.toStdString() << "' documentReference='"
         << f.documentReference.toStdString() << "' documentNumber=" << f.documentNumber
-        << " productCode=" << f.productCode << " lot='" << f.lot.toStdString() << "'}";
+        << " productCode=" << f.productCode << " lot='" << f.lot.toStdString()
+        << "' numberDoesNotFit=" << f.numberDoesNotFit << "}";
 }
 
 namespace {
@@ -81,6 +82,23 @@ const ClaveCase ClaveCases[] = {
     {"type_only", "DP", {.type = "DP", .documentCode = "    ", .documentReference = "            "}},
     {"accented_text_counts_characters", "CVSEÑA       77",
      {.type = "CV", .voucherType = "SEÑA   ", .voucherNumber = 77}},
+    // A number too wide for its field stands there as asterisks and is carried whole after the
+    // fixed fields, in field order.
+    {"wide_number_carried", "CVFACTA  *******|12345678",
+     {.type = "CV", .voucherType = "FACTA  ", .voucherNumber = 12345678}},
+    {"wide_line_after_a_number_that_fits", "LVFACTA    12345***|1000",
+     {.type = "LV", .voucherType = "FACTA  ", .voucherNumber = 12345, .line = 1000}},
+    {"wide_number_and_line_carried_in_field_order", "LCORDC   *******    801***|12345678|1000",
+     {.type = "LC", .voucherType = "ORDC   ", .voucherNumber = 12345678, .account = 801, .line = 1000}},
+    {"wide_account_and_line", "LCORDC       456**********|12345678|1000",
+     {.type = "LC", .voucherType = "ORDC   ", .voucherNumber = 456, .account = 12345678, .line = 1000}},
+    {"wide_number_before_a_date", "CAAJUS*********15032024|1234567890",
+     {.type = "CA", .voucherType = "AJUS", .voucherNumber = 1234567890, .date = QDate(2024, 3, 15)}},
+    // Asterisks with no whole number carried for them (a key from elsewhere, or damaged) are said, never read as 0.
+    {"asterisks_with_nothing_carried", "CJRECI******",
+     {.type = "CJ", .voucherType = "RECI", .numberDoesNotFit = true}},
+    {"asterisks_with_no_number_carried", "DPPAGAREF         ******|12x",
+     {.type = "DP", .documentCode = "PAGA", .documentReference = "REF         ", .numberDoesNotFit = true}},
     {"empty_key", "", {}},
     {"placeholder_key", "DUMMY", {.type = "DU"}},
 };

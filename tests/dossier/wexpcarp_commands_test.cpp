@@ -11,6 +11,13 @@ using C = DossierCommand;
 
 const QString NoVoucher = "Debe seleccionar un comprobante.";
 const QString NoPayment = "Debe seleccionar un PAGO, SEÑA, CCDO o DEVO.";
+const QString NoFit = "Un número de este nodo no cabe en su clave: no se puede abrir ni consultar.";
+
+// Numbers wider than their fields, carried after the fixed fields or (a key from elsewhere) not.
+const QString WideVoucher = "CVFACTA  *******|12345678";
+const QString WideLine = "LVFACTA    15830***|1000";
+const QString CutVoucher = "CVFACTA  *******";
+const QString CutLine = "LVFACTA    15830***";
 
 // One node of every kind the commands tell apart, all below the dossier.
 const QStringList NodeKeys{
@@ -33,6 +40,10 @@ const QStringList NodeKeys{
     keyLC("FACTC", 88123, 801, 2),
     keyCA("DIAR", 2024311, "15032024"),
     keyLO(1002, "L2403-1002"),
+    WideVoucher,
+    WideLine,
+    CutVoucher,
+    CutLine,
 };
 
 struct CommandCase
@@ -134,6 +145,13 @@ const CommandCase CommandCases[] = {
     {C::MoreInfo, keyCV("FACTA", 15830), {}, {}, "Debe seleccionar una línea de un comprobante."},
     {C::MoreInfo, keyLO(1002, "L2403-1002"), {}, {}, "Debe seleccionar una línea de un comprobante."},
     {C::MoreInfo, keyCA("DIAR", 2024311, "15032024"), {}, {}, "Debe seleccionar una línea de un comprobante."},
+
+    {C::Header, WideVoucher, "wvvercab", {"FACTA  ", 12345678.0}, {}},
+    {C::MoreInfo, WideLine, "pvmasinf", {"FACTA  ", 15830.0, 1000.0}, {}},
+    {C::Header, CutVoucher, {}, {}, NoFit},
+    {C::Documents, CutVoucher, {}, {}, NoPayment},
+    {C::MoreInfo, CutLine, {}, {}, NoFit},
+    {C::Header, CutLine, {}, {}, NoVoucher},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, ExplorerCommand, ::testing::ValuesIn(CommandCases));
@@ -179,6 +197,21 @@ TEST_F(ExplorerDocuments, CommandsReachTheScreenByTheirMenuNamesIgnoringCase)
         EXPECT_TRUE(p->dispatchCommand(name));
     }
     EXPECT_EQ(w.programs.count("wverjpag"), 3);
+}
+
+TEST_F(ExplorerDocuments, ANodeWhoseNumberDoesNotFitSaysSoWhenOpenedAndLoadsNothing)
+{
+    treeview *t = p->tree();
+    const int cut = DossierWorld::find(t, CutVoucher);
+    ASSERT_EQ(t->children(cut), 1);
+    w.programs.clearCalls();
+    t->expand(cut);
+    EXPECT_TRUE(w.programs.calls().isEmpty()) << w.programs.callNames().join(",").toStdString();
+    EXPECT_EQ(w.dialogs.errors(), QStringList{NoFit});
+    EXPECT_EQ(t->children(cut), 0);
+    // the same voucher with its number carried opens as any other
+    t->expand(DossierWorld::find(t, WideVoucher));
+    EXPECT_EQ(w.programs.args("ptreeav"), (QVariantList{"FACTA  ", 12345678.0, "N", "S", "S", "S", "S"}));
 }
 
 TEST_F(ExplorerDocuments, BadKeysGiveEmptyFieldsWithoutACrash)

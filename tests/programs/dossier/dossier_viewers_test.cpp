@@ -2,6 +2,7 @@
 
 #include "programs/dossier/dossierarea.h"
 #include "programs/dossier/dossiermenubar.h"
+#include "services/dossiernodefields.h"
 #include "services/menubarcatalog.h"
 #include "services/services.h"
 #include "services/menubarbuilder.h"
@@ -146,6 +147,91 @@ TEST(DossierViewerMissing, ABadNumberTextFindsNoDocuments)
     EXPECT_TRUE(d.lastRows.isEmpty());
     EXPECT_EQ(d.lastNote, "El comprobante no tiene documentos.");
 }
+
+// Numbers wider than their key's field: the node a procedure writes for them leads its viewer to
+// the object itself, as the explorer reads the key.
+const char *WideNumbersData = R"(
+INSERT INTO [CARPET] VALUES ('IMPO', 9001, 'Números largos', '2024-01-01 00:00:00.000', '', 'A');
+INSERT INTO [CARCOM] VALUES ('IMPO', 9001, 1, 'VEN', 'FACTA', 12345678, 0, NULL);
+INSERT INTO [CARCOM] VALUES ('IMPO', 9001, 2, 'COM', 'FACTC', 5, 1234567, NULL);
+INSERT INTO [CARCOM] VALUES ('IMPO', 9001, 3, 'STK', 'AJUS', 1234567, 0, NULL);
+INSERT INTO [CARCOM] VALUES ('IMPO', 9001, 4, 'CYF', 'RECI', 1234567, 0, NULL);
+INSERT INTO [VENCAB] VALUES ('FACTA', 12345678, '2024-03-20 00:00:00.000', 5040, 'Cliente largo', 'UYU', 10.00, '');
+INSERT INTO [VENLIN] VALUES ('FACTA', 12345678, 1000, 1002, 'Alfajor', 1.000, 10.00, 'L1', 'Línea mil');
+INSERT INTO [COMCAB] VALUES ('FACTC', 5, 1234567, '2024-03-02 00:00:00.000', 'Proveedor largo', 'UYU', 20.00, '');
+INSERT INTO [STKCAB] VALUES ('AJUS', 1234567, 'STK', '2024-03-21 00:00:00.000', 'Planta', '', 'Ajuste largo');
+INSERT INTO [CYFCAB] VALUES ('RECI', 1234567, '2024-03-20 00:00:00.000', 'Recibo largo', 30.00, 'Caja');
+INSERT INTO [CYFLIN] VALUES ('RECI', 1234567, 1, 'PAGA', 'REF-LARGA', 1234567, 30.00);
+INSERT INTO [DOCVAL] VALUES ('PAGA', 'REF-LARGA', 1234567, '2024-03-20 00:00:00.000', NULL, '', 30.00, 0, 'En cartera', 'CYF', 'RECI', 1234567, 0);
+)";
+
+struct WideNumberCase
+{
+    const char *name;
+    QString key; // the start of the node's key, in the table of the load below
+    std::function<void(DossierService &, array &, int &)> load;
+    std::function<void(DossierService &, NodeFields &)> view;
+    QString title;
+};
+
+// clang-format off
+const WideNumberCase WideNumberCases[] = {
+    {"sales_voucher_of_eight_digits", "CVFACTA",
+     [](DossierService &p, array &a, int &n) { QString t = "IMPO", r = "S"; double nr = 9001; p.ptreecar(t, nr, r, a, n); },
+     [](DossierService &p, NodeFields &f) { p.wvvercab(f.voucherType, f.voucherNumber); },
+     "Comprobante de venta FACTA 12345678"},
+    {"purchase_account_of_seven_digits", "CCFACTC",
+     [](DossierService &p, array &a, int &n) { QString t = "IMPO", r = "S"; double nr = 9001; p.ptreecar(t, nr, r, a, n); },
+     [](DossierService &p, NodeFields &f) { p.wcvercab(f.voucherType, f.voucherNumber, f.account); },
+     "Comprobante de compra FACTC 5"},
+    {"stock_voucher_of_seven_digits", "CTAJUS",
+     [](DossierService &p, array &a, int &n) { QString t = "IMPO", r = "S"; double nr = 9001; p.ptreecar(t, nr, r, a, n); },
+     [](DossierService &p, NodeFields &f) { p.wrvercab(f.voucherType, f.voucherNumber); },
+     "Comprobante de stock AJUS 1234567"},
+    {"payment_voucher_of_seven_digits", "CJRECI",
+     [](DossierService &p, array &a, int &n) { QString t = "IMPO", r = "S"; double nr = 9001; p.ptreecar(t, nr, r, a, n); },
+     [](DossierService &p, NodeFields &f) { p.wverjpag(f.voucherType, f.voucherNumber); },
+     "Comprobante de pago RECI 1234567"},
+    {"document_of_seven_digits", "DPPAGA",
+     [](DossierService &p, array &a, int &n) { QString t = "RECI", r = "N", l = "S"; double nr = 1234567; p.ptreeap(t, nr, r, l, a, n); },
+     [](DossierService &p, NodeFields &f) { p.wverdocu(f.documentCode, f.documentReference, f.documentNumber); },
+     "Documento PAGA REF-LARGA"},
+    {"line_one_thousand", "LVFACTA",
+     [](DossierService &p, array &a, int &n) {
+         QString t = "FACTA", r = "N", s = "S", l = "S", e = "S", v = "S"; double nr = 12345678;
+         p.ptreeav(t, nr, r, s, l, e, v, a, n); },
+     [](DossierService &p, NodeFields &f) { p.pvmasinf(f.voucherType, f.voucherNumber, f.line); },
+     "Información de la línea de venta FACTA 12345678"},
+};
+// clang-format on
+
+class WideNumbers : public ::testing::TestWithParam<WideNumberCase>
+{
+};
+
+TEST_P(WideNumbers, TheNodesKeyLeadsItsViewerToTheObject)
+{
+    const WideNumberCase &c = GetParam();
+    DossierDemo d;
+    d.fx.exec(QString::fromUtf8(WideNumbersData));
+    array table;
+    int count = 0;
+    c.load(d.service, table, count);
+    QString key;
+    for (const ReadRow &row : readRows(table, count))
+        if (row.key.startsWith(c.key))
+            key = row.key;
+    ASSERT_FALSE(key.isEmpty()) << keysOf(readRows(table, count)).join(" / ").toStdString();
+    NodeFields f;
+    Clave(key, f);
+    EXPECT_FALSE(f.numberDoesNotFit);
+    c.view(d.service, f);
+    EXPECT_EQ(d.dialogs.errors(), QStringList());
+    EXPECT_EQ(d.shown, QStringList{c.title});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WideNumbers, ::testing::ValuesIn(WideNumberCases),
+                         [](const ::testing::TestParamInfo<WideNumberCase> &i) { return std::string(i.param.name); });
 
 // Some reads are run by a tree and by a viewer alike. On one connection, whichever runs second
 // goes on with what the first declared: the tree loads the same rows again and the viewer shows one
