@@ -4,11 +4,13 @@
 #include "formula/wexpproc.h"
 #include "framework/panelcontext.h"
 #include "permissions/wvzel2.h"
+#include "programs/audit/auditviewer.h"
 #include "programs/dossier/dossierprompt.h"
 #include "programs/formula/productdateprompt.h"
 #include "services/menuprograms.h"
 #include "services/programregistry.h"
 #include "services/services.h"
+#include "services/session.h"
 
 #include <QApplication>
 
@@ -32,5 +34,13 @@ void registerDemoPrograms(PanelContext &context)
         if (prompt.exec() != QDialog::Accepted)
             return;
         WExpCarp(*ctx, prompt.SisCod, prompt.StkMTi, prompt.StkMNr, prompt.StkMCu, prompt.CarpTip, prompt.CarpNro);
+    });
+    programs->add(QStringLiteral("WAUDITOR"), [ctx](ProgramRegistry::Arguments &) {
+        // the viewer checks the user itself, whoever opened it
+        int user = 0, branch = 0;
+        QString name, workstation, branchName, company;
+        if (ctx->services.session)
+            ctx->services.session->puspusu(user, name, workstation, branch, branchName, company);
+        AuditViewer::run(ctx->db, ctx->dialogs, user, QApplication::activeWindow());
     });
 }

@@ -25,6 +25,9 @@ CREATE TABLE [AUDITO] (
   [AudiOpc] NVARCHAR(30) NOT NULL
 );
 
+-- The audit viewer reads newest first, a block at a time from a date and number on.
+CREATE INDEX [AUDITO_FEC] ON [AUDITO] ([AudiFec], [AudiNro]);
+
 CREATE TABLE [CLAVES] (
   [UsuaCod] SMALLINT NOT NULL PRIMARY KEY,
   [ClavHas] VARCHAR(128) NOT NULL,

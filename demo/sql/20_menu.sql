@@ -5,6 +5,7 @@
 --   WEXPPROC   formula explorer: asks for a product and a date, then opens it
 --   WEXPCARP   dossier explorer: asks for a dossier or a voucher, then opens it
 --   WVZEL2     menu and permissions administration screen
+--   WAUDITOR   audit viewer: option runs and changes of rights (the supervisor only)
 -- Further work options of the demo menu (each may be registered as a program of its own,
 -- or left unregistered, in which case running it is refused with a clear message):
 --   VFACCONT VFACCRED VNOTCRED VREMSAL VREMANU VCLIALTA VCLICONS VLISTVTA
@@ -130,6 +131,7 @@ INSERT INTO [OPCION] VALUES (7, 1, 'WVZEL2',   'Permisos por Opciones',    'Usua
 INSERT INTO [OPCION] VALUES (7, 2, 'SUSUARIO', 'Usuarios',                 'Alta y baja de usuarios',                                     'tool');
 INSERT INTO [OPCION] VALUES (7, 3, 'SAUDITOR', 'Auditoría de Uso',         'Qué usuario usó qué opción, dónde y cuándo',                  'report');
 INSERT INTO [OPCION] VALUES (7, 4, '',         'Copias de Seguridad',      'Respaldo de la base de datos (a cargo del administrador)',    'tool');
+INSERT INTO [OPCION] VALUES (7, 5, 'WAUDITOR', 'Visor de Auditoría',       'Usos de opciones y cambios de permisos, con filtros (supervisor)', 'report');
 
 -- Menu 8: Tareas de Cierre (task menu).
 INSERT INTO [OPCION] VALUES (8, 1, 'KBALANCE', 'Balance de Cierre',        'Balance al cierre del mes',                                   'report');

@@ -29,6 +29,9 @@ CREATE TABLE [AUDITO] (
   [AudiOpc] NVARCHAR(30) NOT NULL
 );
 
+-- The audit viewer reads newest first, a block at a time from a date and number on.
+CREATE INDEX [AUDITO_FEC] ON [AUDITO] ([AudiFec], [AudiNro]);
+
 CREATE TABLE [CLAVES] (
   [UsuaCod] SMALLINT NOT NULL PRIMARY KEY,
   [ClavHas] VARCHAR(128) NOT NULL,
@@ -53,6 +56,7 @@ INSERT INTO [PUESTO] ([PuesNom], [SucuCod]) VALUES ('VENTAS03', 3);
 --   WEXPPROC   formula explorer: asks for a product and a date, then opens it
 --   WEXPCARP   dossier explorer: asks for a dossier or a voucher, then opens it
 --   WVZEL2     menu and permissions administration screen
+--   WAUDITOR   audit viewer: option runs and changes of rights (the supervisor only)
 -- Further work options of the demo menu (each may be registered as a program of its own,
 -- or left unregistered, in which case running it is refused with a clear message):
 --   VFACCONT VFACCRED VNOTCRED VREMSAL VREMANU VCLIALTA VCLICONS VLISTVTA
@@ -178,6 +182,7 @@ INSERT INTO [OPCION] VALUES (7, 1, 'WVZEL2',   'Permisos por Opciones',    N'Usu
 INSERT INTO [OPCION] VALUES (7, 2, 'SUSUARIO', 'Usuarios',                 'Alta y baja de usuarios',                                     'tool');
 INSERT INTO [OPCION] VALUES (7, 3, 'SAUDITOR', N'Auditoría de Uso',         N'Qué usuario usó qué opción, dónde y cuándo',                  'report');
 INSERT INTO [OPCION] VALUES (7, 4, '',         'Copias de Seguridad',      'Respaldo de la base de datos (a cargo del administrador)',    'tool');
+INSERT INTO [OPCION] VALUES (7, 5, 'WAUDITOR', N'Visor de Auditoría',       'Usos de opciones y cambios de permisos, con filtros (supervisor)', 'report');
 
 -- Menu 8: Tareas de Cierre (task menu).
 INSERT INTO [OPCION] VALUES (8, 1, 'KBALANCE', 'Balance de Cierre',        'Balance al cierre del mes',                                   'report');

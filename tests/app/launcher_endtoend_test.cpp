@@ -133,7 +133,7 @@ TEST_F(ZelBinary, CreatesTheDatabaseOnceAndRefusesOneThatHoldsZelTables)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Base de datos creada"))) << r.out.toStdString();
     const QString options = QStringLiteral("SELECT COUNT(*) FROM [OPCION]");
-    EXPECT_EQ(fx.rawValue(options), QStringLiteral("46"));
+    EXPECT_EQ(fx.rawValue(options), QStringLiteral("47"));
     EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT [SucuNom] FROM [SUCURS] WHERE [SucuCod] = 3")),
               QStringLiteral("Suc. Peñarol"));
     EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [CARPTI]")).toInt() > 0, true);

@@ -157,7 +157,7 @@ TEST(DemoSchema, WholeDemoBuildsAndTheAuditNumberIsAssigned)
               (QList<QStringList>{{"1", "2024-05-01 10:00:00.000"}, {"2", "2024-05-01 10:01:00.000"}}));
     EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT [SucuNom] FROM [SUCURS] WHERE [SucuCod] = 3")),
               QStringLiteral("Suc. Peñarol"));
-    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [OPCION]")), QStringLiteral("46"));
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [OPCION]")), QStringLiteral("47"));
 }
 
 } // namespace
