@@ -120,6 +120,7 @@ std::vector<size_t> FormulaExplosion::treeOrder(const std::vector<FormulaTreeRow
 std::vector<FormulaTreeRow> FormulaExplosion::run(double product, const std::optional<QDate> &rootStart,
                                                   const QDate &date, bool withRoot)
 {
+    m_cancelled = false;
     std::vector<FormulaTreeRow> rows;
     if (withRoot) {
         bool known = true;
@@ -145,6 +146,10 @@ std::vector<FormulaTreeRow> FormulaExplosion::run(double product, const std::opt
     while (!queue.empty()) {
         const Pending current = queue.front();
         queue.pop_front();
+        if (m_step && !m_step(int(rows.size()))) {
+            m_cancelled = true;
+            return rows;
+        }
         for (const FormulaSource::Component &part : componentsOf(current.product, current.start)) {
             if (static_cast<int>(rows.size()) >= m_maxRows - 1) {
                 FormulaTreeRow last;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,11 @@ public:
     // Row indexes (from 0) in reading order: each row followed by its own subtree.
     static std::vector<size_t> treeOrder(const std::vector<FormulaTreeRow> &rows);
 
+    // Told the rows made so far before each formula is read; answering false stops the explosion,
+    // whose rows are then incomplete and cancelled() is true.
+    void setStep(std::function<bool(int rows)> step) { m_step = std::move(step); }
+    bool cancelled() const { return m_cancelled; }
+
     // Reads made by the last explode(), for the check that nothing is read twice.
     int formulaLookups() const { return m_lookups; }
     int componentReads() const { return m_componentReads; }
@@ -88,6 +94,8 @@ private:
 
     FormulaSource &m_source;
     int m_maxRows;
+    std::function<bool(int rows)> m_step;
+    bool m_cancelled = false;
     int m_lookups = 0;
     int m_componentReads = 0;
     QHash<double, std::optional<QDate>> m_formulaCache;

@@ -18,4 +18,13 @@ inline const QString &sql()
     return text;
 }
 
+// The same on the start's day (parameters: the product, the start date, the day after), so a start
+// stored with a time of day is found.
+inline const QString &sqlOnTheDay()
+{
+    static const QString text = QString(sql()).replace(QStringLiteral("T1.[PrPrInicio] = ?"),
+                                                       QStringLiteral("T1.[PrPrInicio] >= ? AND T1.[PrPrInicio] < ?"));
+    return text;
+}
+
 } // namespace formulahours

@@ -16,10 +16,13 @@
 #include "components/treerowtable.h"
 #include "db/connection.h"
 #include "framework/failuremessage.h"
+#include "framework/longwork.h"
 
 #include <QApplication>
 
 namespace {
+
+const QString CancelledTotalsText = QStringLiteral("Cálculo de totales cancelado: no se muestra nada.");
 
 QString code(double product)
 {
@@ -62,6 +65,8 @@ void FormulaProcedures::parbolproceso(double &Prod, QDate &Fecha, QString &Raiz,
 {
     const bool built = contained(QStringLiteral("No se pudo armar el árbol de la fórmula del producto %1.").arg(code(Prod)), [&] {
         FormulaExplosion explosion(*m_source);
+        LongWork work(parentWindow(), QStringLiteral("Leyendo las fórmulas del árbol…"), false);
+        explosion.setStep([&work](int rows) { return work.step(rows); });
         const std::vector<FormulaTreeRow> rows = explosion.explode(Prod, Fecha, Raiz.trimmed() != QStringLiteral("N"));
         m_lookups = explosion.formulaLookups();
         m_componentReads = explosion.componentReads();
@@ -80,9 +85,34 @@ void FormulaProcedures::parbolproceso(double &Prod, QDate &Fecha, QString &Raiz,
     }
 }
 
+void FormulaProcedures::listingMaterials(double product, const QDate &start, const QDate &date)
+{
+    m_listing.reset();
+    if (!start.isValid())
+        return;
+    // on failure the look-ups go one by one, and say so themselves
+    try {
+        m_listing = Listing{date, m_source->materialFormulas(product, start, date)};
+    } catch (...) {
+        m_listing.reset();
+    }
+}
+
+void FormulaProcedures::materialsListed()
+{
+    m_listing.reset();
+}
+
 void FormulaProcedures::pgetproceso(double &Prod, QDate &Fecha, QDate &Resultado)
 {
     Resultado = QDate();
+    if (m_listing && m_listing->date == Fecha) {
+        const auto found = m_listing->starts.constFind(Prod);
+        if (found != m_listing->starts.constEnd()) {
+            Resultado = *found;
+            return;
+        }
+    }
     contained(QStringLiteral("No se pudo buscar la fórmula vigente del producto %1.").arg(code(Prod)),
               [&] { Resultado = m_source->formulaAt(Prod, Fecha).value_or(QDate()); });
 }
@@ -124,10 +154,19 @@ void FormulaProcedures::wproceso(double &Prod, QDate &Fecha)
     });
 }
 
-void FormulaProcedures::wnewts(double &Prod, QDate &Fecha, QString &Opcion)
+void FormulaProcedures::wnewts(double &Prod, QDate &Fecha, QString &)
 {
     contained(QStringLiteral("No se pudieron calcular los totales de la fórmula del producto %1.").arg(code(Prod)), [&] {
-        FormulaTotalsDialog dialog(m_db, *m_source, Prod, Fecha, explorerDate(Fecha), Opcion, parentWindow());
+        std::optional<FormulaTotalsDialog::Totals> totals;
+        {
+            LongWork work(parentWindow(), QStringLiteral("Calculando los totales de la fórmula…"), true);
+            totals = FormulaTotalsDialog::compute(*m_source, Prod, Fecha, explorerDate(Fecha), &work);
+        }
+        if (!totals) {
+            m_dialogs.message(CancelledTotalsText);
+            return;
+        }
+        FormulaTotalsDialog dialog(*m_source, Prod, Fecha, explorerDate(Fecha), std::move(*totals), parentWindow());
         const auto [company, user] = signature();
         dialog.setSignature(company, user);
         dialog.setDialogs(&m_dialogs);

@@ -2,6 +2,8 @@
 
 #include "services/formulaprograms.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +34,8 @@ public:
     void wproceso(double &Prod, QDate &Fecha) override;
     void wnewts(double &Prod, QDate &Fecha, QString &Opcion) override;
     void setExplorerDate(const std::optional<QDate> &date) override { m_explorerDate = date; }
+    void listingMaterials(double product, const QDate &start, const QDate &date) override;
+    void materialsListed() override;
     void whereUsed(double &Prod, QDate &Fecha) override;
     void compareDates(double &Prod, QDate &Fecha) override;
 
@@ -62,4 +66,11 @@ private:
     Services *m_services = nullptr;
     int m_lookups = 0;
     int m_componentReads = 0;
+    // The formulas of the raw materials of the list being shown, read when it started.
+    struct Listing
+    {
+        QDate date;
+        QHash<double, QDate> starts;
+    };
+    std::optional<Listing> m_listing;
 };

@@ -1,9 +1,10 @@
 #include "programs/formula/formulatotalsdialog.h"
 
+#include "programs/formula/formuladbsource.h"
 #include "programs/formula/formulaexplosion.h"
 #include "programs/formula/formulahours.h"
 #include "components/dialogs.h"
-#include "db/command.h"
+#include "framework/longwork.h"
 #include "report/exportbuttons.h"
 #include "services/formulaformats.h"
 #include "framework/sessionsettings.h"
@@ -44,36 +45,73 @@ QString dateText(const QDate &date)
 
 } // namespace
 
-FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &connection, FormulaSource &source, double product,
-                                         const QDate &start, const QDate &date, const QString &, QWidget *parent)
-    : QDialog(parent)
-{
-    setWindowTitle(QStringLiteral("Totales de la fórmula %1").arg(dateText(date)));
-    setModal(true);
+namespace {
 
+// the same material in two units is two totals: kilos and dozens do not add up
+void add(QList<FormulaTotalsDialog::Total> &totals, double code, const QString &name, double quantity,
+         const QString &unit)
+{
+    for (FormulaTotalsDialog::Total &t : totals)
+        if (t.code == code && t.unit == unit) {
+            t.quantity += quantity;
+            return;
+        }
+    totals.append({code, name, quantity, unit});
+}
+
+} // namespace
+
+std::optional<FormulaTotalsDialog::Totals> FormulaTotalsDialog::compute(FormulaDbSource &source, double product,
+                                                                          const QDate &start, const QDate &date,
+                                                                          LongWork *progress)
+{
     FormulaExplosion explosion(source);
+    if (progress)
+        explosion.setStep([progress](int) { return progress->step(); });
     const std::vector<FormulaTreeRow> rows = explosion.explodeFormula(product, start, date, true);
-    db::Command hours(connection, formulahours::sql());
-    for (const FormulaTreeRow &row : rows) {
+    if (explosion.cancelled())
+        return std::nullopt;
+    if (progress)
+        progress->setMaximum(int(rows.size()));
+    Totals totals;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const FormulaTreeRow &row = rows[i];
+        if (progress && !progress->step(int(i)))
+            return std::nullopt;
         switch (row.type().unicode()) {
-        case 'M': add(m_materials, row.product, row.text, row.accumulated, row.unit); break;
+        case 'M': add(totals.materials, row.product, row.text, row.accumulated, row.unit); break;
         case 'R': {
             const QString name = row.text.chopped(FormulaExplosion::repeatedSuffix().size());
-            if (!m_repeated.contains(name))
-                m_repeated << name;
+            if (!totals.repeated.contains(name))
+                totals.repeated << name;
             break;
         }
         case 'P':
-            for (const QVariantList &r : hours.rows({row.product, row.start}))
-                add(m_hours, r.value(formulahours::Activity).toDouble(),
+            for (const QVariantList &r : source.hours(row.product, row.start))
+                add(totals.hours, r.value(formulahours::Activity).toDouble(),
                     r.value(formulahours::Name).toString().trimmed(),
                     row.accumulated * r.value(formulahours::Quantity).toDouble() *
                         (1.0 + r.value(formulahours::Increment).toDouble() / 100.0),
                     HoursUnit);
             break;
-        default: m_truncated = m_truncated || row.text == FormulaExplosion::truncatedText();
+        default: totals.truncated = totals.truncated || row.text == FormulaExplosion::truncatedText();
         }
     }
+    return totals;
+}
+
+FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &, FormulaDbSource &source, double product,
+                                         const QDate &start, const QDate &date, const QString &, QWidget *parent)
+    : FormulaTotalsDialog(source, product, start, date, *compute(source, product, start, date), parent)
+{
+}
+
+FormulaTotalsDialog::FormulaTotalsDialog(FormulaDbSource &source, double product, const QDate &start,
+                                         const QDate &date, Totals totals, QWidget *parent)
+    : QDialog(parent), m_totals(std::move(totals))
+{
+    setWindowTitle(QStringLiteral("Totales de la fórmula %1").arg(dateText(date)));
+    setModal(true);
 
     bool known = false;
     const QString name = source.productName(product, &known).trimmed();
@@ -81,10 +119,10 @@ FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &connection, FormulaSour
                     .arg(QString::number(product, 'f', 0), name, SessionSettings::formatDate(start), dateText(date));
     auto *title = new QLabel(m_heading, this);
     m_materialsTable = table(
-        m_materials, {QStringLiteral("Materia prima"), QStringLiteral("Descripción"), QStringLiteral("Cantidad")},
-        this);
-    m_hoursTable = table(m_hours, {QStringLiteral("Actividad"), QStringLiteral("Descripción"), QStringLiteral("Horas")},
-                         this);
+        m_totals.materials,
+        {QStringLiteral("Materia prima"), QStringLiteral("Descripción"), QStringLiteral("Cantidad")}, this);
+    m_hoursTable = table(m_totals.hours,
+                         {QStringLiteral("Actividad"), QStringLiteral("Descripción"), QStringLiteral("Horas")}, this);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Cerrar"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -99,27 +137,15 @@ FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &connection, FormulaSour
     layout->addWidget(m_materialsTable, 2);
     layout->addWidget(new QLabel(QStringLiteral("Horas de mano de obra:"), this));
     layout->addWidget(m_hoursTable, 1);
-    if (!m_repeated.isEmpty())
+    if (!m_totals.repeated.isEmpty())
         layout->addWidget(new QLabel(QStringLiteral("Se contienen a sí mismas (contadas una vez): ") +
-                                         m_repeated.join(QStringLiteral(", ")),
+                                         m_totals.repeated.join(QStringLiteral(", ")),
                                      this));
-    if (m_truncated)
+    if (m_totals.truncated)
         layout->addWidget(
             new QLabel(QStringLiteral("La fórmula es demasiado grande: los totales están incompletos"), this));
     layout->addWidget(buttons);
     resize(600, 480);
-}
-
-void FormulaTotalsDialog::add(QList<Total> &totals, double code, const QString &name, double quantity,
-                              const QString &unit)
-{
-    // the same material in two units is two totals: kilos and dozens do not add up
-    for (Total &t : totals)
-        if (t.code == code && t.unit == unit) {
-            t.quantity += quantity;
-            return;
-        }
-    totals.append({code, name, quantity, unit});
 }
 
 void FormulaTotalsDialog::setSignature(const QString &company, const QString &user)
@@ -137,7 +163,8 @@ TableExport FormulaTotalsDialog::exported() const
     out.columns = {QStringLiteral("Tipo"), QStringLiteral("Código"), QStringLiteral("Descripción"),
                    QStringLiteral("Cantidad"), QStringLiteral("Unidad")};
     for (const auto &[kind, totals] :
-         {std::pair{QStringLiteral("Materia prima"), &m_materials}, std::pair{QStringLiteral("Horas"), &m_hours}})
+         {std::pair{QStringLiteral("Materia prima"), &m_totals.materials},
+          std::pair{QStringLiteral("Horas"), &m_totals.hours}})
         for (const Total &t : *totals)
             out.addRow({kind, QString::number(t.code, 'f', 0), t.name, formulaformat::exact(t.quantity), t.unit});
     return out;
