@@ -20,6 +20,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace events = wexpcarpevents;
@@ -70,9 +72,11 @@ WExpCarpPanel::WExpCarpPanel(PanelContext &context, const QString &sisCod, const
     m_company->setReadOnly(true);
     // Room for the whole company name (40 characters), not the line edit's default width.
     m_company->setMinimumWidth(m_company->fontMetrics().averageCharWidth() * 40 + 12);
+    connect(m_company, &QLineEdit::textChanged, this, &WExpCarpPanel::fitCompany);
     headerLayout->addWidget(m_company);
     headerLayout->addStretch(1);
-    addHeaderField(m_company, [this] { return Tit; });
+    // The name without the blanks that pad it to 40: a line edit scrolls to the end of its text.
+    addHeaderField(m_company, [this] { return Tit.trimmed(); });
 
     auto *bodyLayout = new QVBoxLayout(body());
     bodyLayout->setContentsMargins(0, 0, 0, 0);
@@ -138,11 +142,31 @@ void WExpCarpPanel::Start()
     Tit = QString(40, QLatin1Char(' '));
     if (Session *session = context().services.session)
         callProcedure([&] { session->pgetnemp(Tit); });
-    m_company->setText(Tit);
+    m_company->setText(Tit.trimmed());
     panelIdField()->hide();
     setWindowTitle(texts::StartCaption);
     IncDas = IncLin = IncEnt = IncVen = QStringLiteral("S");
     runSubEvent(events::Visual);
+}
+
+void WExpCarpPanel::fitCompany()
+{
+    m_company->setCursorPosition(0);
+    const QString name = m_company->text().trimmed();
+    QStyleOptionFrame option;
+    option.initFrom(m_company);
+    option.lineWidth = m_company->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_company);
+    const QMargins text = m_company->textMargins();
+    const QMargins own = m_company->contentsMargins();
+    // the line edit's own margin of 2 on each side, as its size hint counts it
+    const int inner = m_company->fontMetrics().horizontalAdvance(name) + 4 + text.left() + text.right() +
+                      own.left() + own.right();
+    const int wanted =
+        m_company->style()
+            ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, m_company->height()), m_company)
+            .width();
+    if (wanted > m_company->minimumWidth())
+        m_company->setMinimumWidth(wanted);
 }
 
 void WExpCarpPanel::Visual()

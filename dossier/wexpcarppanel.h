@@ -83,6 +83,8 @@ public:
 private:
     void Start();
     void Refresh();
+    // Shows the company name from its start, the whole name in view.
+    void fitCompany();
     void openNode();
     void runViewerCommand(DossierCommand command);
     void runViewer(DossierProgram program);

@@ -48,6 +48,26 @@ TEST_F(ExplorerLoad, StartShowsTheCompanyAndSetsTheWindowUp)
     EXPECT_EQ(w.menuBars.count("bexpcarp"), 1);
 }
 
+TEST_F(ExplorerLoad, TheCompanyNameIsShownWholeFromItsStart)
+{
+    // as the session gives it: wide letters, padded with blanks to the field's 40 characters
+    const QString name = QStringLiteral("COMPAÑÍA AUDITORÍA WWMM CONSULTORES S.A.");
+    ASSERT_EQ(name.size(), 40);
+    for (const QString &company : {name, name.left(30).leftJustified(40)}) {
+        w.session.company = company;
+        WExpCarpPanel *p = w.openDossier("XXXX", 0);
+        QLineEdit *field = p->companyField();
+        field->repaint();
+        const int y = field->height() / 2;
+        EXPECT_EQ(field->cursorPositionAt(QPoint(field->contentsRect().left() + 4, y)), 0)
+            << "the start is cut: " << company.toStdString();
+        EXPECT_GE(field->cursorPositionAt(QPoint(field->contentsRect().right() - 2, y)), company.trimmed().size())
+            << "the end is cut: " << company.toStdString();
+        p->closePanel();
+        delete p;
+    }
+}
+
 TEST_F(ExplorerLoad, EveryNamedEventIsTheScreens)
 {
     namespace e = wexpcarpevents;
