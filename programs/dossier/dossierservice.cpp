@@ -53,7 +53,11 @@ bool DossierService::view(DossierProgram program, const QVariantList &args)
 
 void DossierService::ptreecar(QString &CarpTip, double &CarpNro, QString &Raiz, array &Arbol, int &Filas)
 {
-    m_trees.dossier(CarpTip, qRound64(CarpNro), yes(Raiz), Arbol, Filas);
+    if (!m_trees.dossier(CarpTip, qRound64(CarpNro), yes(Raiz), Arbol, Filas) && yes(Raiz))
+        m_dialogs.message(QStringLiteral("Carga cancelada: la carpeta %1 %2 no se cargó. Renovar (F5) la carga de "
+                                         "nuevo.")
+                              .arg(CarpTip.trimmed())
+                              .arg(qRound64(CarpNro)));
 }
 
 void DossierService::ptreeav(QString &Tipo, double &Numero, QString &Raiz, QString &IncDas, QString &IncLin,

@@ -5,8 +5,10 @@
 #include "components/array.h"
 #include "components/treerowtable.h"
 #include "db/reader.h"
+#include "framework/longwork.h"
 #include "framework/sessionsettings.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QList>
 
@@ -41,20 +43,86 @@ const db::StatementDef &carpet()
     return d;
 }
 
-enum LinkColumn { LinkSystem = 1, LinkVoucherType, LinkVoucherNumber, LinkAccount, LinkDate };
+enum LinkColumn {
+    LinkSystem = 1,
+    LinkVoucherType,
+    LinkVoucherNumber,
+    LinkAccount,
+    LinkDate,
+    SaleFound,
+    SaleDate,
+    SaleName,
+    SaleCurrency,
+    SaleTotal,
+    PurchaseFound,
+    PurchaseDate,
+    PurchaseName,
+    PurchaseCurrency,
+    PurchaseTotal,
+    StockFound,
+    StockLinkDate,
+    StockLinkNote,
+    PaymentFound,
+    PaymentLinkDate,
+    PaymentLinkConcept,
+    PaymentLinkAmount,
+    LinkCount
+};
+// The vouchers of a dossier with their headers, in one read: a dossier may hold thousands, and a
+// look-up per voucher is a round trip each on a server.
 const db::StatementDef &links()
 {
     static const db::StatementDef d{
-        .id = QStringLiteral("PTREE.CARCOM"),
+        .id = QStringLiteral("PTREE.CARCOM.CAB"),
         .module = Module,
         .mode = db::ReadMode::AllRows,
         .rowsPerFetch = RowsPerFetch,
         .sql = QStringLiteral(
-            "SELECT [CaCoSis], [CaCoCTi], [CaCoCNr], [CaCoCta], [CaCoFec] FROM [CARCOM] WITH (NOLOCK) "
-            "WHERE [CaCoTip] = ? AND [CaCoNro] = ? ORDER BY [CaCoOrd]"),
+            "SELECT T1.[CaCoSis], T1.[CaCoCTi], T1.[CaCoCNr], T1.[CaCoCta], T1.[CaCoFec], "
+            "CASE WHEN T2.[VeCaNro] IS NULL THEN 0 ELSE 1 END, T2.[VeCaFec], T2.[VeCaNom], T2.[VeCaMon], "
+            "T2.[VeCaTot], "
+            "CASE WHEN T3.[CoCaNro] IS NULL THEN 0 ELSE 1 END, T3.[CoCaFec], T3.[CoCaNom], T3.[CoCaMon], "
+            "T3.[CoCaTot], "
+            "CASE WHEN T4.[StCaNro] IS NULL THEN 0 ELSE 1 END, T4.[StCaFec], T4.[StCaObs], "
+            "CASE WHEN T5.[CyCaNro] IS NULL THEN 0 ELSE 1 END, T5.[CyCaFec], T5.[CyCaCon], T5.[CyCaImp], "
+            "COUNT(*) OVER () "
+            "FROM [CARCOM] T1 WITH (NOLOCK) "
+            "LEFT JOIN [VENCAB] T2 WITH (NOLOCK) ON T1.[CaCoSis] = 'VEN' AND T2.[VeCaTip] = T1.[CaCoCTi] "
+            "AND T2.[VeCaNro] = T1.[CaCoCNr] "
+            "LEFT JOIN [COMCAB] T3 WITH (NOLOCK) ON T1.[CaCoSis] = 'COM' AND T3.[CoCaTip] = T1.[CaCoCTi] "
+            "AND T3.[CoCaNro] = T1.[CaCoCNr] AND T3.[CoCaCta] = T1.[CaCoCta] "
+            "LEFT JOIN [STKCAB] T4 WITH (NOLOCK) ON T1.[CaCoSis] LIKE 'ST%' AND T4.[StCaTip] = T1.[CaCoCTi] "
+            "AND T4.[StCaNro] = T1.[CaCoCNr] "
+            "LEFT JOIN [CYFCAB] T5 WITH (NOLOCK) ON T1.[CaCoSis] = 'CYF' AND T5.[CyCaTip] = T1.[CaCoCTi] "
+            "AND T5.[CyCaNro] = T1.[CaCoCNr] "
+            "WHERE T1.[CaCoTip] = ? AND T1.[CaCoNro] = ? ORDER BY T1.[CaCoOrd]"),
         .params = {ParamDef::text(4), ParamDef::longInt()},
-        .columns = {ColumnDef::text(3), ColumnDef::text(7), ColumnDef::longInt(), ColumnDef::longInt(),
-                    ColumnDef::date()}};
+        .columns = {ColumnDef::text(3),  ColumnDef::text(7),     ColumnDef::longInt(),   ColumnDef::longInt(),
+                    ColumnDef::date(),   ColumnDef::shortInt(),  ColumnDef::date(),      ColumnDef::text(40),
+                    ColumnDef::text(3),  ColumnDef::doubleNum(), ColumnDef::shortInt(),  ColumnDef::date(),
+                    ColumnDef::text(40), ColumnDef::text(3),     ColumnDef::doubleNum(), ColumnDef::shortInt(),
+                    ColumnDef::date(),   ColumnDef::text(60),    ColumnDef::shortInt(),  ColumnDef::date(),
+                    ColumnDef::text(40), ColumnDef::doubleNum(), ColumnDef::longInt()}};
+    return d;
+}
+
+// The journal entries a dossier holds; matched to their links by day in the code, as an entry is
+// known by its date too.
+enum DossierEntryColumn { DossierEntryType = 1, DossierEntryNumber, DossierEntryDate, DossierEntryDescription };
+const db::StatementDef &dossierEntries()
+{
+    static const db::StatementDef d{
+        .id = QStringLiteral("PTREE.CARCOM.ASIENT"),
+        .module = Module,
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = RowsPerFetch,
+        .sql = QStringLiteral(
+            "SELECT T2.[AsieTip], T2.[AsieNro], T2.[AsieFec], T2.[AsieDes] FROM [CARCOM] T1 WITH (NOLOCK) "
+            "JOIN [ASIENT] T2 WITH (NOLOCK) ON T2.[AsieTip] = T1.[CaCoCTi] AND T2.[AsieNro] = T1.[CaCoCNr] "
+            "WHERE T1.[CaCoTip] = ? AND T1.[CaCoNro] = ? AND T1.[CaCoSis] = 'CON' "
+            "ORDER BY T2.[AsieTip], T2.[AsieNro], T2.[AsieFec]"),
+        .params = {ParamDef::text(4), ParamDef::longInt()},
+        .columns = {ColumnDef::text(4), ColumnDef::longInt(), ColumnDef::date(), ColumnDef::text(40)}};
     return d;
 }
 
@@ -166,8 +234,8 @@ const db::StatementDef &asiCab()
         .mode = db::ReadMode::FirstRowOnly,
         .sql = QStringLiteral(
             "SELECT [AsieFec], [AsieDes] FROM [ASIENT] WITH (NOLOCK) WHERE [AsieTip] = ? AND [AsieNro] = ? "
-            "AND [AsieFec] = ? ORDER BY [AsieTip], [AsieNro]"),
-        .params = {ParamDef::text(4), ParamDef::longInt(), ParamDef::date()},
+            "AND [AsieFec] >= ? AND [AsieFec] < ? ORDER BY [AsieTip], [AsieNro], [AsieFec]"),
+        .params = {ParamDef::text(4), ParamDef::longInt(), ParamDef::date(), ParamDef::date()},
         .columns = {ColumnDef::date(), ColumnDef::text(40)}};
     return d;
 }
@@ -247,8 +315,9 @@ const db::StatementDef &asiLin()
         .rowsPerFetch = RowsPerFetch,
         .sql = QStringLiteral(
             "SELECT [AsLiLin], [AsLiCta], [AsLiDes], [AsLiDeb], [AsLiHab] FROM [ASILIN] WITH (NOLOCK) "
-            "WHERE [AsLiTip] = ? AND [AsLiNro] = ? AND [AsLiFec] = ? ORDER BY [AsLiLin]"),
-        .params = {ParamDef::text(4), ParamDef::longInt(), ParamDef::date()},
+            "WHERE [AsLiTip] = ? AND [AsLiNro] = ? AND [AsLiFec] >= ? AND [AsLiFec] < ? "
+            "ORDER BY [AsLiFec], [AsLiLin]"),
+        .params = {ParamDef::text(4), ParamDef::longInt(), ParamDef::date(), ParamDef::date()},
         .columns = {ColumnDef::shortInt(), ColumnDef::longInt(), ColumnDef::text(40), ColumnDef::doubleNum(),
                     ColumnDef::doubleNum()}};
     return d;
@@ -292,6 +361,43 @@ QString dateText(const QDate &d)
     return SessionSettings::formatDate(d);
 }
 
+// The day of a voucher in its text; nothing for a voucher without one.
+QString onDay(const QDate &d)
+{
+    return d.isValid() ? QStringLiteral(" del ") + dateText(d) : QString();
+}
+
+// An entry is known by its day, whatever time of it is stored. The legacy data writes "no date"
+// as 1753-01-01, which reads back as the empty date: an entry of that date is sought on it.
+QVariantList dayParams(const QString &type, long long number, const QDate &date)
+{
+    static const QDate NoDate(1753, 1, 1);
+    const QDate day = date.isValid() ? date : NoDate;
+    return {type, int(number), day, day.addDays(1)};
+}
+
+QString partyText(const QString &head, const QDate &date, const QString &name, const QString &currency, double total)
+{
+    return head + onDay(date) + QStringLiteral(" - ") + name.trimmed() + QStringLiteral(" - ") + currency.trimmed() +
+           QLatin1Char(' ') + moneyText(total);
+}
+QString stockText(const QString &head, const QDate &date, const QString &note)
+{
+    return head + onDay(date) + QStringLiteral(" - ") + note.trimmed();
+}
+QString paymentText(const QString &head, const QDate &date, const QString &purpose, double amount)
+{
+    return head + onDay(date) + QStringLiteral(" - ") + purpose.trimmed() + QStringLiteral(" - ") + moneyText(amount);
+}
+QString entryText(const QString &head, const QDate &date, const QString &description)
+{
+    return QStringLiteral("Asiento ") + head + onDay(date) + QStringLiteral(" - ") + description.trimmed();
+}
+QString voucherHead(const QString &type, long long number)
+{
+    return type.trimmed() + QLatin1Char(' ') + QString::number(number);
+}
+
 QString documentName(const QString &code)
 {
     static const QHash<QString, QString> names{{"CHEQ", QStringLiteral("Cheque")},
@@ -303,6 +409,15 @@ QString documentName(const QString &code)
 bool isStock(const QString &system)
 {
     return system.left(2) == QLatin1String("ST");
+}
+
+// Stock and payment headers and entries are looked up by the first four characters of the type;
+// the dossier's reads join them on the whole type (and on the system as stored), which is the same
+// unless the type is longer. Such a link, if one ever occurs, has its header looked up alone.
+bool joinsWhole(const QString &system, const QString &type)
+{
+    return type.mid(4).trimmed().isEmpty() &&
+           (isStock(system) || system.startsWith(QLatin1String("CYF")) || system.startsWith(QLatin1String("CON")));
 }
 
 QString lineText(const db::Row &r)
@@ -365,14 +480,12 @@ QString DossierTrees::voucherText(const QString &system, const QString &type, lo
                                   const QDate &date)
 {
     const QString s = system.trimmed();
-    const QString head = type.trimmed() + QLatin1Char(' ') + QString::number(number);
+    const QString head = voucherHead(type, number);
     QString text = head;
     auto party = [&](const db::StatementDef &def, const QVariantList &params) {
         db::StatementHandle h;
         db::read(m_db, h, def, params, [&](const db::Row &r) {
-            text = head + QStringLiteral(" del ") + dateText(r.date(PartyDate)) + QStringLiteral(" - ") +
-                   r.text(PartyName).trimmed() + QStringLiteral(" - ") + r.text(PartyCurrency).trimmed() +
-                   QLatin1Char(' ') + moneyText(r.number(PartyTotal));
+            text = partyText(head, r.date(PartyDate), r.text(PartyName), r.text(PartyCurrency), r.number(PartyTotal));
         });
     };
     if (s == QLatin1String("VEN")) {
@@ -381,23 +494,18 @@ QString DossierTrees::voucherText(const QString &system, const QString &type, lo
         party(comCab(), {type, int(number), int(account)});
     } else if (isStock(s)) {
         db::StatementHandle h;
-        db::read(m_db, h, stkCab(), {type, int(number)}, [&](const db::Row &r) {
-            text = head + QStringLiteral(" del ") + dateText(r.date(StockDate)) + QStringLiteral(" - ") +
-                   r.text(StockNote).trimmed();
-        });
+        db::read(m_db, h, stkCab(), {type, int(number)},
+                 [&](const db::Row &r) { text = stockText(head, r.date(StockDate), r.text(StockNote)); });
     } else if (s == QLatin1String("CYF")) {
         db::StatementHandle h;
         db::read(m_db, h, cyfCab(), {type, int(number)}, [&](const db::Row &r) {
-            text = head + QStringLiteral(" del ") + dateText(r.date(PaymentDate)) + QStringLiteral(" - ") +
-                   r.text(PaymentConcept).trimmed() + QStringLiteral(" - ") + moneyText(r.number(PaymentAmount));
+            text = paymentText(head, r.date(PaymentDate), r.text(PaymentConcept), r.number(PaymentAmount));
         });
     } else if (s == QLatin1String("CON")) {
         db::StatementHandle h;
         text = QStringLiteral("Asiento ") + head;
-        db::read(m_db, h, asiCab(), {type, int(number), date}, [&](const db::Row &r) {
-            text = QStringLiteral("Asiento ") + head + QStringLiteral(" del ") + dateText(r.date(EntryDate)) +
-                   QStringLiteral(" - ") + r.text(EntryDescription).trimmed();
-        });
+        db::read(m_db, h, asiCab(), dayParams(type, number, date),
+                 [&](const db::Row &r) { text = entryText(head, r.date(EntryDate), r.text(EntryDescription)); });
     }
     return text;
 }
@@ -421,8 +529,12 @@ QString voucherIcon(const QString &system, const QString &type)
 
 } // namespace
 
-void DossierTrees::dossier(const QString &type, long long number, bool withRoot, array &table, int &rowCount)
+bool DossierTrees::dossier(const QString &type, long long number, bool withRoot, array &table, int &rowCount)
 {
+    // Read-only, so it may be cancelled; a cancelled load hands back no part of the dossier.
+    LongWork work(QApplication::activeWindow(),
+                  QStringLiteral("Cargando la carpeta %1 %2…").arg(type.trimmed()).arg(number), true);
+    int step = 0;
     Rows rows;
     int parent = 0;
     if (withRoot) {
@@ -444,21 +556,79 @@ void DossierTrees::dossier(const QString &type, long long number, bool withRoot,
         QString system, type;
         long long number, account;
         QDate date;
+        QString text; // empty: its header is looked up on its own
     };
     QList<Link> found;
+    bool entries = false;
     db::StatementHandle h;
-    db::read(m_db, h, links(), {type, int(number)}, [&](const db::Row &r) {
-        found.append({r.text(LinkSystem), r.text(LinkVoucherType), r.integer(LinkVoucherNumber), r.integer(LinkAccount),
-                      r.date(LinkDate)});
+    db::readWhile(m_db, h, links(), {type, int(number)}, [&](const db::Row &r) {
+        if (step == 0)
+            work.setMaximum(int(r.integer(LinkCount)));
+        Link l{r.text(LinkSystem),     r.text(LinkVoucherType), r.integer(LinkVoucherNumber),
+               r.integer(LinkAccount), r.date(LinkDate),        {}};
+        const QString s = l.system.trimmed();
+        const QString head = voucherHead(l.type, l.number);
+        if (s == QLatin1String("VEN")) {
+            l.text = r.integer(SaleFound) ? partyText(head, r.date(SaleDate), r.text(SaleName), r.text(SaleCurrency),
+                                                      r.number(SaleTotal))
+                                          : head;
+        } else if (s == QLatin1String("COM")) {
+            l.text = r.integer(PurchaseFound) ? partyText(head, r.date(PurchaseDate), r.text(PurchaseName),
+                                                          r.text(PurchaseCurrency), r.number(PurchaseTotal))
+                                              : head;
+        } else if (isStock(s)) {
+            if (r.integer(StockFound))
+                l.text = stockText(head, r.date(StockLinkDate), r.text(StockLinkNote));
+        } else if (s == QLatin1String("CYF")) {
+            if (r.integer(PaymentFound))
+                l.text = paymentText(head, r.date(PaymentLinkDate), r.text(PaymentLinkConcept),
+                                     r.number(PaymentLinkAmount));
+        }
+        if (l.text.isEmpty() && joinsWhole(l.system, l.type) && s != QLatin1String("CON"))
+            l.text = head;
+        entries = entries || (s == QLatin1String("CON") && joinsWhole(l.system, l.type));
+        found.append(l);
+        // Once a block: the bar repaints on every step.
+        return ++step % RowsPerFetch != 0 || work.step(step);
     });
+    if (entries && !work.cancelled()) {
+        QHash<QString, QString> entryTexts;
+        db::StatementHandle e;
+        db::readWhile(m_db, e, dossierEntries(), {type, int(number)}, [&](const db::Row &r) {
+            const QString id = r.text(DossierEntryType).trimmed() + QLatin1Char('|') +
+                               QString::number(r.integer(DossierEntryNumber)) + QLatin1Char('|') +
+                               r.date(DossierEntryDate).toString(Qt::ISODate);
+            if (!entryTexts.contains(id))
+                entryTexts.insert(id, entryText(voucherHead(r.text(DossierEntryType), r.integer(DossierEntryNumber)),
+                                                r.date(DossierEntryDate), r.text(DossierEntryDescription)));
+            return work.step();
+        });
+        for (Link &l : found) {
+            if (l.system.trimmed() != QLatin1String("CON") || !joinsWhole(l.system, l.type))
+                continue;
+            const QString id = l.type.trimmed() + QLatin1Char('|') + QString::number(l.number) + QLatin1Char('|') +
+                               l.date.toString(Qt::ISODate);
+            l.text = entryTexts.value(id, QStringLiteral("Asiento ") + voucherHead(l.type, l.number));
+        }
+    }
     for (const Link &l : found) {
         const QString key = voucherKey(l.system, l.type, l.number, l.account, l.date);
-        if (key.isEmpty())
+        if (key.isEmpty() || (l.text.isEmpty() && !work.step()))
             continue;
-        rows.add(voucherText(l.system, l.type, l.number, l.account, l.date), voucherIcon(l.system, l.type), false, key,
-                 parent);
+        rows.add(l.text.isEmpty() ? voucherText(l.system, l.type, l.number, l.account, l.date) : l.text,
+                 voucherIcon(l.system, l.type), false, key, parent);
+    }
+    if (work.cancelled()) {
+        // Opened as a node, it is left with a placeholder of its own, so opening it again loads it.
+        Rows none;
+        if (!withRoot)
+            none.add(QStringLiteral("Carga cancelada: cierre y vuelva a abrir la carpeta para cargarla"),
+                     QStringLiteral("none"), false, QStringLiteral("DUMMY"), 0);
+        none.into(table, rowCount);
+        return false;
     }
     rows.into(table, rowCount);
+    return true;
 }
 
 void DossierTrees::dossiersOf(const QString &system, const QString &type, long long number, int parent, Rows &rows)
@@ -628,7 +798,7 @@ void DossierTrees::journalEntry(const QString &type, long long number, const QDa
     Rows rows;
     if (parts.lines) {
         db::StatementHandle h;
-        db::read(m_db, h, asiLin(), {type, int(number), date}, [&](const db::Row &r) {
+        db::read(m_db, h, asiLin(), dayParams(type, number, date), [&](const db::Row &r) {
             const double debit = r.number(EntryLineDebit);
             const QString side = debit != 0 ? QStringLiteral("Debe ") + moneyText(debit)
                                             : QStringLiteral("Haber ") + moneyText(r.number(EntryLineCredit));

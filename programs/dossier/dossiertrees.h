@@ -26,7 +26,9 @@ public:
 
     explicit DossierTrees(db::Connection &connection);
 
-    void dossier(const QString &type, long long number, bool withRoot, array &table, int &rowCount);
+    // Shows progress on a large dossier, which the user may cancel: false then, with an empty table
+    // for a full load, or for a partial one a single row keyed as the explorer's placeholder.
+    bool dossier(const QString &type, long long number, bool withRoot, array &table, int &rowCount);
     void sale(const QString &type, long long number, bool withRoot, const Parts &parts, array &table, int &rowCount);
     void purchase(const QString &type, long long number, long long account, bool withRoot, const Parts &parts,
                   array &table, int &rowCount);
