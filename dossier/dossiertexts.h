@@ -19,6 +19,8 @@ inline const QString PlaceholderIcon = QStringLiteral("none");
 inline const QString AlreadyShownSuffix = QStringLiteral(" (ya mostrado)");
 inline const QString NotRepeatedText = QStringLiteral("El documento de este nodo no aparece más arriba en el árbol");
 
+inline const QString ExpandAllTitle = QStringLiteral("Expandiendo el árbol…");
+
 inline const QString CancelQuestion = QStringLiteral("¿Cancela el programa? (S/N)");
 inline const QString CancelNotice = QStringLiteral("Programa cancelado por el usuario");
 

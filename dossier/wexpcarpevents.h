@@ -26,5 +26,7 @@ inline constexpr char ID_MAS_INFO[] = "ID_MAS_INFO";
 inline constexpr char FirstOccurrence[] = "FirstOccurrence";
 inline constexpr char ExportCsv[] = "ExportCsv";
 inline constexpr char ExportPdf[] = "ExportPdf";
+// `*` in the tree: everything below the node, loaded as it is opened
+inline constexpr char ExpandAll[] = "ExpandAll";
 
 } // namespace wexpcarpevents

@@ -10,6 +10,7 @@
 #include "dossier/dossierstatements.h"
 #include "dossier/dossiertexts.h"
 #include "dossier/wexpcarpevents.h"
+#include "framework/longwork.h"
 #include "services/dossierprograms.h"
 #include "services/services.h"
 #include "services/session.h"
@@ -20,9 +21,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace events = wexpcarpevents;
 namespace texts = dossiertexts;
@@ -114,6 +118,11 @@ WExpCarpPanel::WExpCarpPanel(PanelContext &context, const QString &sisCod, const
     }
 
     connect(m_tree, &treeview::open, this, [this] { runEvent(events::open); });
+    registerEvent(events::ExpandAll, &WExpCarpPanel::expandAll);
+    m_tree->setExpandAllHandler([this](int node) {
+        m_expandFrom = node;
+        runEvent(events::ExpandAll);
+    });
 
     registerEvent(events::FirstOccurrence, &WExpCarpPanel::goToFirstOccurrence);
     registerEvent(events::ExportCsv, [this] { exportTree(false); });
@@ -343,6 +352,29 @@ void WExpCarpPanel::openNode()
     m_anchor = node;
     m_fullLoad = false;
     runSubEvent(events::CargarNodosI);
+}
+
+// Every voucher holds its dossier and every dossier its vouchers: a walk that opened whatever it met
+// would go round for ever. It opens each document once, never one already above itself, and Esc on
+// the progress window stops it with the tree as far as it got.
+void WExpCarpPanel::expandAll()
+{
+    const int from = std::exchange(m_expandFrom, 0);
+    if (from == 0)
+        return;
+    LongWork work(this, texts::ExpandAllTitle, true);
+    QSet<QString> opened;
+    NodeFields fields;
+    m_tree->expandAll(from, [&](int node) {
+        if (!work.step())
+            return treeview::WalkStep::Stop;
+        const QString key = m_tree->extra(node).trimmed();
+        Clave(key, fields);
+        if (fields.numberDoesNotFit || firstOccurrence(node) || opened.contains(key))
+            return treeview::WalkStep::Skip;
+        opened.insert(key);
+        return treeview::WalkStep::Expand;
+    });
 }
 
 // ---------------------------------------------------------------- commands

@@ -86,6 +86,7 @@ private:
     // Shows the company name from its start, the whole name in view.
     void fitCompany();
     void openNode();
+    void expandAll();
     void runViewerCommand(DossierCommand command);
     void runViewer(DossierProgram program);
     void salesDocuments();
@@ -101,6 +102,8 @@ private:
     // Where rows with parent row 0 hang (0: top level) and whether the load is a full one.
     int m_anchor = 0;
     bool m_fullLoad = false;
+    // The node `*` was pressed on.
+    int m_expandFrom = 0;
 
     // The selected (or opened) node's fields, as Clave left them.
     NodeFields m_fields;

@@ -435,6 +435,22 @@ TEST_F(TreeEvents, StarExpandsEverythingBelowTheNodeAndLoadsLazyChildrenOnTheWay
     EXPECT_FALSE(raised.contains("nodeclick")) << "expanding selects nothing";
 }
 
+TEST_F(TreeEvents, StarWithNoOwnerInvolvedExpandsAWholeBuiltTree)
+{
+    // built whole, as the formula explorer's tree is: every node with children opens, once
+    const int c = tv->add(3, "", "c", "folder", "k-c");
+    tv->add(tv->add(c, "", "d", "folder", "k-d"), "", "e", "work", "k-e");
+    tv->collapse(1);
+    raised.clear();
+    tv->tree->setCurrentIndex(tv->node(1));
+    key(Qt::Key_Asterisk, "*");
+    for (int n : {1, 2, 3, c, c + 1})
+        EXPECT_TRUE(tv->tree->isExpanded(tv->node(n))) << tv->extra(n).toStdString();
+    EXPECT_EQ(raised, QStringList(5, "open"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tv->tree->visualRect(tv->node(c + 2)).isValid()) << "the deepest row is laid out";
+}
+
 TEST_F(TreeEvents, TheOwnersStepCanStopTheWalkWhereItIs)
 {
     LazyLoop loop{*tv, 1000000};

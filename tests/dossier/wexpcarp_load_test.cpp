@@ -1,12 +1,15 @@
 #include "tests/dossier/dossierworld.h"
 
+#include "components/barra_de_progreso.h"
 #include "dossier/wexpcarp.h"
 #include "dossier/wexpcarpevents.h"
 #include "framework/hiddengrid.h"
 #include "services/strx.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <QCoreApplication>
@@ -426,6 +429,96 @@ TEST_F(ExplorerTree, PanelIdCommandTogglesWhateverTheCase)
 } // namespace
 
 namespace {
+
+// A dossier whose two vouchers lead back to it and, through one cheque, to each other.
+class ExplorerExpandAll : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString dossier = keyFO("IMPO", 1001), a = keyCV("FACTA", 1), b = keyCV("FACTA", 2),
+                      cheque = keyDP("CHEQ", "ITAU-1", 7);
+        w.programs.setTree("ptreecar", "S",
+                           Tree{{{"Carpeta", "carpeta", 1, dossier, 0}, {"A", "factura", 0, a, 1},
+                                 {"B", "factura", 0, b, 1}}});
+        w.programs.setTree("ptreecar", "N", Tree{{{"A", "factura", 0, a, 0}, {"B", "factura", 0, b, 0}}});
+        for (const char *voucher : {"FACTA  |1", "FACTA  |2"})
+            w.programs.setTree("ptreeav", "N",
+                               Tree{{{"Carpeta", "carpeta", 0, dossier, 0}, {"Cheque", "pago", 0, cheque, 0}}},
+                               voucher);
+        w.programs.setTree("ptreeofmov", "N", Tree{{{"A", "factura", 0, a, 0}, {"B", "factura", 0, b, 0}}});
+    }
+
+    void star(treeview *t, int node)
+    {
+        t->tree->setFocus();
+        t->tree->setCurrentIndex(t->node(node));
+        QTest::keyClick(t->tree, Qt::Key_Asterisk);
+    }
+
+    DossierWorld w;
+};
+
+TEST_F(ExplorerExpandAll, EndsOpeningEachDocumentOnceAndNeverOneAlreadyAboveIt)
+{
+    WExpCarpPanel *p = w.openDossier("IMPO", 1001);
+    treeview *t = p->tree();
+    star(t, 1);
+    EXPECT_EQ(w.programs.procedureCalls(), (QStringList{"ptreecar", "ptreeav", "ptreeofmov", "ptreeav"}));
+    EXPECT_EQ(DossierWorld::shape(t),
+              (QStringList{keyFO("IMPO", 1001), "  " + keyCV("FACTA", 1), "    " + keyFO("IMPO", 1001),
+                           "    " + keyDP("CHEQ", "ITAU-1", 7), "      " + keyCV("FACTA", 1),
+                           "      " + keyCV("FACTA", 2), "        " + keyFO("IMPO", 1001),
+                           "        " + keyDP("CHEQ", "ITAU-1", 7), "  " + keyCV("FACTA", 2), "    DUMMY"}));
+    // what stands above itself is marked and has nothing to open; B, opened once below the cheque, waits
+    const int again = t->model()->childAt(DossierWorld::find(t, keyCV("FACTA", 1)), 0);
+    EXPECT_TRUE(t->getnodetext(again).endsWith(" (ya mostrado)"));
+    const int second = t->model()->childAt(1, 1);
+    EXPECT_FALSE(t->tree->isExpanded(t->node(second)));
+    EXPECT_TRUE(w.dialogs.entries().isEmpty());
+    // opened by hand it loads as any node does
+    t->expand(second);
+    EXPECT_EQ(w.programs.count("ptreeav"), 3);
+}
+
+TEST_F(ExplorerExpandAll, EscOnTheProgressWindowStopsItAndLeavesTheTreeUsable)
+{
+    // a chain of vouchers that has no end the test would wait for
+    const int chain = 5000;
+    for (int k = 1; k <= chain; ++k)
+        w.programs.setTree("ptreeav", "N", Tree{{{"siguiente", "factura", 0, keyCV("FACTA", k + 1), 0}}},
+                           QStringLiteral("FACTA  |%1").arg(k));
+    WExpCarpPanel *p = w.openDossier("IMPO", 1001);
+    treeview *t = p->tree();
+    QString title;
+    std::function<void()> pressEsc = [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *progress = qobject_cast<barra_de_progreso *>(top); progress && progress->isVisible()) {
+                title = progress->windowTitle();
+                QTest::keyClick(progress, Qt::Key_Escape);
+                return;
+            }
+        }
+        QTimer::singleShot(20, pressEsc);
+    };
+    QTimer::singleShot(20, pressEsc);
+    star(t, 1);
+
+    const int loads = w.programs.count("ptreeav");
+    EXPECT_GT(loads, 1);
+    EXPECT_LT(loads, chain) << "Esc did not stop the walk";
+    EXPECT_FALSE(title.isEmpty()) << "no progress window was shown";
+    EXPECT_FALSE(p->released()) << "Esc on the progress window closed the explorer";
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<barra_de_progreso *>(top) && top->isVisible());
+    // the deepest voucher reached waits with its placeholder and opens by hand
+    const int last = DossierWorld::find(t, keyCV("FACTA", loads + 1));
+    ASSERT_GT(last, 0);
+    EXPECT_EQ(t->extra(t->firstchild(last)), "DUMMY");
+    t->expand(last);
+    EXPECT_EQ(w.programs.count("ptreeav"), loads + 1);
+    EXPECT_EQ(t->extra(t->firstchild(last)), keyCV("FACTA", loads + 2));
+}
 
 TEST(ExplorerEntry, TheCallerGetsTheWindowsFinalValuesWhenItCloses)
 {
