@@ -37,7 +37,7 @@ std::map<QString, Line> linesAt(db::Connection &connection, FormulaSource &sourc
     std::vector<QString> keys(rows.size());
     std::vector<QString> paths(rows.size());
     std::map<QString, Line> lines;
-    db::Command hours(connection, formulahours::sql());
+    db::Command hours(connection, formulahours::sqlOnTheDay());
     for (size_t i = 0; i < rows.size(); ++i) {
         const FormulaTreeRow &r = rows[i];
         const size_t parent = size_t(r.parentRow);
@@ -56,7 +56,7 @@ std::map<QString, Line> linesAt(db::Connection &connection, FormulaSource &sourc
         }
         if (r.type() != formulakey::Formula)
             continue;
-        for (const QVariantList &h : hours.rows({r.product, r.start})) {
+        for (const QVariantList &h : hours.rows({r.product, r.start, r.start.addDays(1)})) {
             Line line;
             line.path = paths[i];
             line.item = h.value(formulahours::Name).isNull()

@@ -275,3 +275,43 @@ TEST(FormulaExplorer, ComparisonStartsFromTheTreesDate)
 }
 
 } // namespace
+
+TEST(FormulaExplorerReads, ANodeClickIsAHandfulOfStatementsWhateverItsMaterials)
+{
+    Explorer e;
+    QString sql = QStringLiteral("INSERT INTO [PRODUC] VALUES (8400, 'Surtido grande', 1, 1);\n");
+    for (int i = 1; i <= 250; ++i) {
+        sql += QStringLiteral("INSERT INTO [PRODUC] VALUES (%1, 'Insumo %2', 2, 1);\n"
+                              "INSERT INTO [PRMP] VALUES (8400, 'X', '2024-01-01 00:00:00.000', %1, 1, 1, 'KG', 0);\n")
+                   .arg(84000 + i)
+                   .arg(i);
+        if (i % 50 == 0)
+            sql += QStringLiteral("INSERT INTO [PRPROM] VALUES (%1, 'X', '2023-01-01 00:00:00.000', 0, 0, 0, 0, '');\n")
+                       .arg(84000 + i);
+    }
+    e.fx.exec(sql);
+    WExpProcPanel &p = e.open(8400, QDate(2024, 1, 1));
+    ASSERT_EQ(p.materialsList()->count(), 250);
+    db::Connection &c = e.fx.connection();
+    const auto click = [&](int node) {
+        const int executes = c.executeCount();
+        const int prepares = c.prepareCount();
+        e.click(node);
+        return std::pair{c.executeCount() - executes, c.prepareCount() - prepares};
+    };
+    const int insumo = e.child(1, "Insumo 49");
+    ASSERT_NE(insumo, 0);
+    // a raw material reads nothing; the formula its process data, materials, their formulas and hours
+    EXPECT_EQ(click(insumo).first, 0);
+    EXPECT_EQ(click(1), (std::pair{4, 0}));
+    EXPECT_EQ(e.materials().count("proceso|Insumo 50"), 1);
+    EXPECT_EQ(e.materials().filter("proceso|").size(), 5);
+
+    // what changed between two clicks is seen at the next
+    e.fx.exec("INSERT INTO [PRPROM] VALUES (84001, 'X', '2023-06-01 00:00:00.000', 0, 0, 0, 0, '')");
+    click(insumo);
+    EXPECT_EQ(click(1), (std::pair{4, 0}));
+    EXPECT_EQ(e.materials().filter("proceso|").size(), 6);
+    EXPECT_TRUE(e.materials().contains("proceso|Insumo 1"));
+    EXPECT_TRUE(e.dialogs.errors().isEmpty());
+}

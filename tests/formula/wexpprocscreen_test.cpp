@@ -178,6 +178,43 @@ TEST(WExpProcScreen, FormulaWithoutProcessDataLeavesTheMessageLine)
     EXPECT_EQ(w.materials(), QStringList{"materia|Azúcar|1.00|1.00|KG  |0.00%"});
 }
 
+// A formula and a sub-formula whose starts carry a time of day, with small quantities; the next
+// day's formula must not be taken for the first.
+const char TimeOfDaySql[] = R"SQL(
+INSERT INTO [SUBFAM] VALUES (1, 1, 'Panes', 'S');
+INSERT INTO [PRODUC] VALUES (800, 'Pan', 1, 1);
+INSERT INTO [PRODUC] VALUES (810, 'Masa', 1, 1);
+INSERT INTO [PRODUC] VALUES (820, 'Sal', 1, 1);
+INSERT INTO [PRODUC] VALUES (830, 'Harina', 1, 1);
+INSERT INTO [ACTIVI] VALUES (1, 'Amasado');
+INSERT INTO [PRPROM] VALUES (800, 'X', '2022-02-02 08:00:00.000', 10, 0, 1, 0, '');
+INSERT INTO [PRMP] VALUES (800, 'X', '2022-02-02 08:00:00.000', 810, 1, 2, 'KG', 0);
+INSERT INTO [PRMP] VALUES (800, 'X', '2022-02-02 08:00:00.000', 820, 0.0005, 0.012, 'KG', 0.0005);
+INSERT INTO [ZHORAS] VALUES (800, 'X', '2022-02-02 08:00:00.000', 1, 1, 0.25, 0);
+INSERT INTO [PRMP] VALUES (800, 'X', '2022-02-03 00:00:00.000', 830, 1, 1, 'KG', 0);
+INSERT INTO [PRMP] VALUES (810, 'X', '2022-02-02 23:59:59.000', 830, 1, 1, 'KG', 0);
+)SQL";
+
+TEST(WExpProcScreen, AStartWithATimeOfDayShowsThatDaysFormula)
+{
+    FormulaWorld w(QString::fromUtf8(TimeOfDaySql));
+    const QDate day(2022, 2, 2);
+    w.programs.formulaStarts = {{800, {day}}, {810, {day}}};
+    w.programs.setTree(800, "S",
+                       {{"Pan", "proceso", 1, formulaKey(800, day), 0},
+                        {"Masa", "proceso", 1, formulaKey(810, day), 1},
+                        {"Harina", "materia", 0, formulaKey(830), 2}});
+    WExpProcPanel &p = w.open(800, day);
+    EXPECT_EQ(p.message(), "Referencia:      10 - Tiempo:  1 hora(s)  - ");
+    // two decimals would show the salt as 0.00 kg: small figures keep theirs
+    EXPECT_EQ(w.materials(), (QStringList{"proceso|Masa|1.00|2.00|KG  |0.00%", "materia|Sal|0.0005|0.012|KG  |0.00%"}));
+    EXPECT_EQ(w.hours(), QStringList{"reloj|Amasado|1.00|0.25|0.00%"});
+
+    w.clickNode(2);
+    EXPECT_EQ(p.PFech, day);
+    EXPECT_EQ(w.materials(), QStringList{"materia|Harina|1.00|1.00|KG  |0.00%"});
+}
+
 TEST(WExpProcScreen, F5GoesBackToTheEntryFormula)
 {
     FormulaWorld w;
