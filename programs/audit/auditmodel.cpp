@@ -52,6 +52,9 @@ QVariant AuditModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return cells(m_entries[size_t(index.row())]).value(index.column());
+    // a long option path does not fit its column
+    if (role == Qt::ToolTipRole && index.column() == 4)
+        return m_entries[size_t(index.row())].what;
     if (role == Qt::TextAlignmentRole && index.column() == 3)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};

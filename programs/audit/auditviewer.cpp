@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,7 +42,7 @@ AuditViewer::AuditViewer(db::Connection &connection, Dialogs &dialogs, int signe
     m_option->setAccessibleName(QStringLiteral("Opción"));
     m_option->setClearButtonEnabled(true);
     m_workstation = new QLineEdit(this);
-    m_workstation->setPlaceholderText(QStringLiteral("comienzo del nombre del puesto"));
+    m_workstation->setPlaceholderText(QStringLiteral("comienzo del nombre"));
     m_workstation->setAccessibleName(QStringLiteral("Puesto"));
     m_workstation->setClearButtonEnabled(true);
     m_from = new DateField(this);
@@ -51,20 +50,30 @@ AuditViewer::AuditViewer(db::Connection &connection, Dialogs &dialogs, int signe
     m_to = new DateField(this);
     m_to->lineEdit()->setAccessibleName(QStringLiteral("Hasta"));
 
-    auto *filters = new QFormLayout;
-    filters->addRow(QStringLiteral("&Usuario:"), m_user);
-    filters->addRow(QStringLiteral("&Opción:"), m_option);
-    filters->addRow(QStringLiteral("&Puesto:"), m_workstation);
-    auto *dates = new QHBoxLayout;
-    dates->addWidget(m_from);
-    auto *toLabel = new QLabel(QStringLiteral("&Hasta:"), this);
-    toLabel->setBuddy(m_to->lineEdit());
-    dates->addWidget(toLabel);
-    dates->addWidget(m_to);
-    dates->addStretch();
-    auto *fromLabel = new QLabel(QStringLiteral("&Desde:"), this);
-    fromLabel->setBuddy(m_from->lineEdit());
-    filters->addRow(fromLabel, dates);
+    m_user->setMinimumWidth(200);
+    m_workstation->setFixedWidth(190);
+    for (DateField *date : {m_from, m_to})
+        date->setFixedWidth(140);
+    // who, where and when on one line, the option below it
+    auto *filters = new QVBoxLayout;
+    auto *first = new QHBoxLayout;
+    auto *second = new QHBoxLayout;
+    auto addField = [this](QHBoxLayout *line, const QString &text, QWidget *field, QWidget *buddy) {
+        auto *label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        line->addWidget(label);
+        line->addWidget(field);
+    };
+    addField(first, QStringLiteral("&Usuario:"), m_user, m_user);
+    first->addSpacing(12);
+    addField(first, QStringLiteral("&Puesto:"), m_workstation, m_workstation);
+    first->addSpacing(12);
+    addField(first, QStringLiteral("&Desde:"), m_from, m_from->lineEdit());
+    addField(first, QStringLiteral("&Hasta:"), m_to, m_to->lineEdit());
+    first->addStretch();
+    addField(second, QStringLiteral("&Opción:"), m_option, m_option);
+    filters->addLayout(first);
+    filters->addLayout(second);
 
     m_model = new AuditModel(this);
     m_model->setFailureHandler([this](const QString &text) { m_dialogs.error(text); });
@@ -79,7 +88,7 @@ AuditViewer::AuditViewer(db::Connection &connection, Dialogs &dialogs, int signe
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setAccessibleName(QStringLiteral("Registros de auditoría"));
-    const int widths[] = {150, 100, 90, 70, 330, 100};
+    const int widths[] = {145, 100, 85, 65, 420, 100};
     for (int c = 0; c < int(std::size(widths)); ++c)
         m_table->setColumnWidth(c, widths[c]);
 
@@ -106,17 +115,17 @@ AuditViewer::AuditViewer(db::Connection &connection, Dialogs &dialogs, int signe
     layout->addWidget(m_status);
     layout->addWidget(buttons);
 
-    setTabOrder(m_user, m_option);
-    setTabOrder(m_option, m_workstation);
+    setTabOrder(m_user, m_workstation);
     setTabOrder(m_workstation, m_from->lineEdit());
     setTabOrder(m_from->lineEdit(), m_from->calendarButton());
     setTabOrder(m_from->calendarButton(), m_to->lineEdit());
     setTabOrder(m_to->lineEdit(), m_to->calendarButton());
-    setTabOrder(m_to->calendarButton(), m_table);
+    setTabOrder(m_to->calendarButton(), m_option);
+    setTabOrder(m_option, m_table);
     setTabOrder(m_table, m_apply);
     setTabOrder(m_apply, m_export);
     setTabOrder(m_export, m_close);
-    resize(1040, 600);
+    resize(1060, 600);
 
     if (!allowed()) {
         m_refused = true;
