@@ -282,6 +282,8 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
     const Node &node = m_nodes[size_t(n)];
     switch (role) {
     case Qt::DisplayRole: return node.text;
+    // read without the blanks that pad a fixed-width text
+    case Qt::AccessibleTextRole: return node.text.trimmed();
     case Qt::UserRole: return node.extra;
     case Qt::DecorationRole: {
         const size_t i = size_t(node.icon);

@@ -80,7 +80,8 @@ HelpViewer::HelpViewer(QWidget *parent)
     m_index->setObjectName(QStringLiteral("indice"));
     m_index->setToolTip(QStringLiteral("Índice de la ayuda"));
     m_toolBar->addSeparator();
-    auto *searchLabel = new QLabel(QStringLiteral("&Buscar: "), m_toolBar);
+    auto *searchLabel = new QLabel(QStringLiteral("&Buscar:"), m_toolBar);
+    searchLabel->setContentsMargins(0, 0, 4, 0);
     m_toolBar->addWidget(searchLabel);
     m_search = new QLineEdit(m_toolBar);
     m_search->setObjectName(QStringLiteral("buscar"));

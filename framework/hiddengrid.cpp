@@ -1,5 +1,6 @@
 #include "framework/hiddengrid.h"
 
+#include "framework/accessibility.h"
 #include "framework/sessionsettings.h"
 
 #include <QHeaderView>
@@ -7,6 +8,8 @@
 HiddenGrid::HiddenGrid(QWidget *parent) : QTableWidget(0, 1, parent)
 {
     setObjectName(QStringLiteral("hiddenGrid"));
+    // Out of sight, yet it holds the focus: a screen reader would announce an empty "table".
+    Accessibility::conceal(this);
     setHorizontalHeaderLabels({QStringLiteral(" Today ")});
     horizontalHeader()->setSectionsMovable(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -76,4 +79,14 @@ void HiddenGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTableWidget::mouseDoubleClickEvent(event);
     emit gridDoubleClicked();
+}
+
+void HiddenGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void HiddenGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
 }

@@ -34,6 +34,9 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The table's notices to assistive technology point at cells the grid does not expose.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
     int m_rowLimit = DefaultRowLimit;

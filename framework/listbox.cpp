@@ -1,6 +1,7 @@
 #include "framework/listbox.h"
 
 #include "components/imagelist.h"
+#include "framework/accessibility.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,6 +10,13 @@
 namespace {
 constexpr int KeyRole = Qt::UserRole + 1;
 constexpr int IconKeyRole = Qt::UserRole + 2;
+
+// A screen reader reads the text without the blanks of its fixed-width field.
+void setSpokenText(QTreeWidgetItem *item, int column, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    item->setData(column, Qt::AccessibleTextRole, trimmed == text ? QVariant() : QVariant(trimmed));
+}
 } // namespace
 
 ListBox::ListBox(imagelist *icons, QWidget *parent, const QString &placeholderKey, const QString &placeholderText)
@@ -67,6 +75,12 @@ void ListBox::defineColumn(int column, const QString &heading, int width, int al
         setColumnCount(column);
     QTreeWidgetItem *head = headerItem();
     head->setText(column - 1, heading);
+    setSpokenText(head, column - 1, heading);
+    // The heading over the list is the label it is read by, unless the screen named it.
+    if (column == 1 && (accessibleName().isEmpty() || accessibleName() == m_headingName)) {
+        m_headingName = Accessibility::spoken(heading);
+        setAccessibleName(m_headingName);
+    }
     setColumnWidth(column - 1, width);
     const Qt::Alignment align = (alignment == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     head->setTextAlignment(column - 1, align);
@@ -83,6 +97,7 @@ int ListBox::addItem(const QString &key, const QString &text, const QString &ico
     item->setData(0, KeyRole, key);
     item->setData(0, IconKeyRole, icon);
     item->setText(0, text);
+    setSpokenText(item, 0, text);
     for (int column : std::as_const(m_rightAligned))
         item->setTextAlignment(column - 1, Qt::AlignRight | Qt::AlignVCenter);
     addTopLevelItem(item);
@@ -105,6 +120,7 @@ void ListBox::setColumnText(int item, int k, const QString &text)
     if (k + 1 > columnCount())
         setColumnCount(k + 1);
     it->setText(k, text);
+    setSpokenText(it, k, text);
 }
 
 QString ListBox::key(int item) const

@@ -69,4 +69,5 @@ private:
     QString *m_value = nullptr;
     QVector<int> m_rightAligned;
     bool m_pressedOnItem = false;
+    QString m_headingName; // the name the first heading gave the list
 };

@@ -2,6 +2,7 @@
 
 #include "components/dialogs.h"
 #include "db/connection.h"
+#include "framework/accessibility.h"
 #include "framework/failuremessage.h"
 #include "framework/helpviewer.h"
 #include "framework/hiddengrid.h"
@@ -89,6 +90,8 @@ Panel::Panel(PanelContext &context, PanelSpec spec, QWidget *parent)
 {
     setObjectName(m_spec.programName);
     livePanels().append(this);
+    Accessibility::install();
+    Accessibility::leaveOutUnseen(this);
 
     // Work-table context: adopt the published one, or publish our own.
     if (!m_spec.publishesOwnContext && m_ctx.session.workContext >= 0)
@@ -149,6 +152,7 @@ Panel::Panel(PanelContext &context, PanelSpec spec, QWidget *parent)
 
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
+    m_menuBar->setAccessibleName(MenuBarText);
     m_layout->setMenuBar(m_menuBar);
 
     m_header = new QWidget(this);
@@ -160,6 +164,7 @@ Panel::Panel(PanelContext &context, PanelSpec spec, QWidget *parent)
     m_layout->addWidget(m_body, 1);
 
     m_footer = new QWidget(this);
+    Accessibility::leaveOutUnseen(m_footer); // the "Confirmar" button the menu screens hide
     auto *footerLayout = new QHBoxLayout(m_footer);
     footerLayout->setContentsMargins(0, 0, 0, 0);
     footerLayout->addStretch(1);
@@ -482,6 +487,8 @@ void Panel::firstActivationSteps()
         m_firstActivationRunning = false;
         return;
     }
+    // `Start` gives the controls their tips, which name those without a label.
+    Accessibility::nameControls(this);
     // Centre on the screen the window is on.
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -624,12 +631,14 @@ QStringList Panel::menuCommands() const
 
 void Panel::setMessage(const QString &text)
 {
-    m_messageLine->setText(text.trimmed().isEmpty() && text.size() <= 1 ? QString() : text);
+    m_message = text.trimmed().isEmpty() && text.size() <= 1 ? QString() : text;
+    // the blanks that pad a fixed-width text are not for the eye, nor for a screen reader
+    m_messageLine->setText(m_message.trimmed());
 }
 
 QString Panel::message() const
 {
-    return m_messageLine->text();
+    return m_message;
 }
 
 void Panel::showError(const QString &text)

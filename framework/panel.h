@@ -303,6 +303,7 @@ private:
     QPushButton *m_confirm = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_messageLine = nullptr;
+    QString m_message; // as the screen gave it; the line shows it trimmed
     HiddenGrid *m_grid = nullptr;
     QPointer<HelpViewer> m_help;
     QTimer m_menuTimer;
