@@ -1,6 +1,7 @@
 #include "formula/wexpprocpanel.h"
 
 #include "components/fixedwidth.h"
+#include "components/treecontrol.h"
 #include "components/treerowtable.h"
 #include "components/treeview.h"
 #include "formula/formulastatements.h"
@@ -134,6 +135,7 @@ WExpProcPanel::WExpProcPanel(PanelContext &context, double prod, const QDate &fe
 
     m_tree = new treeview(&context.dialogs, &context.icons, body());
     m_tree->setKeyHandler([this](QKeyEvent *event) { return windowKey(event); });
+    m_tree->tree->setAccessibleName(QStringLiteral("Fórmula"));
     m_lista = new ListBox(&context.icons, body());
     m_horas = new ListBox(&context.icons, body());
     m_lista->bindValue(&Lista);

@@ -20,11 +20,13 @@ MenuSearch::MenuSearch(QWidget *parent) : QFrame(parent)
     m_field->setObjectName(QStringLiteral("menuSearchField"));
     m_field->setPlaceholderText(QStringLiteral("Buscar opción"));
     m_field->setClearButtonEnabled(true);
+    m_field->setAccessibleName(QStringLiteral("Buscar opción"));
     layout->addWidget(m_field);
     m_model = new QStringListModel(this);
     m_hits = new QListView(this);
     m_hits->setObjectName(QStringLiteral("menuSearchHits"));
     m_hits->setFocusPolicy(Qt::NoFocus);
+    m_hits->setAccessibleName(QStringLiteral("Opciones encontradas"));
     m_hits->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_hits->setUniformItemSizes(true);
     m_hits->setModel(m_model);

@@ -1,5 +1,6 @@
 #include "menutree/menutreeframe.h"
 
+#include "components/treecontrol.h"
 #include "components/treeview.h"
 #include "framework/panel.h"
 
@@ -63,6 +64,7 @@ treeview *MenuTreeFrame::addTree(Panel &panel, QBoxLayout *bodyLayout)
 {
     auto *tree = new treeview(&panel.context().dialogs, &panel.context().icons, panel.body());
     tree->setObjectName(QStringLiteral("menuTree"));
+    tree->tree->setAccessibleName(QStringLiteral("Menús"));
     tree->setKeyHandler([&panel](QKeyEvent *event) { return panel.windowKey(event); });
     bodyLayout->addWidget(tree);
     return tree;
