@@ -5,11 +5,21 @@
 #include "db/odbc_p.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cstring>
 
 namespace db {
 
 namespace {
+
+// Blocks of whole results: at most this many rows, and about this many bytes of buffers.
+constexpr SQLLEN BlockRows = 64;
+constexpr SQLLEN BlockBytes = 256 * 1024;
+// Characters of room a text column gets in a block when it declares more or no length and the
+// driver can give a long value again on its row; where it cannot, a declared length up to
+// MaxBoundTextChars gets all its room and a longer one is read a row at a time.
+constexpr SQLULEN LongTextChars = 255;
+constexpr SQLULEN MaxBoundTextChars = 4000;
 
 struct ParamSlot
 {
@@ -189,6 +199,202 @@ public:
         }
         }
     }
+
+    // ---- reading a whole result in blocks of rows
+
+    enum class ValueKind { Integer, Double, Timestamp, DateText, Text };
+
+    struct BlockColumn
+    {
+        ValueKind kind = ValueKind::Text;
+        SQLSMALLINT cType = SQL_C_WCHAR;
+        SQLLEN elementSize = 0;
+        std::vector<unsigned char> data;
+        std::vector<SQLLEN> indicator;
+    };
+
+    // Complete: `out` holds the result. RowByRow: nothing was fetched yet, the result is to be read a
+    // row at a time. ReadAgain: a long value could not be had where it stood, the result must be run
+    // again.
+    enum class Blocks { Complete, RowByRow, ReadAgain };
+
+    static bool unbounded(SQLULEN size) { return size == 0 || size > MaxBoundTextChars; }
+
+    static BlockColumn describedColumn(SQLSMALLINT type, SQLULEN size, bool sqlite, bool repositions)
+    {
+        BlockColumn col;
+        switch (type) {
+        case SQL_TINYINT:
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+        case SQL_BIGINT:
+        case SQL_BIT:
+            col.kind = ValueKind::Integer;
+            col.cType = SQL_C_SBIGINT;
+            col.elementSize = sizeof(SQLBIGINT);
+            break;
+        case SQL_REAL:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+            col.kind = ValueKind::Double;
+            col.cType = SQL_C_DOUBLE;
+            col.elementSize = sizeof(SQLDOUBLE);
+            break;
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_DATE:
+        case SQL_TIMESTAMP:
+            col.kind = sqlite ? ValueKind::DateText : ValueKind::Timestamp;
+            col.cType = sqlite ? SQL_C_CHAR : SQL_C_TYPE_TIMESTAMP;
+            col.elementSize = sqlite ? SQLLEN(DateTextBytes + 1) : SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT));
+            break;
+        default: {
+            // Room for the declared length, each character possibly outside the basic plane. Where
+            // the driver gives a value again on its row, longer texts get a short room and what
+            // does not fit is read whole on its own.
+            const SQLULEN chars = size == 0 || size > LongTextChars ? (repositions ? LongTextChars : size) : size;
+            col.elementSize = SQLLEN(2 * chars + 1) * SQLLEN(sizeof(SQLWCHAR));
+            break;
+        }
+        }
+        return col;
+    }
+
+    // Reads what is left of the result into `out`; ReadAgain when a long value could not be had.
+    Blocks readBlocks(QList<QVariantList> &out)
+    {
+        SQLSMALLINT columns = 0;
+        SQLNumResultCols(stmt, &columns);
+        const bool sqlite = connection.dialect() == Dialect::Sqlite;
+        // SQLite's driver cannot stand on a row inside a block to give a long value again; it reads
+        // in process, so a row at a time costs it no round trip.
+        const bool repositions = !sqlite;
+        std::vector<BlockColumn> cols;
+        cols.reserve(size_t(columns));
+        SQLLEN rowBytes = 0;
+        for (SQLSMALLINT c = 1; c <= columns; ++c) {
+            SQLCHAR name[128];
+            SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            SQLDescribeCol(stmt, SQLUSMALLINT(c), name, sizeof name, &nameLen, &type, &size, &digits, &nullable);
+            cols.push_back(describedColumn(type, size, sqlite, repositions));
+            if (!repositions && cols.back().kind == ValueKind::Text && unbounded(size))
+                return Blocks::RowByRow;
+            rowBytes += cols.back().elementSize + SQLLEN(sizeof(SQLLEN));
+        }
+        const SQLULEN blockRows =
+            SQLULEN(std::clamp<SQLLEN>(BlockBytes / std::max<SQLLEN>(rowBytes, 1), 1, BlockRows));
+        std::vector<SQLUSMALLINT> status(blockRows, SQL_ROW_NOROW);
+        SQLULEN fetched = 0;
+
+        // The buffers live only here: the statement lets go of them however this ends.
+        struct Unbind
+        {
+            SQLHSTMT s;
+            ~Unbind()
+            {
+                SQLFreeStmt(s, SQL_UNBIND);
+                SQLSetStmtAttr(s, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+                SQLSetStmtAttr(s, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+                SQLSetStmtAttr(s, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+            }
+        } unbind{stmt};
+        SQLRETURN rc = SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+        if (succeeded(rc))
+            rc = SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0);
+        if (succeeded(rc))
+            rc = SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+        if (succeeded(rc))
+            rc = SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0);
+        if (!succeeded(rc))
+            raise(QStringLiteral("No se pudo preparar la lectura"), SQL_HANDLE_STMT, stmt);
+        for (size_t c = 0; c < cols.size(); ++c) {
+            BlockColumn &col = cols[c];
+            col.data.assign(size_t(col.elementSize) * blockRows, 0);
+            col.indicator.assign(blockRows, SQL_NULL_DATA);
+            if (!succeeded(SQLBindCol(stmt, SQLUSMALLINT(c + 1), col.cType, col.data.data(), col.elementSize,
+                                      col.indicator.data())))
+                raise(QStringLiteral("No se pudo preparar la lectura"), SQL_HANDLE_STMT, stmt);
+        }
+
+        for (;;) {
+            fetched = 0;
+            std::fill(status.begin(), status.end(), SQLUSMALLINT(SQL_ROW_NOROW));
+            ++connection.impl().fetchCount;
+            rc = SQLFetch(stmt);
+            if (rc == SQL_NO_DATA)
+                return Blocks::Complete;
+            if (!succeeded(rc))
+                raise(QStringLiteral("No se pudo leer el resultado"), SQL_HANDLE_STMT, stmt);
+            for (SQLULEN r = 0; r < fetched; ++r) {
+                if (status[r] == SQL_ROW_ERROR)
+                    raise(QStringLiteral("No se pudo leer el resultado"), SQL_HANDLE_STMT, stmt);
+                QVariantList row;
+                row.reserve(columns);
+                for (size_t c = 0; c < cols.size(); ++c) {
+                    bool whole = true;
+                    row.append(blockValue(cols[c], r, whole));
+                    if (!whole) {
+                        // the driver gives a value again from its start once the cursor stands on its row
+                        if (!succeeded(SQLSetPos(stmt, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+                            return Blocks::ReadAgain;
+                        row.last() = columnValue(SQLUSMALLINT(c + 1));
+                    }
+                }
+                out.append(row);
+            }
+            // A short block was the last one: asking again would cost a round trip.
+            if (fetched < blockRows)
+                return Blocks::Complete;
+        }
+    }
+
+    // The value of row `r` of a block; `whole` false for a text longer than its buffer.
+    static QVariant blockValue(const BlockColumn &col, SQLULEN r, bool &whole)
+    {
+        const SQLLEN ind = col.indicator[r];
+        if (ind == SQL_NULL_DATA)
+            return QVariant();
+        const unsigned char *at = col.data.data() + size_t(col.elementSize) * r;
+        switch (col.kind) {
+        case ValueKind::Integer: {
+            SQLBIGINT v = 0;
+            std::memcpy(&v, at, sizeof v);
+            return QVariant(qlonglong(v));
+        }
+        case ValueKind::Double: {
+            SQLDOUBLE v = 0;
+            std::memcpy(&v, at, sizeof v);
+            return QVariant(v);
+        }
+        case ValueKind::Timestamp: {
+            SQL_TIMESTAMP_STRUCT ts{};
+            std::memcpy(&ts, at, sizeof ts);
+            return QDateTime(QDate(ts.year, ts.month, ts.day),
+                             QTime(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000u)));
+        }
+        case ValueKind::DateText: {
+            if (ind == SQL_NO_TOTAL || ind > SQLLEN(DateTextBytes))
+                return QVariant();
+            QDate date;
+            QTime time;
+            if (!parseDateText(reinterpret_cast<const char *>(at), qsizetype(ind), date, &time))
+                return QVariant();
+            return QDateTime(date, time);
+        }
+        case ValueKind::Text: {
+            const SQLLEN room = col.elementSize - SQLLEN(sizeof(SQLWCHAR));
+            if (ind == SQL_NO_TOTAL || ind > room) {
+                whole = false;
+                return QVariant();
+            }
+            return QString::fromUtf16(reinterpret_cast<const char16_t *>(at), qsizetype(ind / SQLLEN(sizeof(SQLWCHAR))));
+        }
+        }
+        return QVariant();
+    }
 };
 
 Command::Command(Connection &connection, const QString &sql) : m_impl(std::make_unique<CommandImpl>(connection, sql))
@@ -240,9 +446,19 @@ QVariant Command::scalar(const QVariantList &params)
 QList<QVariantList> Command::rows(const QVariantList &params)
 {
     m_impl->run(params);
+    QList<QVariantList> out;
+    switch (m_impl->readBlocks(out)) {
+    case CommandImpl::Blocks::Complete: SQLFreeStmt(m_impl->stmt, SQL_CLOSE); return out;
+    case CommandImpl::Blocks::RowByRow: break;
+    case CommandImpl::Blocks::ReadAgain:
+        // a value too long for its block buffer that the driver would not give again where it
+        // stood: the whole result once more, a row at a time
+        out.clear();
+        m_impl->run(params);
+        break;
+    }
     SQLSMALLINT columns = 0;
     SQLNumResultCols(m_impl->stmt, &columns);
-    QList<QVariantList> out;
     for (;;) {
         ++m_impl->connection.impl().fetchCount;
         const SQLRETURN rc = SQLFetch(m_impl->stmt);

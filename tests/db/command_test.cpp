@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <functional>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -225,6 +226,108 @@ TEST(Command, RowsGivesEveryRowAndColumn)
     const QString longText(2000, QChar(0x00F1));
     EXPECT_EQ(db::Command::value(fx.connection(), QStringLiteral("SELECT ?"), {longText}).toString(), longText);
 }
+
+// A whole result is read in blocks; every value must come back as the row-by-row read gives it.
+struct BlockCase
+{
+    const char *name;
+    const char *type;                  // the column's type in CREATE TABLE
+    std::function<QVariant(int)> value; // what row n holds (an invalid QVariant for NULL)
+    // Driver fetches for the 100 rows on SQLite, whose driver cannot give a long value again inside
+    // a block: texts of no declared length are read a row at a time, and a text longer than its
+    // declared length makes the read start again that way.
+    int sqliteFetches = 2;
+    bool sqliteOnly = false; // a value only SQLite's unchecked lengths let in
+};
+
+class BlockRead : public ::testing::TestWithParam<BlockCase>
+{
+};
+
+QString longText(int n)
+{
+    // past any block buffer, with characters outside the basic plane on the way
+    QString text;
+    while (text.size() < 3000 + n)
+        text += QStringLiteral("Peñarol \U0001D11E %1 ").arg(n);
+    return text;
+}
+
+TEST_P(BlockRead, HundredRowsInAFewFetchesAsTheRowByRowRead)
+{
+    const BlockCase &c = GetParam();
+    if (c.sqliteOnly && TestDatabase::onPostgreSql())
+        GTEST_SKIP() << "el servidor no guarda un texto más largo que su columna";
+    TestDatabase fx(QStringLiteral("CREATE TABLE [BLOQUE] ([Nro] INTEGER NOT NULL PRIMARY KEY, [V] %1);")
+                        .arg(QLatin1String(c.type)));
+    db::Connection &conn = fx.connection();
+    constexpr int Rows = 100;
+    {
+        db::Transaction t(conn);
+        db::Command insert(conn, QStringLiteral("INSERT INTO [BLOQUE] VALUES (?, ?)"));
+        for (int n = 0; n < Rows; ++n)
+            insert.execute({n, c.value(n)});
+        t.commit();
+    }
+    db::Command all(conn, QStringLiteral("SELECT [Nro], [V] FROM [BLOQUE] ORDER BY [Nro]"));
+    const int before = conn.fetchCount();
+    const QList<QVariantList> rows = all.rows();
+    // one full block and the short one that ends the result
+    EXPECT_EQ(conn.fetchCount() - before, TestDatabase::onPostgreSql() ? 2 : c.sqliteFetches);
+    ASSERT_EQ(rows.size(), Rows);
+
+    db::Command one(conn, QStringLiteral("SELECT [V] FROM [BLOQUE] WHERE [Nro] = ?"));
+    for (int n = 0; n < Rows; ++n) {
+        ASSERT_EQ(rows[n].size(), 2);
+        EXPECT_EQ(rows[n][0].toInt(), n);
+        const QVariant single = one.scalar({n});
+        const QVariant &got = rows[n][1];
+        EXPECT_EQ(got.isValid(), single.isValid()) << "row " << n;
+        EXPECT_EQ(got.metaType(), single.metaType()) << "row " << n;
+        EXPECT_EQ(got, single) << "row " << n;
+        const QVariant written = c.value(n);
+        EXPECT_EQ(got.isValid(), written.isValid()) << "row " << n;
+        if (written.metaType().id() == QMetaType::QString) {
+            EXPECT_EQ(got.toString(), written.toString()) << "row " << n;
+        }
+    }
+    // the statement reads by value again afterwards, a row at a time
+    EXPECT_EQ(db::Command(conn, QStringLiteral("SELECT COUNT(*) FROM [BLOQUE]")).scalar().toInt(), Rows);
+    EXPECT_EQ(all.rows().size(), Rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, BlockRead,
+    ::testing::Values(
+        BlockCase{"Integer", "INTEGER",
+                  [](int n) { return n % 9 == 4 ? QVariant() : QVariant(n * 1000003 - 50000000); }},
+        BlockCase{"Short", "SMALLINT", [](int n) { return n % 11 == 5 ? QVariant() : QVariant(n * 300 - 15000); }},
+        BlockCase{"Double", "DOUBLE", [](int n) { return n % 7 == 3 ? QVariant() : QVariant(n / 8.0 - 3.3e-5); }},
+        BlockCase{"Date", "TIMESTAMP",
+                  [](int n) {
+                      return n % 10 == 6 ? QVariant()
+                                         : QVariant(QDateTime(QDate(1999, 12, 31).addDays(n * 37),
+                                                              QTime(n % 24, n % 60, 59, n * 7 % 1000)));
+                  }},
+        BlockCase{"ShortText", "VARCHAR(30)",
+                  [](int n) {
+                      switch (n % 5) {
+                      case 0: return QVariant();
+                      case 1: return QVariant(QString());
+                      case 2: return QVariant(QStringLiteral("SEÑA %1 \U0001F600").arg(n));
+                      default: return QVariant(QStringLiteral("Contabilidad %1").arg(n));
+                      }
+                  }},
+        BlockCase{"LongText", "TEXT",
+                  [](int n) {
+                      if (n % 13 == 0)
+                          return QVariant();
+                      return n % 3 == 0 ? QVariant(longText(n)) : QVariant(QStringLiteral("corto %1").arg(n));
+                  },
+                  101},
+        BlockCase{"TextLongerThanItsColumn", "VARCHAR(4)",
+                  [](int n) { return QVariant(n == 70 ? longText(n) : QStringLiteral("%1").arg(n)); }, 103, true}),
+    [](const ::testing::TestParamInfo<BlockCase> &info) { return std::string(info.param.name); });
 
 struct SplitCase
 {
