@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 std::unique_ptr<zeltimer> vzeltimer;
 
@@ -25,6 +26,7 @@ namespace ev = wvzelevents;
 
 const QString LostBranchText = QStringLiteral("Este Puesto ha perdido la Sucursal. Imposible Continuar");
 const QString NoModuleText = QStringLiteral("Módulo no Definido");
+const QString StillRunningText = QStringLiteral("«%1» sigue abierta: ciérrela para abrir otra opción.");
 const QString RemoveFavouriteText = QStringLiteral("Quitar de Favoritos?");
 const QString FavouritesText = QStringLiteral("Favoritos");
 const QString FavouritesIcon = QStringLiteral("favorit");
@@ -212,6 +214,17 @@ void WVzelPanel::finishStart()
 
 bool WVzelPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // The keys that run something are held while an option runs from here; the user is told why
+    // instead of nothing happening.
+    if (!m_running.isEmpty() && event->type() == QEvent::KeyPress && !inputHeld()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if ((key == Qt::Key_F11 || key == Qt::Key_F12) && widget && widget->window() == this) {
+            beginUserAction();
+            refusedWhileRunning();
+            return true;
+        }
+    }
     if (MenuTreePanel::eventFilter(watched, event))
         return true;
     if (watched != grid() || event->type() != QEvent::KeyPress)
@@ -261,8 +274,18 @@ void WVzelPanel::Enter()
     DelayedRun();
 }
 
+bool WVzelPanel::refusedWhileRunning()
+{
+    if (m_running.isEmpty())
+        return false;
+    showError(StillRunningText.arg(m_running));
+    return true;
+}
+
 void WVzelPanel::DelayedRun()
 {
+    if (refusedWhileRunning())
+        return;
     // The option runs from a fresh key event once this event has ended, never from inside it.
     if (vzeltimer)
         vzeltimer->start(QStringLiteral("{F12}"), 50);
@@ -276,6 +299,8 @@ void WVzelPanel::lostBranch()
 
 void WVzelPanel::DobleClick()
 {
+    if (refusedWhileRunning())
+        return;
     Ana = m_lista->selectedKey();
     MPrg = menukeys::parseItemKey(Ana).MPrg;
     if (menukeys::optionKind(MPrg) != menukeys::OptionKind::Work)
@@ -299,10 +324,23 @@ void WVzelPanel::DobleClick()
 
     const QString module = MPrg.trimmed();
     if (ProgramRegistry *programs = context().services.programs) {
-        if (programs->contains(module))
-            callProgram([&] { programs->run(module); });
-        else
+        if (programs->contains(module)) {
+            // a window that runs its own event loop keeps this event open until it closes
+            m_running = Texto.trimmed();
+            QPointer<WVzelPanel> self(this);
+            try {
+                callProgram([&] { programs->run(module); });
+            } catch (...) {
+                if (self)
+                    m_running.clear();
+                throw;
+            }
+            if (!self)
+                return;
+            m_running.clear();
+        } else {
             showError(ProgramRegistry::unknownProgramText(module));
+        }
     }
     if (released())
         return;
@@ -350,6 +388,8 @@ void WVzelPanel::favouritesWindowClosed()
 
 void WVzelPanel::Todos()
 {
+    if (refusedWhileRunning())
+        return;
     if (ProgramRegistry *programs = context().services.programs) {
         const QString name = QString::fromLatin1(WVzel2ProgramName);
         if (programs->contains(name))

@@ -68,8 +68,13 @@ private:
     // An item whose option the keys cannot carry: says so in the error box.
     bool refusedOutOfRange(const menukeys::ItemKey &item);
     void lostBranch();
+    // While an option that keeps its window open runs from here, another one cannot start: says so
+    // in the error box.
+    bool refusedWhileRunning();
 
     ListBox *m_lista = nullptr;
+    // The text of the option running now, trimmed; empty when none is.
+    QString m_running;
 
     db::StatementHandle m_hOptions;
     db::StatementHandle m_hHelp;

@@ -78,6 +78,63 @@ TEST_P(WVzelRun, BranchCheckAuditThenModuleFromTheDelayedF12)
 
 INSTANTIATE_TEST_SUITE_P(Triggers, WVzelRun, ::testing::Values(Trigger::DoubleClick, Trigger::EnterOnGrid));
 
+// An option whose window stays open (the formula explorer runs its own event loop) keeps its
+// run open in the main menu: every other way to run something says so instead of doing nothing.
+enum class Attempt { DoubleClick, EnterOnGrid, F12, F11, DobleClickCommand, TodosCommand };
+
+class WVzelWhileRunning : public ::testing::TestWithParam<Attempt>
+{
+};
+
+TEST_P(WVzelWhileRunning, AnotherRunIsRefusedInWordsAndRunsNothing)
+{
+    MenuWorld w;
+    w.useRealTimer();
+    WVzelPanel &p = w.open();
+    selectRootOption(w, QStringLiteral("Opción uno"));
+    bool told = false;
+    w.onRun = [&](const QString &module) {
+        if (module != QStringLiteral("WORK1") || w.ran.size() > 1)
+            return;
+        switch (GetParam()) {
+        case Attempt::DoubleClick: w.doubleClickItem(w.item(QStringLiteral("Opción uno"))); break;
+        case Attempt::EnterOnGrid:
+            p.grid()->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return p.grid()->hasFocus(); }));
+            QTest::keyClick(p.grid(), Qt::Key_Return);
+            break;
+        case Attempt::F12: QTest::keyClick(w.panel->lista(), Qt::Key_F12); break;
+        case Attempt::F11: QTest::keyClick(w.panel->lista(), Qt::Key_F11); break;
+        case Attempt::DobleClickCommand: p.dispatchCommand(QStringLiteral("DobleClick")); break;
+        case Attempt::TodosCommand: p.dispatchCommand(QStringLiteral("todos")); break;
+        }
+        // the option's window is still open: its own event loop goes on meanwhile
+        told = waitUntil([&] { return !w.dialogs.errors().isEmpty(); }, 1000);
+        processFor(120); // past the delayed key
+    };
+    w.doubleClickItem(w.item(QStringLiteral("Opción uno")));
+    ASSERT_TRUE(waitUntil([&] { return !w.ran.isEmpty(); }));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(w.dialogs.errors(),
+              QStringList{QStringLiteral("«Opción uno» sigue abierta: ciérrela para abrir otra opción.")});
+    EXPECT_EQ(w.ran, QStringList{QStringLiteral("WORK1")});
+    EXPECT_EQ(w.session.count(QStringLiteral("paudit")), 1);
+
+    // once it is closed, options run again
+    w.doubleClickItem(w.item(QStringLiteral("Opción uno")));
+    ASSERT_TRUE(waitUntil([&] { return w.ran.size() == 2; }));
+    EXPECT_EQ(w.dialogs.errors().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attempts, WVzelWhileRunning,
+                         ::testing::Values(Attempt::DoubleClick, Attempt::EnterOnGrid, Attempt::F12, Attempt::F11,
+                                           Attempt::DobleClickCommand, Attempt::TodosCommand),
+                         [](const auto &info) {
+                             const char *names[] = {"DoubleClick", "EnterOnGrid",       "F12",
+                                                    "F11",         "DobleClickCommand", "TodosCommand"};
+                             return std::string(names[int(info.param)]);
+                         });
+
 TEST(WVzelRun, LostBranchAtStartClosesBeforeReadingAnything)
 {
     MenuWorld w;
