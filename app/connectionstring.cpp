@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QPair>
+#include <algorithm>
+
+#include <odbcinst.h>
 
 namespace {
 
@@ -120,6 +123,24 @@ QString withPostgresOptions(const QString &connection)
                                     {QStringLiteral("MaxVarcharSize"), QStringLiteral("4000")},
                                     {QStringLiteral("CommLog"), QStringLiteral("0")},
                                     {QStringLiteral("Debug"), QStringLiteral("0")}});
+}
+
+QString ofDsn(const QString &dsn)
+{
+    const QByteArray section = dsn.trimmed().toUtf8();
+    if (section.isEmpty())
+        return {};
+    QString out;
+    for (const char *key : {"Driver", "Database"}) {
+        char buffer[4096] = {};
+        const int length = SQLGetPrivateProfileString(section.constData(), key, "", buffer, int(sizeof buffer),
+                                                      "odbc.ini");
+        const QString setting =
+            QString::fromUtf8(buffer, std::clamp(length, 0, int(sizeof buffer) - 1)).trimmed();
+        if (!setting.isEmpty())
+            out += QStringLiteral("%1={%2};").arg(QLatin1String(key), QString(setting).replace(u'}', QLatin1String("}}")));
+    }
+    return out;
 }
 
 QString redacted(const QString &connection)

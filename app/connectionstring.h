@@ -23,6 +23,11 @@ bool isPostgreSql(const QString &connection);
 // booleans as bits and TEXT as a plain wide text, no driver log files (CommLog=0, Debug=0).
 QString withPostgresOptions(const QString &connection);
 
+// What a data source name sets for its driver and its database file, as a connection string
+// ("Driver={...};Database={...};"), read from the user's and the system's ODBC data sources; empty
+// when no such data source is defined.
+QString ofDsn(const QString &dsn);
+
 // For messages and logs: every secret value (PWD, Password) replaced by "****".
 QString redacted(const QString &connection);
 

@@ -85,13 +85,47 @@ bool isSqlite(const QString &connection)
         .contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
 }
 
-// The file a SQLite connection string opens; empty for anything else, or for a database in memory.
+// What names the driver and the database file: the connection string itself, or what the DSN sets.
+QString attributesOf(const LauncherOptions &options)
+{
+    switch (options.mode) {
+    case LauncherOptions::Mode::Connect: return options.connection;
+    case LauncherOptions::Mode::Dsn: return ConnectionString::ofDsn(options.connection);
+    default: return {};
+    }
+}
+
+// The file a SQLite database opens; empty for anything else, or for a database in memory.
 QString sqliteFileOf(const LauncherOptions &options)
 {
-    if (options.mode != LauncherOptions::Mode::Connect || !isSqlite(options.connection))
+    const QString attributes = attributesOf(options);
+    if (!isSqlite(attributes))
         return {};
-    const QString file = ConnectionString::value(options.connection, QStringLiteral("Database"));
+    const QString file = ConnectionString::value(attributes, QStringLiteral("Database"));
     return file == QLatin1String(":memory:") ? QString() : file;
+}
+
+// Why a SQLite database cannot be opened without making one; empty when its file is there or it
+// lives in memory.
+QString missingSqliteFile(const QString &file, const QString &noFileText)
+{
+    if (file.isEmpty())
+        return noFileText;
+    if (file == QLatin1String(":memory:") || QFileInfo::exists(file))
+        return {};
+    return QStringLiteral("No existe el archivo de base de datos %1: no se abrió ni se creó nada.\n"
+                          "Revise la ruta; para crear una base nueva use --crear-base.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+// Nor a file that goes away before the driver opens it.
+QString withoutCreating(QString connection)
+{
+    if (!ConnectionString::value(connection, QStringLiteral("NoCreat")).isEmpty())
+        return connection;
+    if (!connection.trimmed().endsWith(QLatin1Char(';')))
+        connection += QLatin1Char(';');
+    return connection + QStringLiteral("NoCreat=1");
 }
 
 } // namespace
@@ -178,6 +212,18 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
 {
     m_given = options.connection;
     QString connection;
+    // the SQLite driver would make an empty database of a mistyped path
+    auto refusedMissingFile = [&](const QString &attributes, const QString &noFileText) {
+        const QString file = ConnectionString::value(attributes, QStringLiteral("Database"));
+        const QString refused = missingSqliteFile(file, noFileText);
+        if (!refused.isEmpty()) {
+            fail(refused);
+            return true;
+        }
+        if (file != QLatin1String(":memory:"))
+            connection = withoutCreating(connection);
+        return false;
+    };
     try {
         switch (options.mode) {
         case LauncherOptions::Mode::Demo: connection = prepareDemo(); break;
@@ -187,29 +233,10 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
                 connection = ConnectionString::withMars(connection);
             else if (ConnectionString::isPostgreSql(connection))
                 connection = ConnectionString::withPostgresOptions(connection);
-            else if (isSqlite(connection) && !options.createDatabase) {
-                // the driver would make an empty database of a mistyped path
-                const QString file = ConnectionString::value(connection, QStringLiteral("Database"));
-                if (file.isEmpty()) {
-                    fail(QStringLiteral("La cadena de conexión no indica el archivo de la base de datos SQLite "
-                                        "(Database=...)."));
-                    return nullptr;
-                }
-                if (file != QLatin1String(":memory:")) {
-                    if (!QFileInfo::exists(file)) {
-                        fail(QStringLiteral("No existe el archivo de base de datos %1: no se abrió ni se creó nada.\n"
-                                            "Revise la ruta; para crear una base nueva use --crear-base.")
-                                 .arg(QDir::toNativeSeparators(file)));
-                        return nullptr;
-                    }
-                    // nor one that goes away before the driver opens it
-                    if (ConnectionString::value(connection, QStringLiteral("NoCreat")).isEmpty()) {
-                        if (!connection.trimmed().endsWith(QLatin1Char(';')))
-                            connection += QLatin1Char(';');
-                        connection += QStringLiteral("NoCreat=1");
-                    }
-                }
-            }
+            else if (isSqlite(connection) && !options.createDatabase &&
+                     refusedMissingFile(connection, QStringLiteral("La cadena de conexión no indica el archivo de la "
+                                                                   "base de datos SQLite (Database=...).")))
+                return nullptr;
             break;
         case LauncherOptions::Mode::Dsn: {
             // a name only: anything that could add attributes to the connection string is refused
@@ -220,6 +247,12 @@ std::unique_ptr<db::Connection> Launcher::openDatabase(const LauncherOptions &op
                 return nullptr;
             }
             connection = QStringLiteral("DSN=") + options.connection;
+            if (const QString settings = attributesOf(options);
+                isSqlite(settings) && !options.createDatabase &&
+                refusedMissingFile(settings, QStringLiteral("El origen de datos %1 no indica el archivo de la base de "
+                                                            "datos SQLite (Database=...).")
+                                                 .arg(options.connection)))
+                return nullptr;
             break;
         }
         default: return nullptr;

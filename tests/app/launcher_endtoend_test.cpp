@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -122,6 +123,76 @@ TEST_F(ZelBinary, CreatesAPasswordFromStandardInputWithoutADisplay)
     EXPECT_FALSE(hash.contains(QStringLiteral("Mi-Clave")));
     EXPECT_TRUE(PasswordHash::verify(hash, QStringLiteral("Mi-Clave-2")));
 }
+
+// Data sources of the user's own ODBC settings, for the runs of one test.
+class UserDataSources
+{
+public:
+    UserDataSources(const QTemporaryDir &home, const QString &text) : m_file(home.filePath(QStringLiteral("odbc.ini")))
+    {
+        QFile out(m_file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.toUtf8());
+        out.close();
+        qputenv("ODBCINI", QFile::encodeName(m_file));
+    }
+    ~UserDataSources() { qunsetenv("ODBCINI"); }
+
+private:
+    QString m_file;
+};
+
+struct DsnCase
+{
+    const char *name;
+    QStringList args;
+    QByteArray input; // typed on standard input; the run has no display when it is given
+    int exitCode;
+    const char *errPart; // nullptr: standard error stays free of it
+};
+
+class ZelDsnToSqlite : public ZelBinary, public ::testing::WithParamInterface<DsnCase>
+{
+};
+
+// A DSN naming a SQLite file opens it as it is, and one naming a file that is not there is refused
+// as --connect refuses it: the driver is never left to make an empty database there.
+TEST_P(ZelDsnToSqlite, OpensTheFileItNamesAndNeverMakesOne)
+{
+    const DsnCase &c = GetParam();
+    if (TestDatabase::onPostgreSql())
+        GTEST_SKIP() << "un origen de datos de un archivo SQLite";
+    TestDatabase fx(coreAndMenuScripts());
+    const QString missing = home.filePath(QStringLiteral("falta.db"));
+    UserDataSources sources(home, QStringLiteral("[ZELFALTA]\nDriver=SQLite3\nDatabase=%1\n\n"
+                                                 "[ZELBASE]\nDriver=SQLite3\nDatabase=%2\n")
+                                      .arg(missing, fx.path()));
+    const ZelRun r = c.input.isEmpty() ? runZel(home, c.args) : runZelHeadless(home, c.args, c.input);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+    if (c.errPart) {
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.errPart))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(missing))) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(QFileInfo::exists(demoFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZelDsnToSqlite,
+    ::testing::Values(DsnCase{"MissingFileAtSignIn", {"--dsn", "ZELFALTA", "--quit-after", "800"}, {}, 1,
+                              "No existe el archivo de base de datos"},
+                      DsnCase{"MissingFileForAPassword",
+                              {"--crear-clave", "MGARCIA", "--dsn", "ZELFALTA"},
+                              "Mi-Clave-2\nMi-Clave-2\n",
+                              1,
+                              "No existe el archivo de base de datos"},
+                      DsnCase{"ExistingFile",
+                              {"--crear-clave", "MGARCIA", "--dsn", "ZELBASE"},
+                              "Mi-Clave-2\nMi-Clave-2\n",
+                              0,
+                              nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // --crear-base on an empty database of the engine under test: everything in one go, and never twice.
 TEST_F(ZelBinary, CreatesTheDatabaseOnceAndRefusesOneThatHoldsZelTables)
