@@ -156,16 +156,18 @@ bool AuditLog::atEnd() const
 void AuditLog::fill(Cursor &cursor, int rows)
 {
     while (!cursor.exhausted && int(cursor.buffer.size()) < rows) {
+        // only what is missing: rows left over from the last merge are already in hand
+        const int wanted = rows - int(cursor.buffer.size());
         QVariantList params = cursor.filterParams;
         if (cursor.started)
             params << cursor.lastWhen << cursor.lastWhen << cursor.lastNumber;
         if (cursor.sqlServer)
-            params.prepend(rows);
+            params.prepend(wanted);
         else
-            params << rows;
+            params << wanted;
         const QList<QVariantList> read = (cursor.started ? cursor.next : cursor.first)->rows(params);
         cursor.started = true;
-        if (read.size() < rows)
+        if (read.size() < wanted)
             cursor.exhausted = true;
         for (const QVariantList &row : read) {
             cursor.lastWhen = row.value(When).toDateTime();

@@ -2,6 +2,14 @@
 
 #include "db/error.h"
 
+namespace {
+
+constexpr int ColumnCount = 7;
+constexpr int BranchColumn = 3;
+constexpr int OptionColumn = 4;
+
+} // namespace
+
 AuditModel::AuditModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 AuditModel::~AuditModel() = default;
@@ -30,6 +38,7 @@ void AuditModel::setLog(std::unique_ptr<AuditLog> log)
 {
     beginResetModel();
     m_entries.clear();
+    m_cells.clear();
     m_log = std::move(log);
     endResetModel();
     if (m_log)
@@ -43,7 +52,7 @@ int AuditModel::rowCount(const QModelIndex &parent) const
 
 int AuditModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(columnTitles().size());
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant AuditModel::data(const QModelIndex &index, int role) const
@@ -51,11 +60,11 @@ QVariant AuditModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= int(m_entries.size()))
         return {};
     if (role == Qt::DisplayRole)
-        return cells(m_entries[size_t(index.row())]).value(index.column());
+        return m_cells[size_t(index.row())].value(index.column());
     // a long option path does not fit its column
-    if (role == Qt::ToolTipRole && index.column() == 4)
+    if (role == Qt::ToolTipRole && index.column() == OptionColumn)
         return m_entries[size_t(index.row())].what;
-    if (role == Qt::TextAlignmentRole && index.column() == 3)
+    if (role == Qt::TextAlignmentRole && index.column() == BranchColumn)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -89,7 +98,9 @@ void AuditModel::fetchMore(const QModelIndex &parent)
         return;
     const int first = int(m_entries.size());
     beginInsertRows({}, first, first + int(block.size()) - 1);
-    for (AuditLog::Entry &e : block)
+    for (AuditLog::Entry &e : block) {
+        m_cells.push_back(cells(e));
         m_entries.push_back(std::move(e));
+    }
     endInsertRows();
 }

@@ -40,5 +40,6 @@ public:
 private:
     std::unique_ptr<AuditLog> m_log;
     std::vector<AuditLog::Entry> m_entries;
+    std::vector<QStringList> m_cells; // as shown, made once when the block comes in
     std::function<void(const QString &)> m_failed;
 };

@@ -35,12 +35,9 @@ AuditViewer::AuditViewer(db::Connection &connection, Dialogs &dialogs, int signe
     setWindowTitle(Title);
     setObjectName(QStringLiteral("AuditViewer"));
 
+    // created in the order Tab takes them: the filters as they read, the list, the buttons
     m_user = new QComboBox(this);
     m_user->setAccessibleName(QStringLiteral("Usuario"));
-    m_option = new QLineEdit(this);
-    m_option->setPlaceholderText(QStringLiteral("parte del nombre de la opción"));
-    m_option->setAccessibleName(QStringLiteral("Opción"));
-    m_option->setClearButtonEnabled(true);
     m_workstation = new QLineEdit(this);
     m_workstation->setPlaceholderText(QStringLiteral("comienzo del nombre"));
     m_workstation->setAccessibleName(QStringLiteral("Puesto"));
@@ -49,6 +46,10 @@ AuditViewer::AuditViewer(db::Connection &connection, Dialogs &dialogs, int signe
     m_from->lineEdit()->setAccessibleName(QStringLiteral("Desde"));
     m_to = new DateField(this);
     m_to->lineEdit()->setAccessibleName(QStringLiteral("Hasta"));
+    m_option = new QLineEdit(this);
+    m_option->setPlaceholderText(QStringLiteral("parte del nombre de la opción"));
+    m_option->setAccessibleName(QStringLiteral("Opción"));
+    m_option->setClearButtonEnabled(true);
 
     m_user->setMinimumWidth(200);
     m_workstation->setFixedWidth(190);
@@ -115,16 +116,6 @@ AuditViewer::AuditViewer(db::Connection &connection, Dialogs &dialogs, int signe
     layout->addWidget(m_status);
     layout->addWidget(buttons);
 
-    setTabOrder(m_user, m_workstation);
-    setTabOrder(m_workstation, m_from->lineEdit());
-    setTabOrder(m_from->lineEdit(), m_from->calendarButton());
-    setTabOrder(m_from->calendarButton(), m_to->lineEdit());
-    setTabOrder(m_to->lineEdit(), m_to->calendarButton());
-    setTabOrder(m_to->calendarButton(), m_option);
-    setTabOrder(m_option, m_table);
-    setTabOrder(m_table, m_apply);
-    setTabOrder(m_apply, m_export);
-    setTabOrder(m_export, m_close);
     resize(1060, 600);
 
     if (!allowed()) {

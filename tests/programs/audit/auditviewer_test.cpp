@@ -11,6 +11,7 @@
 #include "tests/support/db/demofixture.h"
 #include "tests/support/screen/scripteddialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -148,6 +149,28 @@ TEST_F(AuditViewerTest, NobodyButTheSupervisorSeesARow)
     ScriptedDialogs asked;
     AuditViewer::run(fx.connection(), asked, 2); // returns at once: no window is opened
     EXPECT_EQ(asked.errors(), QStringList{AuditViewer::supervisorOnlyText()});
+}
+
+TEST_F(AuditViewerTest, TabGoesFromTheFiltersToTheListToTheButtonsAndEscCloses)
+{
+    AuditViewer viewer(fx.connection(), dialogs, 1);
+    viewer.show();
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    viewer.userField()->setFocus();
+    const QList<QWidget *> wanted{viewer.userField(),           viewer.workstationField(),
+                                  viewer.fromField()->lineEdit(), viewer.toField()->lineEdit(),
+                                  viewer.optionField(),          viewer.table(),
+                                  viewer.applyButton(),          viewer.exportButton()};
+    QList<QWidget *> reached{QApplication::focusWidget()};
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (wanted.contains(QApplication::focusWidget()) && !reached.contains(QApplication::focusWidget()))
+            reached << QApplication::focusWidget();
+    }
+    EXPECT_EQ(reached, wanted);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(viewer.isVisible());
 }
 
 // The rows as the database has them for the filter "credito", in the export's columns.
