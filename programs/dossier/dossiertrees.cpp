@@ -43,29 +43,20 @@ const db::StatementDef &carpet()
     return d;
 }
 
+// The header columns are those of the voucher's own system: its join is the only one that finds a
+// row, the others give NULL. Name is the party of a sale or a purchase, the note of a stock
+// voucher, the concept of a payment; currency only for sales and purchases.
 enum LinkColumn {
     LinkSystem = 1,
     LinkVoucherType,
     LinkVoucherNumber,
     LinkAccount,
     LinkDate,
-    SaleFound,
-    SaleDate,
-    SaleName,
-    SaleCurrency,
-    SaleTotal,
-    PurchaseFound,
-    PurchaseDate,
-    PurchaseName,
-    PurchaseCurrency,
-    PurchaseTotal,
-    StockFound,
-    StockLinkDate,
-    StockLinkNote,
-    PaymentFound,
-    PaymentLinkDate,
-    PaymentLinkConcept,
-    PaymentLinkAmount,
+    HeaderFound,
+    HeaderDate,
+    HeaderName,
+    HeaderCurrency,
+    HeaderAmount,
     LinkCount
 };
 // The vouchers of a dossier with their headers, in one read: a dossier may hold thousands, and a
@@ -79,12 +70,10 @@ const db::StatementDef &links()
         .rowsPerFetch = RowsPerFetch,
         .sql = QStringLiteral(
             "SELECT T1.[CaCoSis], T1.[CaCoCTi], T1.[CaCoCNr], T1.[CaCoCta], T1.[CaCoFec], "
-            "CASE WHEN T2.[VeCaNro] IS NULL THEN 0 ELSE 1 END, T2.[VeCaFec], T2.[VeCaNom], T2.[VeCaMon], "
-            "T2.[VeCaTot], "
-            "CASE WHEN T3.[CoCaNro] IS NULL THEN 0 ELSE 1 END, T3.[CoCaFec], T3.[CoCaNom], T3.[CoCaMon], "
-            "T3.[CoCaTot], "
-            "CASE WHEN T4.[StCaNro] IS NULL THEN 0 ELSE 1 END, T4.[StCaFec], T4.[StCaObs], "
-            "CASE WHEN T5.[CyCaNro] IS NULL THEN 0 ELSE 1 END, T5.[CyCaFec], T5.[CyCaCon], T5.[CyCaImp], "
+            "CASE WHEN COALESCE(T2.[VeCaNro], T3.[CoCaNro], T4.[StCaNro], T5.[CyCaNro]) IS NULL THEN 0 ELSE 1 END, "
+            "COALESCE(T2.[VeCaFec], T3.[CoCaFec], T4.[StCaFec], T5.[CyCaFec]), "
+            "COALESCE(T2.[VeCaNom], T3.[CoCaNom], T4.[StCaObs], T5.[CyCaCon]), "
+            "COALESCE(T2.[VeCaMon], T3.[CoCaMon]), COALESCE(T2.[VeCaTot], T3.[CoCaTot], T5.[CyCaImp]), "
             "COUNT(*) OVER () "
             "FROM [CARCOM] T1 WITH (NOLOCK) "
             "LEFT JOIN [VENCAB] T2 WITH (NOLOCK) ON T1.[CaCoSis] = 'VEN' AND T2.[VeCaTip] = T1.[CaCoCTi] "
@@ -97,12 +86,9 @@ const db::StatementDef &links()
             "AND T5.[CyCaNro] = T1.[CaCoCNr] "
             "WHERE T1.[CaCoTip] = ? AND T1.[CaCoNro] = ? ORDER BY T1.[CaCoOrd]"),
         .params = {ParamDef::text(4), ParamDef::longInt()},
-        .columns = {ColumnDef::text(3),  ColumnDef::text(7),     ColumnDef::longInt(),   ColumnDef::longInt(),
-                    ColumnDef::date(),   ColumnDef::shortInt(),  ColumnDef::date(),      ColumnDef::text(40),
-                    ColumnDef::text(3),  ColumnDef::doubleNum(), ColumnDef::shortInt(),  ColumnDef::date(),
-                    ColumnDef::text(40), ColumnDef::text(3),     ColumnDef::doubleNum(), ColumnDef::shortInt(),
-                    ColumnDef::date(),   ColumnDef::text(60),    ColumnDef::shortInt(),  ColumnDef::date(),
-                    ColumnDef::text(40), ColumnDef::doubleNum(), ColumnDef::longInt()}};
+        .columns = {ColumnDef::text(3), ColumnDef::text(7), ColumnDef::longInt(), ColumnDef::longInt(),
+                    ColumnDef::date(), ColumnDef::shortInt(), ColumnDef::date(), ColumnDef::text(60),
+                    ColumnDef::text(3), ColumnDef::doubleNum(), ColumnDef::longInt()}};
     return d;
 }
 
@@ -568,24 +554,19 @@ bool DossierTrees::dossier(const QString &type, long long number, bool withRoot,
                r.integer(LinkAccount), r.date(LinkDate),        {}};
         const QString s = l.system.trimmed();
         const QString head = voucherHead(l.type, l.number);
-        if (s == QLatin1String("VEN")) {
-            l.text = r.integer(SaleFound) ? partyText(head, r.date(SaleDate), r.text(SaleName), r.text(SaleCurrency),
-                                                      r.number(SaleTotal))
-                                          : head;
-        } else if (s == QLatin1String("COM")) {
-            l.text = r.integer(PurchaseFound) ? partyText(head, r.date(PurchaseDate), r.text(PurchaseName),
-                                                          r.text(PurchaseCurrency), r.number(PurchaseTotal))
-                                              : head;
-        } else if (isStock(s)) {
-            if (r.integer(StockFound))
-                l.text = stockText(head, r.date(StockLinkDate), r.text(StockLinkNote));
-        } else if (s == QLatin1String("CYF")) {
-            if (r.integer(PaymentFound))
-                l.text = paymentText(head, r.date(PaymentLinkDate), r.text(PaymentLinkConcept),
-                                     r.number(PaymentLinkAmount));
+        const bool party = s == QLatin1String("VEN") || s == QLatin1String("COM");
+        if (party || ((isStock(s) || s == QLatin1String("CYF")) && joinsWhole(l.system, l.type))) {
+            const QDate day = r.date(HeaderDate);
+            const QString name = r.text(HeaderName);
+            if (!r.integer(HeaderFound))
+                l.text = head;
+            else if (party)
+                l.text = partyText(head, day, name, r.text(HeaderCurrency), r.number(HeaderAmount));
+            else if (isStock(s))
+                l.text = stockText(head, day, name);
+            else
+                l.text = paymentText(head, day, name, r.number(HeaderAmount));
         }
-        if (l.text.isEmpty() && joinsWhole(l.system, l.type) && s != QLatin1String("CON"))
-            l.text = head;
         entries = entries || (s == QLatin1String("CON") && joinsWhole(l.system, l.type));
         found.append(l);
         // Once a block: the bar repaints on every step.
