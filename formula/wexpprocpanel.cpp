@@ -307,7 +307,11 @@ void WExpProcPanel::CargarNodos()
         return;
     }
     LongWork *work = m_loading;
-    rowsToNodes(Arbol, Tope, *m_tree, ParBo, [work](int row, int) { work->step(row); });
+    // every few hundred rows: often enough for the bar, and nothing measurable per row
+    rowsToNodes(Arbol, Tope, *m_tree, ParBo, [work](int row, int) {
+        if ((row & 255) == 0)
+            work->step(row);
+    });
 }
 
 void WExpProcPanel::CargarNodo()
