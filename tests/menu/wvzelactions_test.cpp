@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(Triggers, WVzelRun, ::testing::Values(Trigger::DoubleCl
 // run open in the main menu: every other way to run something says so instead of doing nothing.
 enum class Attempt { DoubleClick, EnterOnGrid, F12, F11, DobleClickCommand, TodosCommand };
 
+std::string attemptName(Attempt a)
+{
+    static const char *const names[] = {"DoubleClick", "EnterOnGrid", "F12", "F11", "DobleClickCommand", "TodosCommand"};
+    return names[int(a)];
+}
+
 class WVzelWhileRunning : public ::testing::TestWithParam<Attempt>
 {
 };
@@ -129,11 +135,7 @@ TEST_P(WVzelWhileRunning, AnotherRunIsRefusedInWordsAndRunsNothing)
 INSTANTIATE_TEST_SUITE_P(Attempts, WVzelWhileRunning,
                          ::testing::Values(Attempt::DoubleClick, Attempt::EnterOnGrid, Attempt::F12, Attempt::F11,
                                            Attempt::DobleClickCommand, Attempt::TodosCommand),
-                         [](const auto &info) {
-                             const char *names[] = {"DoubleClick", "EnterOnGrid",       "F12",
-                                                    "F11",         "DobleClickCommand", "TodosCommand"};
-                             return std::string(names[int(info.param)]);
-                         });
+                         [](const auto &info) { return attemptName(info.param); });
 
 TEST(WVzelRun, LostBranchAtStartClosesBeforeReadingAnything)
 {
