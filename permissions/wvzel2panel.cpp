@@ -1,6 +1,8 @@
 #include "permissions/wvzel2panel.h"
 
 #include "components/fixedwidth.h"
+#include "components/treecontrol.h"
+#include "components/treemodel.h"
 #include "components/treeview.h"
 #include "framework/listbox.h"
 #include "permissions/wvzel2events.h"
@@ -15,6 +17,7 @@
 #include "services/session.h"
 
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -65,6 +68,7 @@ WVzel2Panel::WVzel2Panel(PanelContext &context, QWidget *parent)
     connect(m_denegado, &ListBox::itemDoubleClick, this, [this] { runEvent(ev::GrantRight); });
     connect(m_permitido, &ListBox::itemDoubleClick, this, [this] { runEvent(ev::WithdrawRight); });
     connect(m_permitido, &ListBox::itemRightClick, this, [this] { runEvent(ev::UserFavourite); });
+    connect(tree(), &treeview::noderightclick, this, &WVzel2Panel::keepListedNodeHighlighted);
 
     registerEvent(ev::GrantRight, &WVzel2Panel::Grant);
     registerEvent(ev::WithdrawRight, &WVzel2Panel::Withdraw);
@@ -113,6 +117,8 @@ bool WVzel2Panel::nodeBelowTop(menukeys::OptionKind) const
 void WVzel2Panel::listNode()
 {
     using namespace menukeys;
+    m_listedNode = Nodo;
+    m_listedKey = tree()->extra(Nodo);
     // the root stands for no option: its option 0 lists everybody as denied
     const bool option = NodeType == SubMenuType || NodeType == TaskMenuType || NodeType == WorkType;
     if (!option || (NumbersFit && menuOptInRange(MOpt))) {
@@ -124,6 +130,20 @@ void WVzel2Panel::listNode()
     m_permitido->clearItems();
     m_denegado->clearItems();
     setMessage(outOfRangeText(tree()->getnodetext(Nodo)));
+}
+
+void WVzel2Panel::keepListedNodeHighlighted()
+{
+    treeview *view = tree();
+    TreeModel *model = view->model();
+    const bool listed = model->isNode(m_listedNode) && model->extra(m_listedNode) == m_listedKey;
+    const int node = listed ? m_listedNode : 0;
+    if (node != 0)
+        view->tree->setCurrentIndex(view->node(node));
+    else
+        view->tree->selectionModel()->clear();
+    view->setSelected(node);
+    model->setDropHighlight(node);
 }
 
 void WVzel2Panel::Cargar_Analisis()

@@ -106,6 +106,8 @@ private:
     bool takeSelectedUser(ListBox *list);
 
     void callRights(RightsProcedure procedure, int menuCod, int menuOpt, int usuaCod);
+    // A right click does nothing here: the tree's highlight goes back to the node the lists show.
+    void keepListedNodeHighlighted();
 
     ListBox *m_permitido = nullptr;
     ListBox *m_denegado = nullptr;
@@ -123,4 +125,7 @@ private:
     db::StatementHandle m_hAllRights;
     // MenuTag of the right of the user at the keyboard to the option listed (0 when none or no favourite).
     int m_ownTag = 0;
+    // The node the lists were filled for, and its key (a rebuilt tree numbers its nodes anew).
+    int m_listedNode = 0;
+    QString m_listedKey;
 };

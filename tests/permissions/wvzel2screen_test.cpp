@@ -1,9 +1,12 @@
 // The permissions screen's window, tree and lists on a real SQLite file through the ODBC layer.
 
+#include "components/treecontrol.h"
+#include "components/treemodel.h"
 #include "permissions/wvzel2statements.h"
 #include "tests/permissions/permissionsworld.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -303,5 +306,60 @@ TEST(WVzel2Lists, FollowTheLastNodeClicked)
     EXPECT_EQ(w.denegado().count(), 4);
     EXPECT_EQ(p.Usut[0], 0) << "the supervisor held the option shown before, not this one";
 }
+
+struct RightClickCase
+{
+    const char *name;
+    QStringList listed;  // the node the lists were filled for by a click; empty: none yet
+    QStringList clicked; // the node clicked with the right button
+};
+
+class WVzel2RightClick : public ::testing::TestWithParam<RightClickCase>
+{
+};
+
+// A right click on a node does nothing on this screen: the highlight stays with the lists.
+TEST_P(WVzel2RightClick, LeavesTheHighlightOnTheNodeTheListsShow)
+{
+    const RightClickCase &c = GetParam();
+    PermissionsWorld w;
+    WVzel2Panel &p = w.open();
+    const int listed = c.listed.isEmpty() ? 0 : w.nodeAt(c.listed);
+    if (listed)
+        w.clickNode(listed);
+    const QStringList permitted = PermissionsWorld::items(w.permitido());
+    const QStringList denied = PermissionsWorld::items(w.denegado());
+    const QString message = p.message();
+
+    const int clicked = w.nodeAt(c.clicked);
+    ASSERT_NE(clicked, 0);
+    ASSERT_NE(clicked, listed);
+    QTreeView *view = w.tree().tree;
+    view->scrollTo(w.tree().node(clicked));
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(w.tree().node(clicked)).center());
+
+    EXPECT_EQ(w.tree().selected(), listed);
+    EXPECT_EQ(w.tree().drophighlight(), listed);
+    EXPECT_EQ(w.tree().model()->nodeOf(view->currentIndex()), listed);
+    EXPECT_EQ(view->selectionModel()->isSelected(w.tree().node(clicked)), false);
+    EXPECT_EQ(PermissionsWorld::items(w.permitido()), permitted);
+    EXPECT_EQ(PermissionsWorld::items(w.denegado()), denied);
+    EXPECT_EQ(p.message(), message);
+    EXPECT_TRUE(w.dialogs.errors().isEmpty());
+
+    // the lists go on following a left click
+    w.clickNode(clicked);
+    EXPECT_EQ(w.tree().selected(), clicked);
+    EXPECT_EQ(w.tree().drophighlight(), clicked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WVzel2RightClick,
+    ::testing::Values(RightClickCase{"AnotherTopLevelNode", {QStringLiteral("Compras")}, {QStringLiteral("Ventas")}},
+                      RightClickCase{"ANodeFurtherDown",
+                                     {QStringLiteral("Ventas"), QStringLiteral("Listado")},
+                                     {QStringLiteral("Ventas"), QStringLiteral("Facturación")}},
+                      RightClickCase{"BeforeAnyNodeWasListed", {}, {QStringLiteral("Ventas")}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
