@@ -16,6 +16,10 @@ const QString NoFit = "Un número de este nodo no cabe en su clave: no se puede 
 // Numbers wider than their fields, carried after the fixed fields or (a key from elsewhere) not.
 const QString WideVoucher = "CVFACTA  *******|12345678";
 const QString WideLine = "LVFACTA    15830***|1000";
+const QString WideAccount = "CCFACTC        5******|1234567";
+const QString WideStock = "CTAJUS******|1234567";
+const QString WidePayment = "CJRECI******|1234567";
+const QString WideDocument = "DPPAGAREF-1       ******|1234567";
 const QString CutVoucher = "CVFACTA  *******";
 const QString CutLine = "LVFACTA    15830***";
 
@@ -42,6 +46,10 @@ const QStringList NodeKeys{
     keyLO(1002, "L2403-1002"),
     WideVoucher,
     WideLine,
+    WideAccount,
+    WideStock,
+    WidePayment,
+    WideDocument,
     CutVoucher,
     CutLine,
 };
@@ -148,6 +156,10 @@ const CommandCase CommandCases[] = {
 
     {C::Header, WideVoucher, "wvvercab", {"FACTA  ", 12345678.0}, {}},
     {C::MoreInfo, WideLine, "pvmasinf", {"FACTA  ", 15830.0, 1000.0}, {}},
+    {C::Header, WideAccount, "wcvercab", {"FACTC  ", 5.0, 1234567.0}, {}},
+    {C::Header, WideStock, "wrvercab", {"AJUS", 1234567.0}, {}},
+    {C::Documents, WidePayment, "pverdoc2015", {"RECI   ", "       1234567", 0.0}, {}},
+    {C::ViewDocument, WideDocument, "wverdocu", {"PAGA", "REF-1       ", 1234567.0}, {}},
     {C::Header, CutVoucher, {}, {}, NoFit},
     {C::Documents, CutVoucher, {}, {}, NoPayment},
     {C::MoreInfo, CutLine, {}, {}, NoFit},
