@@ -1,8 +1,8 @@
 #include "programs/formula/formulacomparison.h"
 
+#include "programs/formula/formuladbsource.h"
 #include "programs/formula/formulaexplosion.h"
 #include "programs/formula/formulahours.h"
-#include "db/command.h"
 #include "services/formulakey.h"
 
 #include <QHash>
@@ -30,14 +30,13 @@ QString code(double number)
 }
 
 // Lines keyed by the product codes that lead to them, so that a renamed product stays the same line.
-std::map<QString, Line> linesAt(db::Connection &connection, FormulaSource &source, double product, const QDate &date)
+std::map<QString, Line> linesAt(FormulaDbSource &source, double product, const QDate &date)
 {
     FormulaExplosion explosion(source);
     const std::vector<FormulaTreeRow> rows = explosion.explode(product, date, true);
     std::vector<QString> keys(rows.size());
     std::vector<QString> paths(rows.size());
     std::map<QString, Line> lines;
-    db::Command hours(connection, formulahours::sqlOnTheDay());
     for (size_t i = 0; i < rows.size(); ++i) {
         const FormulaTreeRow &r = rows[i];
         const size_t parent = size_t(r.parentRow);
@@ -56,7 +55,7 @@ std::map<QString, Line> linesAt(db::Connection &connection, FormulaSource &sourc
         }
         if (r.type() != formulakey::Formula)
             continue;
-        for (const QVariantList &h : hours.rows({r.product, r.start, r.start.addDays(1)})) {
+        for (const QVariantList &h : source.hours(r.product, r.start)) {
             Line line;
             line.path = paths[i];
             line.item = h.value(formulahours::Name).isNull()
@@ -91,15 +90,14 @@ QString ComparisonRow::changeText(Change change)
     return QStringLiteral("Igual");
 }
 
-FormulaComparison::FormulaComparison(db::Connection &connection, FormulaSource &source)
-    : m_db(connection), m_source(source)
+FormulaComparison::FormulaComparison(FormulaDbSource &source) : m_source(source)
 {
 }
 
 std::vector<ComparisonRow> FormulaComparison::compare(double product, const QDate &first, const QDate &second)
 {
-    const std::map<QString, Line> a = linesAt(m_db, m_source, product, first);
-    const std::map<QString, Line> b = linesAt(m_db, m_source, product, second);
+    const std::map<QString, Line> a = linesAt(m_source, product, first);
+    const std::map<QString, Line> b = linesAt(m_source, product, second);
     std::vector<ComparisonRow> out;
     auto add = [&out](const Line &line, const ComparisonRow::Side *one, const ComparisonRow::Side *two) {
         ComparisonRow row;

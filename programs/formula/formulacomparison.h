@@ -5,10 +5,7 @@
 
 #include <vector>
 
-class FormulaSource;
-namespace db {
-class Connection;
-}
+class FormulaDbSource;
 
 // One line of a formula tree (a component, or the labour hours of an activity) as it stands at two
 // dates. A line is the same line at both dates when it is reached through the same products.
@@ -41,13 +38,12 @@ struct ComparisonRow
 class FormulaComparison
 {
 public:
-    FormulaComparison(db::Connection &connection, FormulaSource &source);
+    explicit FormulaComparison(FormulaDbSource &source);
 
     // Every line, unchanged ones included, ordered by path.
     std::vector<ComparisonRow> compare(double product, const QDate &first, const QDate &second);
     static std::vector<ComparisonRow> changesOnly(const std::vector<ComparisonRow> &rows);
 
 private:
-    db::Connection &m_db;
-    FormulaSource &m_source;
+    FormulaDbSource &m_source;
 };

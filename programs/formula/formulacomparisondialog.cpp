@@ -1,5 +1,6 @@
 #include "programs/formula/formulacomparisondialog.h"
 
+#include "programs/formula/formuladbsource.h"
 #include "programs/formula/formulaexplosion.h"
 #include "components/dialogs.h"
 #include "framework/sessionsettings.h"
@@ -50,7 +51,7 @@ QStringList cells(const ComparisonRow &r)
 
 } // namespace
 
-FormulaComparisonDialog::FormulaComparisonDialog(db::Connection &connection, Dialogs &dialogs, FormulaSource &source,
+FormulaComparisonDialog::FormulaComparisonDialog(db::Connection &connection, Dialogs &dialogs, FormulaDbSource &source,
                                                  double product, const QDate &first, const QDate &second,
                                                  const QString &company, const QString &user, QWidget *parent)
     : QDialog(parent), m_db(connection), m_source(source), m_product(product), m_company(company), m_user(user)
@@ -111,7 +112,7 @@ FormulaComparisonDialog::FormulaComparisonDialog(db::Connection &connection, Dia
 
 void FormulaComparisonDialog::compare()
 {
-    FormulaComparison comparison(m_db, m_source);
+    FormulaComparison comparison(m_source);
     m_rows = comparison.compare(m_product, m_first->date(), m_second->date());
     setWindowTitle(QStringLiteral("Comparar la fórmula de %1 - %2 al %3 y al %4")
                        .arg(QString::number(m_product, 'f', 0), m_name, SessionSettings::formatDate(m_first->date()),

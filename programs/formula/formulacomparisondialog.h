@@ -6,6 +6,9 @@
 #include <QDialog>
 
 class Dialogs;
+namespace db {
+class Connection;
+}
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -17,7 +20,7 @@ class FormulaComparisonDialog : public QDialog
 {
     Q_OBJECT
 public:
-    FormulaComparisonDialog(db::Connection &connection, Dialogs &dialogs, FormulaSource &source, double product,
+    FormulaComparisonDialog(db::Connection &connection, Dialogs &dialogs, FormulaDbSource &source, double product,
                             const QDate &first, const QDate &second, const QString &company, const QString &user,
                             QWidget *parent = nullptr);
 
@@ -36,7 +39,7 @@ private:
     void fill();
 
     db::Connection &m_db;
-    FormulaSource &m_source;
+    FormulaDbSource &m_source;
     double m_product;
     QString m_name;
     QString m_company;

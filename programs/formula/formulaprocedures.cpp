@@ -202,7 +202,7 @@ void FormulaProcedures::whereUsed(double &Prod, QDate &Fecha)
     }
     contained(QStringLiteral("No se pudo buscar dónde se usa el producto %1.").arg(code(product)), [&] {
         const auto [company, user] = signature();
-        FormulaWhereUsedDialog dialog(m_db, m_dialogs, product, date, company, user, parentWindow());
+        FormulaWhereUsedDialog dialog(m_db, m_dialogs, product, date, company, user, parentWindow(), m_source.get());
         dialog.exec();
     });
 }

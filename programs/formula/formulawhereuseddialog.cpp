@@ -6,6 +6,8 @@
 #include "report/exportbuttons.h"
 #include "services/formulaformats.h"
 
+#include <optional>
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -49,12 +51,14 @@ QString dateText(const QDate &date)
 
 FormulaWhereUsedDialog::FormulaWhereUsedDialog(db::Connection &connection, Dialogs &dialogs, double product,
                                                const QDate &date, const QString &company, const QString &user,
-                                               QWidget *parent)
+                                               QWidget *parent, FormulaDbSource *names)
     : QDialog(parent), m_date(date), m_company(company), m_user(user)
 {
     FormulaWhereUsed whereUsed(connection);
     m_rows = whereUsed.find(product, date);
-    FormulaDbSource source(connection);
+    // the caller's source, whose statements stay prepared; a source of its own otherwise
+    std::optional<FormulaDbSource> own;
+    FormulaDbSource &source = names ? *names : own.emplace(connection);
     bool known = false;
     const QString name = source.productName(product, &known).trimmed();
     m_rows.front().text = known ? name : FormulaExplosion::missingProductText(product);

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class Dialogs;
+class FormulaDbSource;
 class QTreeWidget;
 
 // Where a product is used, at a date: the tree of the formulas that use it up to the finished
@@ -16,7 +17,8 @@ class FormulaWhereUsedDialog : public QDialog
     Q_OBJECT
 public:
     FormulaWhereUsedDialog(db::Connection &connection, Dialogs &dialogs, double product, const QDate &date,
-                           const QString &company, const QString &user, QWidget *parent = nullptr);
+                           const QString &company, const QString &user, QWidget *parent = nullptr,
+                           FormulaDbSource *names = nullptr);
 
     const std::vector<WhereUsedRow> &rows() const { return m_rows; }
     QTreeWidget *tree() const { return m_tree; }

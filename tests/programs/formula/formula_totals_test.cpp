@@ -82,35 +82,62 @@ TEST(FormulaTotals, SurchargesCompoundLevelByLevel)
     EXPECT_EQ(totals.hoursTable()->item(0, 2)->text(), "2.42");
 }
 
-TEST(FormulaTotals, ASecondRunPreparesNothing)
+TEST(FormulaPrograms, ASecondRunOfEachWindowPreparesNothing)
 {
-    World w(QString::fromUtf8(TwoLevelsSql));
-    db::Connection &c = w.fx.connection();
-    QStringList seen;
-    const auto run = [&] {
-        QObject scope;
-        whenReady(
-            &scope, [] { return activeModal<FormulaTotalsDialog>() != nullptr; },
-            [&] {
-                auto *dialog = activeModal<FormulaTotalsDialog>();
-                seen << QString::number(dialog->materials().size());
-                dialog->reject();
-            });
-        double prod = 8100;
-        QDate start(2024, 1, 1);
-        QString option = QStringLiteral(" ");
-        w.procedures.wnewts(prod, start, option);
+    const struct
+    {
+        const char *name;
+        void (*run)(FormulaProcedures &);
+        int executes; // at most, on the second run
+    } cases[] = {
+        // the two formulas, the look-ups of the three products below the root, the hours of both
+        // formulas, the product's name for the tree and for the heading
+        {"totals",
+         [](FormulaProcedures &p) {
+             double prod = 8100;
+             QDate start(2024, 1, 1);
+             QString option = QStringLiteral(" ");
+             p.wnewts(prod, start, option);
+         },
+         9},
+        {"where used",
+         [](FormulaProcedures &p) {
+             double prod = 8001;
+             QDate date(2024, 1, 1);
+             p.whereUsed(prod, date);
+         },
+         4},
+        {"comparison",
+         [](FormulaProcedures &p) {
+             double prod = 8100;
+             QDate date(2024, 1, 1);
+             p.compareDates(prod, date);
+         },
+         20},
     };
-    run();
-    const int prepares = c.prepareCount();
-    const int executes = c.executeCount();
-    run();
-    EXPECT_EQ(c.prepareCount() - prepares, 0);
-    // the two formulas, the look-ups of the three products below the root, the hours of both
-    // formulas, the product's name for the tree and for the heading
-    EXPECT_LE(c.executeCount() - executes, 9);
-    EXPECT_EQ(seen, (QStringList{"2", "2"}));
-    EXPECT_TRUE(w.dialogs.errors().isEmpty());
+    for (const auto &c : cases) {
+        World w(QString::fromUtf8(TwoLevelsSql));
+        db::Connection &connection = w.fx.connection();
+        int windows = 0;
+        const auto run = [&] {
+            QObject scope;
+            whenReady(
+                &scope, [] { return qobject_cast<QDialog *>(QApplication::activeModalWidget()) != nullptr; },
+                [&] {
+                    ++windows;
+                    qobject_cast<QDialog *>(QApplication::activeModalWidget())->reject();
+                });
+            c.run(w.procedures);
+        };
+        run();
+        const int prepares = connection.prepareCount();
+        const int executes = connection.executeCount();
+        run();
+        EXPECT_EQ(connection.prepareCount() - prepares, 0) << c.name;
+        EXPECT_LE(connection.executeCount() - executes, c.executes) << c.name;
+        EXPECT_EQ(windows, 2) << c.name;
+        EXPECT_TRUE(w.dialogs.errors().isEmpty()) << c.name;
+    }
 }
 
 TEST(FormulaTotals, CancelledShowNothing)
