@@ -27,6 +27,10 @@ const QString UnreadNameText = QStringLiteral("(no se pudo leer)");
 const QString NotCheckedText = QStringLiteral("No se pudo comprobar la fórmula; no se guardó nada.\n");
 const QString NotSavedText = QStringLiteral("No se pudo guardar la fórmula; no se cambió nada.\n");
 
+// On each filled cell: the text it showed, and the stored value behind it.
+const int ShownRole = Qt::UserRole;
+const int StoredRole = Qt::UserRole + 1;
+
 // The process data of the formula the editor starts from.
 enum HeaderColumn { HeaderReference, HeaderDays, HeaderHours, HeaderMinutes, HeaderObservations };
 const QString HeaderSql = QStringLiteral(
@@ -99,16 +103,13 @@ FormulaEditor::FormulaEditor(db::Connection &connection, Dialogs &dialogs, doubl
     m_start = new QLineEdit(this);
     m_start->setPlaceholderText(QStringLiteral("dd/mm/aa"));
     m_start->setMaxLength(10);
+    // no length limits: they would cut a wider stored value as it is shown; what the user types
+    // is checked on saving
     m_reference = new QLineEdit(this);
-    m_reference->setMaxLength(7);
     m_days = new QLineEdit(this);
-    m_days->setMaxLength(3);
     m_hours = new QLineEdit(this);
-    m_hours->setMaxLength(2);
     m_minutes = new QLineEdit(this);
-    m_minutes->setMaxLength(2);
     m_observations = new QLineEdit(this);
-    m_observations->setMaxLength(40);
 
     auto *time = new QHBoxLayout;
     time->addWidget(m_days);
@@ -221,10 +222,12 @@ void FormulaEditor::load()
     else
         m_basis->setText(QStringLiteral("Fórmula nueva"));
 
-    m_reference->setText(QStringLiteral("0"));
-    m_days->setText(QStringLiteral("0"));
-    m_hours->setText(QStringLiteral("0"));
-    m_minutes->setText(QStringLiteral("0"));
+    const QString zero = QStringLiteral("0");
+    keep(m_reference, m_keptReference, {}, zero);
+    keep(m_days, m_keptDays, {}, zero);
+    keep(m_hours, m_keptHours, {}, zero);
+    keep(m_minutes, m_keptMinutes, {}, zero);
+    keep(m_observations, m_keptObservations, {}, {});
     if (!source.isValid())
         return;
 
@@ -232,27 +235,56 @@ void FormulaEditor::load()
     const QList<QVariantList> rows = header.rows({m_product, source});
     if (!rows.isEmpty()) {
         const QVariantList &r = rows.first();
-        m_reference->setText(QString::number(r.value(HeaderReference).toLongLong()));
-        m_days->setText(QString::number(r.value(HeaderDays).toLongLong()));
-        m_hours->setText(QString::number(r.value(HeaderHours).toLongLong()));
-        m_minutes->setText(QString::number(r.value(HeaderMinutes).toLongLong()));
-        m_observations->setText(r.value(HeaderObservations).toString().trimmed());
+        const auto whole = [&r](int column) { return QString::number(r.value(column).toLongLong()); };
+        keep(m_reference, m_keptReference, r.value(HeaderReference), whole(HeaderReference));
+        keep(m_days, m_keptDays, r.value(HeaderDays), whole(HeaderDays));
+        keep(m_hours, m_keptHours, r.value(HeaderHours), whole(HeaderHours));
+        keep(m_minutes, m_keptMinutes, r.value(HeaderMinutes), whole(HeaderMinutes));
+        keep(m_observations, m_keptObservations, r.value(HeaderObservations),
+             r.value(HeaderObservations).toString().trimmed());
     }
     db::Command parts(m_db, PartsSql);
     for (const QVariantList &r : parts.rows({m_product, source}))
         fillLine(addLine(), r);
 }
 
+void FormulaEditor::keep(QLineEdit *field, Kept &kept, const QVariant &stored, const QString &shown)
+{
+    kept = {shown, stored};
+    field->setText(shown);
+}
+
+bool FormulaEditor::untouched(const QLineEdit *field, const Kept &kept)
+{
+    return kept.stored.isValid() && field->text().trimmed() == kept.shown.trimmed();
+}
+
 void FormulaEditor::fillLine(int row, const QVariantList &values)
 {
+    const auto fill = [this, row, &values](int column, int part, const QString &shown) {
+        QTableWidgetItem *item = m_materials->item(row, column);
+        item->setText(shown);
+        item->setData(ShownRole, shown);
+        item->setData(StoredRole, values.value(part));
+    };
     m_filling = true;
-    m_materials->item(row, Product)->setText(code(values.value(PartProduct).toDouble()));
-    m_materials->item(row, Quantity)->setText(number(values.value(PartQuantity).toDouble()));
-    m_materials->item(row, Reference)->setText(number(values.value(PartReference).toDouble()));
-    m_materials->item(row, Criterion)->setText(values.value(PartCriterion).toString().trimmed());
-    m_materials->item(row, Surcharge)->setText(number(values.value(PartSurcharge).toDouble()));
+    fill(Product, PartProduct, code(values.value(PartProduct).toDouble()));
+    fill(Quantity, PartQuantity, number(values.value(PartQuantity).toDouble()));
+    fill(Reference, PartReference, number(values.value(PartReference).toDouble()));
+    fill(Criterion, PartCriterion, values.value(PartCriterion).toString().trimmed());
+    fill(Surcharge, PartSurcharge, number(values.value(PartSurcharge).toDouble()));
     m_filling = false;
     showName(row);
+}
+
+bool FormulaEditor::keptCell(int row, int column, QVariant *stored) const
+{
+    const QTableWidgetItem *item = m_materials->item(row, column);
+    if (!item || !item->data(StoredRole).isValid() ||
+        item->text().trimmed() != item->data(ShownRole).toString().trimmed())
+        return false;
+    *stored = item->data(StoredRole);
+    return true;
 }
 
 int FormulaEditor::addLine(const QString &product, const QString &quantity, const QString &reference,
@@ -319,19 +351,44 @@ QStringList FormulaEditor::problems()
         out << QStringLiteral("Ya hay una fórmula de este producto que empieza el %1")
                    .arg(SessionSettings::formatDate(start));
 
-    double value = 0;
-    if (!parseWhole(m_reference->text(), 0, 9999999, &value))
-        out << QStringLiteral("La referencia debe ser un número entero entre 0 y 9999999");
-    if (!parseWhole(m_days->text(), 0, 999, &value))
-        out << QStringLiteral("Los días deben ser un número entero entre 0 y 999");
-    if (!parseWhole(m_hours->text(), 0, 23, &value))
-        out << QStringLiteral("Las horas deben ser un número entero entre 0 y 23");
-    if (!parseWhole(m_minutes->text(), 0, 59, &value))
-        out << QStringLiteral("Los minutos deben ser un número entero entre 0 y 59");
-    if (m_observations->text().trimmed().size() > 40)
+    // a field left as it was read is written back as it was, even beyond what may be typed
+    m_header.clear();
+    const struct
+    {
+        const QLineEdit *field;
+        const Kept &kept;
+        double maximum;
+        QString problem;
+    } wholes[] = {
+        {m_reference, m_keptReference, 9999999,
+         QStringLiteral("La referencia debe ser un número entero entre 0 y 9999999")},
+        {m_days, m_keptDays, 999, QStringLiteral("Los días deben ser un número entero entre 0 y 999")},
+        {m_hours, m_keptHours, 23, QStringLiteral("Las horas deben ser un número entero entre 0 y 23")},
+        {m_minutes, m_keptMinutes, 59, QStringLiteral("Los minutos deben ser un número entero entre 0 y 59")},
+    };
+    for (const auto &w : wholes) {
+        double value = 0;
+        if (untouched(w.field, w.kept))
+            m_header << w.kept.stored;
+        else if (parseWhole(w.field->text(), 0, w.maximum, &value))
+            m_header << qlonglong(value);
+        else
+            out << w.problem;
+    }
+    if (untouched(m_observations, m_keptObservations))
+        m_header << m_keptObservations.stored;
+    else if (m_observations->text().trimmed().size() > 40)
         out << QStringLiteral("Las observaciones no pueden pasar de 40 caracteres");
+    else
+        m_header << m_observations->text().trimmed();
 
+    // a changed line may not take the product of a line left as it was read
     QHash<double, int> seen;
+    for (int row = 0; row < m_materials->rowCount(); ++row) {
+        QVariant product;
+        if (keptCell(row, Product, &product) && !seen.contains(product.toDouble()))
+            seen.insert(product.toDouble(), row + 1);
+    }
     for (int row = 0; row < m_materials->rowCount(); ++row) {
         const int lineNo = row + 1;
         bool blank = true;
@@ -341,32 +398,51 @@ QStringList FormulaEditor::problems()
             continue;
         Line line;
         const QString where = QStringLiteral("Línea %1: ").arg(lineNo);
-        if (!parseWhole(cell(row, Product), 1, MaxCode, &line.product)) {
-            out << where + QStringLiteral("el código de producto debe ser un número entero mayor que cero");
-            continue;
+        double value = 0;
+        if (!keptCell(row, Product, &line.product)) {
+            if (!parseWhole(cell(row, Product), 1, MaxCode, &value)) {
+                out << where + QStringLiteral("el código de producto debe ser un número entero mayor que cero");
+                continue;
+            }
+            line.product = value;
+            if (!productExists(value))
+                out << where + QStringLiteral("el producto %1 no existe").arg(code(value));
+            else if (seen.contains(value))
+                out << where + QStringLiteral("el producto %1 ya figura en la línea %2")
+                                   .arg(code(value))
+                                   .arg(seen.value(value));
+            else
+                seen.insert(value, lineNo);
         }
-        if (!productExists(line.product))
-            out << where + QStringLiteral("el producto %1 no existe").arg(code(line.product));
-        else if (seen.contains(line.product))
-            out << where + QStringLiteral("el producto %1 ya figura en la línea %2")
-                               .arg(code(line.product))
-                               .arg(seen.value(line.product));
-        seen.insert(line.product, lineNo);
-        if (!parseNumber(cell(row, Quantity), &line.quantity) || line.quantity <= 0 || line.quantity > 999999.99)
-            out << where + QStringLiteral(
-                               "la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)");
-        if (cell(row, Reference).isEmpty())
-            line.reference = 0;
-        else if (!parseNumber(cell(row, Reference), &line.reference) || line.reference < 0 ||
-                 line.reference > 999999.99)
-            out << where + QStringLiteral("la referencia debe ser un número entre 0 y 999999.99 (con punto decimal)");
-        line.criterion = cell(row, Criterion);
-        if (line.criterion.size() > 4)
-            out << where + QStringLiteral("el criterio no puede pasar de 4 caracteres");
-        if (cell(row, Surcharge).isEmpty())
-            line.surcharge = 0;
-        else if (!parseNumber(cell(row, Surcharge), &line.surcharge) || line.surcharge < 0 || line.surcharge > 999.99)
-            out << where + QStringLiteral("el recargo debe ser un porcentaje entre 0 y 999.99 (con punto decimal)");
+        if (!keptCell(row, Quantity, &line.quantity)) {
+            if (parseNumber(cell(row, Quantity), &value) && value > 0 && value < 1000000)
+                line.quantity = value;
+            else
+                out << where + QStringLiteral("la cantidad debe ser un número mayor que cero y menor que 1000000 "
+                                              "(con punto decimal)");
+        }
+        if (!keptCell(row, Reference, &line.reference)) {
+            if (cell(row, Reference).isEmpty())
+                line.reference = 0.0;
+            else if (parseNumber(cell(row, Reference), &value) && value >= 0 && value <= 999999.99)
+                line.reference = value;
+            else
+                out << where +
+                           QStringLiteral("la referencia debe ser un número entre 0 y 999999.99 (con punto decimal)");
+        }
+        if (!keptCell(row, Criterion, &line.criterion)) {
+            line.criterion = cell(row, Criterion);
+            if (cell(row, Criterion).size() > 4)
+                out << where + QStringLiteral("el criterio no puede pasar de 4 caracteres");
+        }
+        if (!keptCell(row, Surcharge, &line.surcharge)) {
+            if (cell(row, Surcharge).isEmpty())
+                line.surcharge = 0.0;
+            else if (parseNumber(cell(row, Surcharge), &value) && value >= 0 && value <= 999.99)
+                line.surcharge = value;
+            else
+                out << where + QStringLiteral("el recargo debe ser un porcentaje entre 0 y 999.99 (con punto decimal)");
+        }
         m_lines.append(line);
     }
     return out;
@@ -387,11 +463,6 @@ bool FormulaEditor::save()
     }
     bool ok = false;
     const QDate start = SessionSettings::parseDate(m_start->text(), &ok);
-    double reference = 0, days = 0, hours = 0, minutes = 0;
-    parseWhole(m_reference->text(), 0, 9999999, &reference);
-    parseWhole(m_days->text(), 0, 999, &days);
-    parseWhole(m_hours->text(), 0, 23, &hours);
-    parseWhole(m_minutes->text(), 0, 59, &minutes);
     try {
         db::Transaction transaction(m_db);
         if (m_existing) {
@@ -414,7 +485,7 @@ bool FormulaEditor::save()
             m_db,
             QStringLiteral("INSERT INTO [PRPROM] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrPrev], [PrPrDias], "
                            "[PrPrHoras], [PrPrMinuto], [PrPrObs]) VALUES (?, 'X', ?, ?, ?, ?, ?, ?)"),
-            {m_product, start, int(reference), int(days), int(hours), int(minutes), m_observations->text().trimmed()});
+            QVariantList{m_product, start} + m_header);
         db::Command insert(m_db, QStringLiteral("INSERT INTO [PRMP] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP], "
                                                 "[PrPrMPRef], [PrPrMPCant], [PrPrMPCrit], [PrPrMPReca]) "
                                                 "VALUES (?, 'X', ?, ?, ?, ?, ?, ?)"));

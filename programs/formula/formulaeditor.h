@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
+#include <QVariant>
 
 class Dialogs;
 class QLabel;
@@ -15,7 +16,8 @@ class Connection;
 // The formula editor (tzproce): the process data of one formula of type "X" and its raw materials
 // with quantity, reference, criterion and surcharge. Opened on a start date that has a formula it
 // edits that formula; otherwise it starts a new one there, filled in from the formula in force at
-// that date. Every field is checked before anything is written, and the formula is written in one
+// that date. Every field the user changed is checked before anything is written; a field he did not
+// change is written back as it was read, whatever it holds. The formula is written in one
 // transaction, so a failure leaves the database as it was.
 class FormulaEditor : public QDialog
 {
@@ -52,16 +54,27 @@ public:
     void accept() override;
 
 private:
+    // What a field showed when the editor filled it, and the stored value behind it.
+    struct Kept
+    {
+        QString shown;
+        QVariant stored; // invalid: nothing stored, the field is checked like a typed one
+    };
+    // The values to write for one raw material.
     struct Line
     {
-        double product = 0;
-        double quantity = 0;
-        double reference = 0;
-        QString criterion;
-        double surcharge = 0;
+        QVariant product;
+        QVariant quantity;
+        QVariant reference;
+        QVariant criterion;
+        QVariant surcharge;
     };
 
     void load();
+    void keep(QLineEdit *field, Kept &kept, const QVariant &stored, const QString &shown);
+    static bool untouched(const QLineEdit *field, const Kept &kept);
+    // The stored value of a cell the user left as it was filled.
+    bool keptCell(int row, int column, QVariant *stored) const;
     void fillLine(int row, const QVariantList &values);
     void showName(int row);
     bool productExists(double product, QString *name = nullptr);
@@ -75,7 +88,13 @@ private:
     QDate m_saved;
     bool m_existing = false;
     bool m_filling = false;
-    QList<Line> m_lines; // what problems() found valid, written by save()
+    QList<Line> m_lines;   // what problems() found valid, written by save()
+    QVariantList m_header; // likewise: reference, days, hours, minutes, observations
+    Kept m_keptReference;
+    Kept m_keptDays;
+    Kept m_keptHours;
+    Kept m_keptMinutes;
+    Kept m_keptObservations;
 
     QLabel *m_title = nullptr;
     QLabel *m_basis = nullptr;

@@ -23,6 +23,10 @@ const QString HoursSql = QStringLiteral(
     "SELECT [ActiCod], [PrPrHabRef], [PrPrHabCan], [PrPrHabPct] FROM [ZHORAS] "
     "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ? ORDER BY [ActiCod]");
 
+// On each cell read from the database: the text it showed, and the stored value behind it.
+const int ShownRole = Qt::UserRole;
+const int StoredRole = Qt::UserRole + 1;
+
 bool parseNumber(const QString &text, double *value)
 {
     const QString t = text.trimmed();
@@ -96,11 +100,30 @@ FormulaHoursEditor::FormulaHoursEditor(db::Connection &connection, Dialogs &dial
     resize(560, 360);
 
     db::Command rows(m_db, HoursSql);
-    for (const QVariantList &r : rows.rows({product, start}))
-        addLine(QString::number(r.value(HoursActivity).toLongLong()),
-                QString::number(r.value(HoursReference).toDouble(), 'g', 15),
-                QString::number(r.value(HoursQuantity).toDouble(), 'g', 15),
-                QString::number(r.value(HoursIncrement).toDouble(), 'g', 15));
+    for (const QVariantList &r : rows.rows({product, start})) {
+        const auto real = [&r](int column) { return QString::number(r.value(column).toDouble(), 'g', 15); };
+        const int row = addLine(QString::number(r.value(HoursActivity).toLongLong()), real(HoursReference),
+                                real(HoursQuantity), real(HoursIncrement));
+        const std::pair<int, int> cells[] = {{Activity, HoursActivity},
+                                             {Reference, HoursReference},
+                                             {Quantity, HoursQuantity},
+                                             {Increment, HoursIncrement}};
+        for (const auto &[column, stored] : cells) {
+            QTableWidgetItem *item = m_hours->item(row, column);
+            item->setData(ShownRole, item->text());
+            item->setData(StoredRole, r.value(stored));
+        }
+    }
+}
+
+bool FormulaHoursEditor::keptCell(int row, int column, QVariant *stored) const
+{
+    const QTableWidgetItem *item = m_hours->item(row, column);
+    if (!item || !item->data(StoredRole).isValid() ||
+        item->text().trimmed() != item->data(ShownRole).toString().trimmed())
+        return false;
+    *stored = item->data(StoredRole);
+    return true;
 }
 
 int FormulaHoursEditor::exec()
@@ -167,32 +190,58 @@ QStringList FormulaHoursEditor::problems()
 {
     QStringList out;
     m_lines.clear();
+    // a changed line may not take the activity of a line left as it was read
     QHash<int, int> seen;
+    for (int row = 0; row < m_hours->rowCount(); ++row) {
+        QVariant activity;
+        if (keptCell(row, Activity, &activity) && !seen.contains(activity.toInt()))
+            seen.insert(activity.toInt(), row + 1);
+    }
     for (int row = 0; row < m_hours->rowCount(); ++row) {
         const QString where = QStringLiteral("Línea %1: ").arg(row + 1);
         if (cell(row, Activity).isEmpty() && cell(row, Reference).isEmpty() && cell(row, Quantity).isEmpty() &&
             cell(row, Increment).isEmpty())
             continue;
         Line line;
-        bool ok = false;
-        line.activity = cell(row, Activity).toInt(&ok);
-        if (!ok || line.activity < 1 || line.activity > 999) {
-            out << where + QStringLiteral("la actividad debe ser un número entero entre 1 y 999");
-            continue;
+        if (!keptCell(row, Activity, &line.activity)) {
+            bool ok = false;
+            const int activity = cell(row, Activity).toInt(&ok);
+            if (!ok || activity < 1 || activity > 999) {
+                out << where + QStringLiteral("la actividad debe ser un número entero entre 1 y 999");
+                continue;
+            }
+            line.activity = activity;
+            if (!activityName(activity, nullptr))
+                out << where + QStringLiteral("la actividad %1 no existe").arg(activity);
+            else if (seen.contains(activity))
+                out << where + QStringLiteral("la actividad %1 ya figura en la línea %2")
+                                   .arg(activity)
+                                   .arg(seen.value(activity));
+            else
+                seen.insert(activity, row + 1);
         }
-        if (!activityName(line.activity, nullptr))
-            out << where + QStringLiteral("la actividad %1 no existe").arg(line.activity);
-        else if (seen.contains(line.activity))
-            out << where + QStringLiteral("la actividad %1 ya figura en la línea %2")
-                               .arg(line.activity)
-                               .arg(seen.value(line.activity));
-        seen.insert(line.activity, row + 1);
-        if (!parseNumber(cell(row, Reference), &line.reference) || line.reference < 0 || line.reference > 999999.99)
-            out << where + QStringLiteral("la referencia debe ser un número entre 0 y 999999.99 (con punto decimal)");
-        if (!parseNumber(cell(row, Quantity), &line.quantity) || line.quantity <= 0 || line.quantity > 999999.99)
-            out << where + QStringLiteral("la cantidad de horas debe ser un número mayor que cero (con punto decimal)");
-        if (!parseNumber(cell(row, Increment), &line.increment) || line.increment < 0 || line.increment > 999.99)
-            out << where + QStringLiteral("el incremento debe ser un porcentaje entre 0 y 999.99 (con punto decimal)");
+        double value = 0;
+        if (!keptCell(row, Reference, &line.reference)) {
+            if (parseNumber(cell(row, Reference), &value) && value >= 0 && value <= 999999.99)
+                line.reference = value;
+            else
+                out << where +
+                           QStringLiteral("la referencia debe ser un número entre 0 y 999999.99 (con punto decimal)");
+        }
+        if (!keptCell(row, Quantity, &line.quantity)) {
+            if (parseNumber(cell(row, Quantity), &value) && value > 0 && value < 1000000)
+                line.quantity = value;
+            else
+                out << where + QStringLiteral("la cantidad de horas debe ser un número mayor que cero y menor que "
+                                              "1000000 (con punto decimal)");
+        }
+        if (!keptCell(row, Increment, &line.increment)) {
+            if (parseNumber(cell(row, Increment), &value) && value >= 0 && value <= 999.99)
+                line.increment = value;
+            else
+                out << where +
+                           QStringLiteral("el incremento debe ser un porcentaje entre 0 y 999.99 (con punto decimal)");
+        }
         m_lines.append(line);
     }
     return out;

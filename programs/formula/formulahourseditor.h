@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
+#include <QVariant>
 
 class Dialogs;
 class QLabel;
@@ -12,7 +13,8 @@ class Connection;
 }
 
 // The labour hours of one formula (tzhoras): activity, reference, quantity and increment in percent.
-// Checked before anything is written; written in one transaction.
+// What the user changed is checked before anything is written; a cell he left as it was read is
+// written back as it was, whatever it holds. Written in one transaction.
 class FormulaHoursEditor : public QDialog
 {
     Q_OBJECT
@@ -34,14 +36,17 @@ public:
     int exec() override;
 
 private:
+    // The values to write for one activity.
     struct Line
     {
-        int activity = 0;
-        double reference = 0;
-        double quantity = 0;
-        double increment = 0;
+        QVariant activity;
+        QVariant reference;
+        QVariant quantity;
+        QVariant increment;
     };
     QString cell(int row, int column) const;
+    // The stored value of a cell the user left as it was read.
+    bool keptCell(int row, int column, QVariant *stored) const;
     void showName(int row);
     bool activityName(int code, QString *name);
 

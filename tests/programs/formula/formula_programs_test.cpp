@@ -220,7 +220,7 @@ TEST(FormulaEditorTest, EveryFieldIsChecked)
         {"minutes", "60", "Los minutos deben ser un número entero entre 0 y 59"},
         {"product", "abc", "Línea 1: el código de producto debe ser un número entero mayor que cero"},
         {"product", "3999", "Línea 1: el producto 3999 no existe"},
-        {"product", "2002", "Línea 2: el producto 2002 ya figura en la línea 1"},
+        {"product", "2002", "Línea 1: el producto 2002 ya figura en la línea 2"},
         {"quantity", "0",
          "Línea 1: la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
         {"quantity", "1,5",

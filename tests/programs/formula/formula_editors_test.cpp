@@ -1,0 +1,242 @@
+// The formula and hours editors on stored values wider than what may be typed: what the user leaves
+// alone is written back as it was read; only what he typed is checked.
+
+#include "programs/formula/formulaeditor.h"
+#include "programs/formula/formulahourseditor.h"
+#include "tests/support/db/testdatabase.h"
+#include "tests/support/screen/scripteddialogs.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Product 500's formula holds what the editors could never take from the keyboard: a reference of
+// eight digits, 1000 days, 30 hours, 75 minutes, observations with leading blanks; a material with a
+// quantity of a million and more, one that is no longer a product, one with quantity 0; hours on an
+// activity that no longer exists, 0 hours, and a million hours.
+const char *const WideSql = R"(
+CREATE TABLE [PRODUC] (
+  [Cod_prod]   DECIMAL(15,0) NOT NULL PRIMARY KEY,
+  [Des_prod]   NVARCHAR(40) NOT NULL DEFAULT '',
+  [Cod_famili] SMALLINT NOT NULL DEFAULT 0,
+  [SFamCod]    SMALLINT NOT NULL DEFAULT 0
+);
+CREATE TABLE [PRPROM] (
+  [PrPrProd]   DECIMAL(15,0) NOT NULL,
+  [PrPrTipo]   CHAR(4) NOT NULL,
+  [PrPrInicio] DATETIME NOT NULL,
+  [PrPrPrev]   INTEGER NOT NULL DEFAULT 0,
+  [PrPrDias]   SMALLINT NOT NULL DEFAULT 0,
+  [PrPrHoras]  SMALLINT NOT NULL DEFAULT 0,
+  [PrPrMinuto] SMALLINT NOT NULL DEFAULT 0,
+  [PrPrObs]    NVARCHAR(40) NOT NULL DEFAULT '',
+  PRIMARY KEY ([PrPrProd], [PrPrTipo], [PrPrInicio])
+);
+CREATE TABLE [PRMP] (
+  [PrPrProd]   DECIMAL(15,0) NOT NULL,
+  [PrPrTipo]   CHAR(4) NOT NULL,
+  [PrPrInicio] DATETIME NOT NULL,
+  [PrPrMatP]   DECIMAL(15,0) NOT NULL,
+  [PrPrMPRef]  FLOAT NOT NULL DEFAULT 0,
+  [PrPrMPCant] FLOAT NOT NULL DEFAULT 0,
+  [PrPrMPCrit] CHAR(4) NOT NULL DEFAULT '',
+  [PrPrMPReca] FLOAT NOT NULL DEFAULT 0,
+  PRIMARY KEY ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP])
+);
+CREATE TABLE [ACTIVI] (
+  [ActiCod] SMALLINT NOT NULL PRIMARY KEY,
+  [ActiDes] NVARCHAR(30) NOT NULL DEFAULT ''
+);
+CREATE TABLE [ZHORAS] (
+  [PrPrProd]   DECIMAL(15,0) NOT NULL,
+  [PrPrTipo]   CHAR(4) NOT NULL,
+  [PrPrInicio] DATETIME NOT NULL,
+  [ActiCod]    SMALLINT NOT NULL,
+  [PrPrHabRef] FLOAT NOT NULL DEFAULT 0,
+  [PrPrHabCan] FLOAT NOT NULL DEFAULT 0,
+  [PrPrHabPct] FLOAT NOT NULL DEFAULT 0,
+  PRIMARY KEY ([PrPrProd], [PrPrTipo], [PrPrInicio], [ActiCod])
+);
+INSERT INTO [PRODUC] VALUES (500, 'Pan de campo', 0, 0);
+INSERT INTO [PRODUC] VALUES (501, 'Harina', 0, 0);
+INSERT INTO [PRODUC] VALUES (502, 'Agua', 0, 0);
+INSERT INTO [PRODUC] VALUES (503, 'Sal', 0, 0);
+INSERT INTO [PRPROM] VALUES (500, 'X', '2024-01-01 00:00:00.000', 87654321, 1000, 30, 75,
+                             '   Reposo largo, horno de barro a leña');
+INSERT INTO [PRMP] VALUES (500, 'X', '2024-01-01 00:00:00.000', 501, 1234567.5, 1500000, 'BOLS', 1500);
+INSERT INTO [PRMP] VALUES (500, 'X', '2024-01-01 00:00:00.000', 502, 0.5, 0.1234567890123456, 'L', 2.5);
+INSERT INTO [PRMP] VALUES (500, 'X', '2024-01-01 00:00:00.000', 3999, 0, 0, 'KG', 0);
+INSERT INTO [ACTIVI] VALUES (1, 'Amasado');
+INSERT INTO [ACTIVI] VALUES (2, 'Horneado');
+INSERT INTO [ACTIVI] VALUES (3, 'Empaque');
+INSERT INTO [ZHORAS] VALUES (500, 'X', '2024-01-01 00:00:00.000', 1, 0, 0, 0);
+INSERT INTO [ZHORAS] VALUES (500, 'X', '2024-01-01 00:00:00.000', 2, 1234567.5, 1000000, 1500);
+INSERT INTO [ZHORAS] VALUES (500, 'X', '2024-01-01 00:00:00.000', 99, 1, 2.5, 0);
+)";
+
+const QDate Start(2024, 1, 1);
+
+struct Wide
+{
+    Wide() : fx(QString::fromUtf8(WideSql)) {}
+
+    QList<QStringList> rows(const char *table, const char *order) const
+    {
+        return fx.rawQuery(QStringLiteral("SELECT * FROM [%1] ORDER BY [%2]").arg(table, order));
+    }
+    // Everything the editors may write, as stored.
+    QList<QList<QStringList>> all() const
+    {
+        return {rows("PRPROM", "PrPrProd"), rows("PRMP", "PrPrMatP"), rows("ZHORAS", "ActiCod")};
+    }
+
+    TestDatabase fx;
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST(EditorsKeepWhatWasNotTouched, UnchangedSavesWriteBackEveryStoredValue)
+{
+    Wide wide;
+    const auto before = wide.all();
+    ASSERT_EQ(before[0].size(), 1);
+    FormulaEditor formula(wide.fx.connection(), wide.dialogs, 500, Start);
+    ASSERT_FALSE(formula.isNew());
+    EXPECT_EQ(formula.referenceField()->text(), "87654321");
+    EXPECT_EQ(formula.daysField()->text(), "1000");
+    EXPECT_TRUE(formula.save()) << wide.dialogs.errors().join('\n').toStdString();
+    FormulaHoursEditor hours(wide.fx.connection(), wide.dialogs, 500, Start);
+    EXPECT_TRUE(hours.save()) << wide.dialogs.errors().join('\n').toStdString();
+    EXPECT_EQ(wide.dialogs.errors(), QStringList());
+    EXPECT_EQ(wide.all(), before);
+}
+
+TEST(EditorsKeepWhatWasNotTouched, FormulaEditorChecksOnlyWhatWasTyped)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(FormulaEditor &)> type;
+        QString problem; // empty: it saves
+    };
+    // line 1 is material 501 (every value wide), line 2 is 502, line 3 the lost product 3999
+    const auto cellOf = [](int row, int column, const char *text) {
+        return [=](FormulaEditor &e) { e.materials()->item(row, column)->setText(QString::fromUtf8(text)); };
+    };
+    const Case cases[] = {
+        {"reference", [](FormulaEditor &e) { e.referenceField()->setText("10000000"); },
+         "La referencia debe ser un número entero entre 0 y 9999999"},
+        {"days", [](FormulaEditor &e) { e.daysField()->setText("1001"); },
+         "Los días deben ser un número entero entre 0 y 999"},
+        {"hours", [](FormulaEditor &e) { e.hoursField()->setText("24"); },
+         "Las horas deben ser un número entero entre 0 y 23"},
+        {"minutes", [](FormulaEditor &e) { e.minutesField()->setText("60"); },
+         "Los minutos deben ser un número entero entre 0 y 59"},
+        {"observations", [](FormulaEditor &e) { e.observationsField()->setText(QString(41, QLatin1Char('x'))); },
+         "Las observaciones no pueden pasar de 40 caracteres"},
+        {"quantity", cellOf(1, FormulaEditor::Quantity, "1000000"),
+         "Línea 2: la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
+        {"material reference", cellOf(1, FormulaEditor::Reference, "1000000"),
+         "Línea 2: la referencia debe ser un número entre 0 y 999999.99 (con punto decimal)"},
+        {"criterion", cellOf(1, FormulaEditor::Criterion, "LITRO"),
+         "Línea 2: el criterio no puede pasar de 4 caracteres"},
+        {"surcharge", cellOf(1, FormulaEditor::Surcharge, "1000"),
+         "Línea 2: el recargo debe ser un porcentaje entre 0 y 999.99 (con punto decimal)"},
+        {"product", cellOf(1, FormulaEditor::Product, "501"), "Línea 2: el producto 501 ya figura en la línea 1"},
+        // a value the user changed in a stored line is checked, the rest of the line kept
+        {"wide line's quantity", cellOf(0, FormulaEditor::Quantity, "1500001"),
+         "Línea 1: la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
+        // within the limits: saved, and every other wide value kept
+        {"hours within", [](FormulaEditor &e) { e.hoursField()->setText("5"); }, {}},
+        {"lost product's criterion", cellOf(2, FormulaEditor::Criterion, "UNI"), {}},
+        {"new line", [](FormulaEditor &e) { e.addLine("503", "0.02", "", "KG", ""); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Wide wide;
+        const auto before = wide.all();
+        FormulaEditor editor(wide.fx.connection(), wide.dialogs, 500, Start);
+        c.type(editor);
+        if (!c.problem.isEmpty()) {
+            EXPECT_FALSE(editor.save());
+            EXPECT_EQ(wide.dialogs.errors(), QStringList{c.problem});
+            EXPECT_EQ(wide.all(), before);
+            continue;
+        }
+        ASSERT_TRUE(editor.save()) << wide.dialogs.errors().join('\n').toStdString();
+        const auto after = wide.all();
+        const QStringList header = after[0].value(0);
+        const QStringList stored = before[0].value(0);
+        ASSERT_EQ(header.size(), stored.size());
+        for (qsizetype column = 0; column < header.size(); ++column) {
+            if (column != 5) { // PrPrHoras
+                EXPECT_EQ(header[column], stored[column]) << column;
+            }
+        }
+        EXPECT_EQ(header[5], std::string(c.what) == "hours within" ? "5" : stored[5]);
+        // the stored lines the user did not touch, as they were
+        for (const QStringList &line : before[1]) {
+            if (std::string(c.what) == "lost product's criterion" && line.value(3) == "3999")
+                continue;
+            EXPECT_TRUE(after[1].contains(line)) << line.join(',').toStdString();
+        }
+        EXPECT_EQ(after[1].size(), before[1].size() + (std::string(c.what) == "new line" ? 1 : 0));
+    }
+}
+
+TEST(EditorsKeepWhatWasNotTouched, HoursEditorChecksOnlyWhatWasTyped)
+{
+    struct Case
+    {
+        const char *what;
+        int row; // -1: a new line
+        int column;
+        QString text;
+        QString problem; // empty: it saves
+    };
+    // line 1 is activity 1 (0 hours), line 2 activity 2 (a million hours), line 3 the lost activity 99
+    const Case cases[] = {
+        {"new line of a million hours", -1, FormulaHoursEditor::Quantity, "1000000",
+         "Línea 4: la cantidad de horas debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
+        {"new line of no hours", -1, FormulaHoursEditor::Quantity, "0",
+         "Línea 4: la cantidad de horas debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
+        {"stored line made wider", 1, FormulaHoursEditor::Quantity, "1000001",
+         "Línea 2: la cantidad de horas debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
+        {"stored activity taken", 0, FormulaHoursEditor::Activity, "2",
+         "Línea 1: la actividad 2 ya figura en la línea 2"},
+        {"new line", -1, FormulaHoursEditor::Quantity, "1.5", {}},
+        {"lost activity's increment", 2, FormulaHoursEditor::Increment, "10", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Wide wide;
+        const auto before = wide.all();
+        FormulaHoursEditor editor(wide.fx.connection(), wide.dialogs, 500, Start);
+        ASSERT_EQ(editor.hours()->rowCount(), 3);
+        const int row = c.row >= 0 ? c.row : editor.addLine("3", "1", "1", "0");
+        editor.hours()->item(row, c.column)->setText(c.text);
+        if (!c.problem.isEmpty()) {
+            EXPECT_FALSE(editor.save());
+            EXPECT_EQ(wide.dialogs.errors(), QStringList{c.problem});
+            EXPECT_EQ(wide.all(), before);
+            continue;
+        }
+        ASSERT_TRUE(editor.save()) << wide.dialogs.errors().join('\n').toStdString();
+        const QList<QStringList> after = wide.all()[2];
+        for (const QStringList &line : before[2]) {
+            if (c.row < 0 || line.value(3) != "99") {
+                EXPECT_TRUE(after.contains(line)) << line.join(',').toStdString();
+            }
+        }
+        EXPECT_EQ(after.size(), before[2].size() + (c.row < 0 ? 1 : 0));
+        if (c.row == 2) {
+            EXPECT_EQ(after.last().value(6), "10.0") << after.last().join(',').toStdString();
+        }
+    }
+}
