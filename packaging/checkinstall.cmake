@@ -15,7 +15,9 @@ endif()
 set(binary "${PREFIX}/bin/zel")
 set(desktop "${PREFIX}/share/applications/zel.desktop")
 set(icon "${PREFIX}/share/icons/hicolor/scalable/apps/zel.svg")
-foreach(path IN ITEMS "${binary}" "${desktop}" "${icon}" "${PREFIX}/share/man/man1/zel.1.gz")
+set(copyright "${PREFIX}/share/doc/zel/copyright")
+foreach(path IN ITEMS "${binary}" "${desktop}" "${icon}" "${PREFIX}/share/man/man1/zel.1.gz"
+                      "${PREFIX}/share/doc/zel/changelog.gz" "${copyright}")
   if(NOT EXISTS "${path}")
     fail("missing ${path}")
   endif()
@@ -42,6 +44,15 @@ if(EXISTS "${icon}")
   file(READ "${icon}" svg)
   if(NOT svg MATCHES "<svg[^>]*viewBox=")
     fail("${icon} is not a scalable SVG drawing")
+  endif()
+endif()
+
+# Debian reads the terms in the machine-readable form, one Files paragraph with its licence at least.
+if(EXISTS "${copyright}")
+  file(READ "${copyright}" terms)
+  if(NOT terms MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     OR NOT terms MATCHES "\nFiles: [^\n]+\nCopyright: [^\n]+\nLicense: [^\n]+")
+    fail("${copyright} is not in the machine-readable copyright format")
   endif()
 endif()
 
