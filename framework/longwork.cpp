@@ -56,10 +56,11 @@ bool LongWork::step(int value)
             return true;
         showWindow();
     }
-    if (m_maximum > 0)
-        m_window->set_progress(m_value);
+    // the bar repaints at once, so it moves only as often as events are let in
     if (!m_lastPump.isValid() || m_lastPump.elapsed() >= PumpEveryMs) {
         m_lastPump.start();
+        if (m_maximum > 0)
+            m_window->set_progress(m_value);
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return !m_cancelled;

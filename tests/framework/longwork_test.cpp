@@ -85,6 +85,31 @@ TEST_F(LongWorkTest, LongWorkShowsAModalWindowThatGoesWithIt)
     EXPECT_EQ(shownProgress(), nullptr);
 }
 
+// A step per row must cost next to nothing: the bar is painted as often as events are let in, not
+// at every step (ten thousand repaints took seconds).
+TEST_F(LongWorkTest, StepsDoNotPaintTheBarEachTime)
+{
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    LongWork lw(&owner, QStringLiteral("Calculando…"), false);
+    lw.setMaximum(10000);
+    lw.step(0);
+    barra_de_progreso *p = shownProgress();
+    ASSERT_NE(p, nullptr);
+    p->barra->installEventFilter(&counter);
+    for (int i = 1; i <= 2000; ++i)
+        lw.step(i);
+    EXPECT_LT(counter.paints, 100);
+    p->barra->removeEventFilter(&counter);
+}
+
 TEST_F(LongWorkTest, EscCancelsOnlyWorkThatMayBeCancelled)
 {
     const struct
