@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -223,33 +224,56 @@ bool AuditViewer::exportCsv(const QString &path, QString *error)
 {
     if (m_refused || !allowed())
         return false;
-    TableExport table;
-    table.title = Title;
-    table.columns = AuditModel::columnTitles();
+    auto cannotWrite = [&](const QSaveFile &file) {
+        if (error)
+            *error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(path, file.errorString());
+        return false;
+    };
+    // the head as every export has it, then the rows a block at a time: a million rows are never all in memory
+    TableExport head;
+    head.title = Title;
+    head.columns = AuditModel::columnTitles();
+    QSaveFile file(path);
     try {
-        table.company = db::Command::value(m_db, QStringLiteral("SELECT [EmprNom] FROM [EMPRES] ORDER BY [EmprCod]"))
-                            .toString()
-                            .trimmed();
-        table.printedBy = db::Command::value(m_db, QStringLiteral("SELECT [UsuaNom] FROM [USUARI] WHERE [UsuaCod] = ?"),
-                                             {m_userCode})
-                              .toString()
-                              .trimmed();
+        head.company = db::Command::value(m_db, QStringLiteral("SELECT [EmprNom] FROM [EMPRES] ORDER BY [EmprCod]"))
+                           .toString()
+                           .trimmed();
+        head.printedBy = db::Command::value(m_db, QStringLiteral("SELECT [UsuaNom] FROM [USUARI] WHERE [UsuaCod] = ?"),
+                                            {m_userCode})
+                             .toString()
+                             .trimmed();
         AuditLog log(m_db, m_applied);
+        if (!file.open(QIODevice::WriteOnly) || file.write(head.csv()) < 0)
+            return cannotWrite(file);
         LongWork work(this, QStringLiteral("Exportando auditoría…"), true);
         int done = 0;
         while (!log.atEnd()) {
+            QByteArray lines;
             for (const AuditLog::Entry &e : log.nextBlock(ExportBlockRows)) {
-                table.addRow(AuditModel::cells(e));
-                if (!work.step(++done))
+                const QStringList cells = AuditModel::cells(e);
+                for (qsizetype i = 0; i < cells.size(); ++i) {
+                    if (i > 0)
+                        lines += ',';
+                    lines += TableExport::csvField(cells.at(i));
+                }
+                lines += "\r\n";
+                if (!work.step(++done)) {
+                    file.cancelWriting();
                     return false;
+                }
             }
+            if (file.write(lines) < 0)
+                return cannotWrite(file);
         }
     } catch (const db::Error &e) {
+        file.cancelWriting();
         if (error)
             *error = QStringLiteral("No se pudo leer la auditoría: %1").arg(e.message());
         return false;
     }
-    return table.writeCsv(path, error);
+    if (!file.commit())
+        return cannotWrite(file);
+    return true;
 }
 
 void AuditViewer::askAndExport()
