@@ -1,11 +1,16 @@
 // The dossier explorer on a dossier of 2,000 vouchers of 20 lines: its first load, and opening one
 // voucher, each against building the same nodes (rows and placeholders) straight into the tree view
-// of a second, idle explorer window, both sides in the same run, each until painted and idle. The tables come from the real procedures, made once beforehand: the
-// explorer's share of a load is one procedure call that hands a table over, and one node per row.
+// of a second, idle explorer window, both sides in the same run, each until painted and idle. The
+// tables come from the real procedures, made once beforehand: the explorer's share of a load is one
+// procedure call that hands a table over, and one node per row. Then the dossier procedure itself,
+// on SQLite and on PostgreSQL, against one straight read of the dossier's links.
 #include "demo/demodatabase.h"
 #include "demo/dossiergenerator.h"
 #include "programs/dossier/dossierservice.h"
+#include "app/connectionstring.h"
+#include "app/createdatabase.h"
 #include "app/iconloader.h"
+#include "bench/db_benchsupport.h"
 #include "components/dialogs.h"
 #include "components/imagelist.h"
 #include "components/treecontrol.h"
@@ -13,6 +18,8 @@
 #include "components/treerowtable.h"
 #include "components/treeview.h"
 #include "db/connection.h"
+#include "db/error.h"
+#include "db/reader.h"
 #include "db/script.h"
 #include "services/dossiernodefields.h"
 #include "dossier/wexpcarppanel.h"
@@ -103,11 +110,16 @@ QString dossierScript()
     return {};
 }
 
-std::vector<char> dummies(const array &table, int rows, bool fullLoad)
+// 1 for a row that gets a placeholder, 2 for one whose key is already on its path (`above`): the
+// explorer marks it shown and does not open it again.
+std::vector<char> dummies(const array &table, int rows, bool fullLoad, const QStringList &above = {})
 {
     std::vector<char> v(size_t(rows) + 1, 0);
-    for (int i = 1; i <= rows; ++i)
-        v[size_t(i)] = (i > 1 || !fullLoad) && hasPlaceholder(QStringView(table.get(i, treerow::Key).toText()).left(2));
+    for (int i = 1; i <= rows; ++i) {
+        const QString key = table.get(i, treerow::Key).toText();
+        if ((i > 1 || !fullLoad) && hasPlaceholder(QStringView(key).left(2)))
+            v[size_t(i)] = above.contains(key.trimmed()) ? 2 : 1;
+    }
     return v;
 }
 
@@ -181,7 +193,9 @@ struct World
         raw = rawWindow->tree();
         rawNodes.assign(size_t(dossierRows) + 1, 0);
         dossierDummies = dummies(dossierTable, dossierRows, true);
-        voucherDummies = dummies(voucherTable, voucherRows, false);
+        // A voucher is opened below the dossier, which its own table names again.
+        voucherDummies = dummies(voucherTable, voucherRows, false,
+                                 {dossierTable.get(1, treerow::Key).toText().trimmed()});
     }
 };
 
@@ -299,11 +313,15 @@ double openRaw(World &w, int node)
     t.remove(t.firstchild(node));
     for (int i = 1; i <= w.voucherRows; ++i) {
         const int parentRow = int(table.get(i, treerow::ParentRow).toInt());
-        const int n = t.add(parentRow ? nodes[size_t(parentRow)] : node, QString(),
-                            table.get(i, treerow::Text).toText(), table.get(i, treerow::Icon).toText(),
-                            table.get(i, treerow::Key).toText(), !table.get(i, treerow::Bold).isEmpty());
+        const char dummy = w.voucherDummies[size_t(i)];
+        QString text = table.get(i, treerow::Text).toText();
+        if (dummy == 2)
+            text += QStringLiteral(" (ya mostrado)");
+        const int n = t.add(parentRow ? nodes[size_t(parentRow)] : node, QString(), text,
+                            table.get(i, treerow::Icon).toText(), table.get(i, treerow::Key).toText(),
+                            !table.get(i, treerow::Bold).isEmpty());
         nodes[size_t(i)] = n;
-        if (w.voucherDummies[size_t(i)])
+        if (dummy == 1)
             t.add(n, QString(), QStringLiteral(" "), QStringLiteral("none"), QStringLiteral("DUMMY"), false);
     }
     t.expand(node);
@@ -383,6 +401,107 @@ void BM_OpenVoucher(benchmark::State &state)
 
 BENCHMARK(BM_OpenVoucher)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// The procedure's own reads: the real dossier procedure against the least any procedure must read,
+// the dossier's links in one straight read through the layer, on the same connection, taking turns.
+// On a server every statement more is a round trip, so it runs on PostgreSQL too.
+constexpr int ProcedureRounds = 15;
+
+const db::StatementDef &straightLinks()
+{
+    static const db::StatementDef d{
+        .id = QStringLiteral("BENCH.CARCOM"),
+        .module = QStringLiteral("BENCH"),
+        .mode = db::ReadMode::AllRows,
+        .rowsPerFetch = 50,
+        .sql = QStringLiteral("SELECT [CaCoSis], [CaCoCTi], [CaCoCNr], [CaCoCta], [CaCoFec] FROM [CARCOM] "
+                              "WHERE [CaCoTip] = ? AND [CaCoNro] = ? ORDER BY [CaCoOrd]"),
+        .params = {db::ParamDef::text(4), db::ParamDef::longInt()},
+        .columns = {db::ColumnDef::text(3), db::ColumnDef::text(7), db::ColumnDef::longInt(), db::ColumnDef::longInt(),
+                    db::ColumnDef::date()}};
+    return d;
+}
+
+// Gives the procedure's median time.
+double measureProcedure(const char *engine, db::Connection &connection, const DossierShape &shape)
+{
+    QuietDialogs dialogs;
+    DossierService service(connection, dialogs);
+    std::vector<double> procedure, read;
+    int rows = 0, links = 0;
+    int prepares = 0, executes = 0, fetches = 0;
+    for (int round = 0; round < ProcedureRounds; ++round) {
+        auto runProcedure = [&] {
+            QString tip = shape.dossierType, raiz = QStringLiteral("S");
+            double nro = shape.dossierNumber;
+            array table;
+            const int p = connection.prepareCount(), e = connection.executeCount(), f = connection.fetchCount();
+            const auto begin = std::chrono::steady_clock::now();
+            service.ptreecar(tip, nro, raiz, table, rows);
+            procedure.push_back(seconds(begin));
+            // the figures of a renew: every statement prepared by the rounds before
+            prepares = connection.prepareCount() - p;
+            executes = connection.executeCount() - e;
+            fetches = connection.fetchCount() - f;
+        };
+        auto runRead = [&] {
+            links = 0;
+            db::StatementHandle h;
+            const auto begin = std::chrono::steady_clock::now();
+            db::read(connection, h, straightLinks(), {shape.dossierType, shape.dossierNumber},
+                     [&](const db::Row &) { ++links; });
+            read.push_back(seconds(begin));
+        };
+        if (round % 2) {
+            runRead();
+            runProcedure();
+        } else {
+            runProcedure();
+            runRead();
+        }
+    }
+    const double p = median(procedure), r = median(read);
+    std::printf("dossier procedure on %s, %d vouchers: %d rows in %.2f ms (a renew: %d prepares, %d executes, "
+                "%d fetches); straight read of its %d links %.2f ms\n",
+                engine, shape.vouchers, rows, p * 1e3, prepares, executes, fetches, links, r * 1e3);
+    if (p > 0 && r > 0)
+        std::printf("ratio dossier.%s.procedure_vs_read %.3f target <= 10\n", engine, p / r);
+    return p;
+}
+
+// The demo database on the server named by ZEL_TEST_PG, in a schema of its own, with the same
+// generated dossier as the SQLite side. Gives the procedure's median time, 0 when not measured.
+double measureProcedureOnPostgres(const DossierShape &shape)
+{
+    if (qEnvironmentVariableIsEmpty("ZEL_TEST_PG")) {
+        std::printf("dossier.postgresql.procedure_vs_read not measured: no PostgreSQL server (ZEL_TEST_PG; "
+                    "tools/bench starts one)\n");
+        return 0;
+    }
+    const QString schema = QStringLiteral("bench_dossier_%1").arg(QCoreApplication::applicationPid());
+    if (!dbbench::execRaw(dbbench::serverString(),
+                          QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1").arg(schema))) {
+        std::printf("dossier.postgresql.procedure_vs_read not measured: the schema could not be made\n");
+        return 0;
+    }
+    QString server = qEnvironmentVariable("ZEL_TEST_PG").trimmed();
+    if (!server.endsWith(QLatin1Char(';')))
+        server += QLatin1Char(';');
+    server += QStringLiteral("ConnSettings={SET search_path TO %1}").arg(schema);
+    double spent = 0;
+    try {
+        db::Connection connection(ConnectionString::withPostgresOptions(server));
+        QString message;
+        if (createdatabase::run(connection, message) != createdatabase::Outcome::Created)
+            throw db::Error(message);
+        generateDossier(connection, shape);
+        spent = measureProcedure("postgresql", connection, shape);
+    } catch (const db::Error &e) {
+        std::printf("dossier.postgresql.procedure_vs_read failed: %s\n", qPrintable(e.message()));
+    }
+    dbbench::execRaw(dbbench::serverString(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+    return spent;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -420,6 +539,15 @@ int main(int argc, char **argv)
         std::printf("median of %zu voucher openings: explorer %.3f ms, straight %.3f ms\n"
                     "ratio dossier.open_vs_raw %.3f target <= 1.3\n",
                     openTimes.size(), open * 1e3, openRawMs * 1e3, open / openRawMs);
+
+    DossierShape shape;
+    shape.vouchers = Vouchers;
+    shape.lines = Lines;
+    const double onFile = measureProcedure("sqlite", *w.connection, shape);
+    // What a server adds is its round trips: the same procedure may cost little more there.
+    if (const double onServer = measureProcedureOnPostgres(shape); onServer > 0 && onFile > 0)
+        std::printf("ratio dossier.procedure_postgresql_vs_sqlite %.3f target <= 3\n", onServer / onFile);
+
     w.rawWindow->closePanel();
     w.panel->closePanel();
     benchmark::Shutdown();
