@@ -15,6 +15,8 @@
 #include "framework/panelcontext.h"
 #include "framework/sessionvalues.h"
 #include "menu/wvzelpanel.h"
+#include "services/programregistry.h"
+#include "services/services.h"
 #include "permissions/wvzel2.h"
 #include "permissions/wvzel2panel.h"
 #include "programs/dossier/dossierkeys.h"
@@ -290,6 +292,10 @@ TEST(Accessibility, MainMenuAndTheWindowsItsProgramsOpen)
         ASSERT_EQ(tree.selected(), menu->Raiz);
         for (const char *name : {"Modificar Menú", "Id_favoritos", "About", "Help"})
             EXPECT_TRUE(walkWhatOpens(walk, command(*menu, QString::fromUtf8(name)))) << name;
+        // the options that ask before they open a screen, and the audit viewer
+        for (const char *program : {"WEXPPROC", "WEXPCARP", "WAUDITOR"})
+            EXPECT_TRUE(walkWhatOpens(walk, [&] { ctx.services.programs->run(QString::fromLatin1(program)); }))
+                << program;
         // the permissions screen, which runs modally, and the window of one user's rights it opens
         bool permissionsWalked = false;
         QTimer::singleShot(0, [&] {
@@ -351,10 +357,13 @@ TEST(Accessibility, DossierExplorerAndItsViewers)
             const char *command;
         };
         const QString invoice = k::salesVoucher("FACTA", 15830);
-        for (const Case &c : {Case{invoice, "Id_cabezal"}, Case{invoice, "Id_lineas"},
-                              Case{k::salesLine("FACTA", 15830, 2), "Id_mas_info"},
-                              Case{k::salesVoucher("PAGO", 9120), "Id_documentos"}, Case{invoice, "Help"}}) {
-            explorer->tree()->expand(nodeByKey(explorer->tree()->model(), invoice));
+        for (const Case &c :
+             {Case{invoice, "Id_cabezal"}, Case{invoice, "Id_lineas"},
+              Case{k::salesLine("FACTA", 15830, 2), "Id_mas_info"},
+              Case{k::salesVoucher("PAGO", 9120), "Id_documentos"},
+              Case{k::document("CHEQ", "ITAU-0045521", 45521), "Id_ver_documento"}, Case{invoice, "Help"}}) {
+            for (const QString &opened : {invoice, k::salesVoucher("PAGO", 9120)})
+                explorer->tree()->expand(nodeByKey(explorer->tree()->model(), opened));
             const int node = nodeByKey(explorer->tree()->model(), c.key);
             EXPECT_GT(node, 0) << c.key.toStdString();
             explorer->tree()->setSelected(node);

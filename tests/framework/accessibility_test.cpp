@@ -1,6 +1,8 @@
 // The blanks that pad fixed-width texts stay in the screens' values and out of what a user reads or
 // hears; controls without a name of their own take it from the label the window shows with them.
 
+#include "components/treecontrol.h"
+#include "components/treeview.h"
 #include "framework/accessibility.h"
 #include "framework/listbox.h"
 #include "tests/framework/testpanel.h"
@@ -75,6 +77,23 @@ TEST(Accessibility, ListsAreNamedByTheirHeadingAndReadTheirItemsTrimmed)
     list.setAccessibleName(QStringLiteral("Opciones del menú"));
     list.defineColumn(1, QStringLiteral("Otro"), 200);
     EXPECT_EQ(list.accessibleName(), QStringLiteral("Opciones del menú"));
+}
+
+TEST(Accessibility, TreeNodesAreReadWithoutTheirPadding)
+{
+    treeview tree(nullptr, nullptr);
+    const QString padded = QStringLiteral("Explorador de Fórmulas") + QString(8, u' ');
+    const int node = tree.add(0, QString(), padded, QString());
+    tree.resize(300, 200);
+    tree.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.getnodetext(node), padded) << "the node keeps its text";
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(tree.tree);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->tableInterface(), nullptr);
+    QAccessibleInterface *cell = view->tableInterface()->cellAt(0, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Explorador de Fórmulas"));
 }
 
 // Controls as the program windows lay them out, and the name each is read by.
