@@ -12,9 +12,44 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+// A formula's rows in a table, on the day of a start.
+QString rowsOnTheDay(const char *table)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] >= ? "
+                          "AND [PrPrInicio] < ?")
+        .arg(QLatin1String(table));
+}
+
+} // namespace
+
+FormulaCopyDialog::Statements::Statements(db::Connection &connection)
+    : processRows(connection, rowsOnTheDay("PRPROM")), partRows(connection, rowsOnTheDay("PRMP")),
+      hourRows(connection, rowsOnTheDay("ZHORAS")),
+      copyProcess(connection,
+                  QStringLiteral("INSERT INTO [PRPROM] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrPrev], [PrPrDias], "
+                                 "[PrPrHoras], [PrPrMinuto], [PrPrObs]) SELECT [PrPrProd], [PrPrTipo], ?, [PrPrPrev], "
+                                 "[PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] FROM [PRPROM] WHERE [PrPrProd] = ? "
+                                 "AND [PrPrTipo] = ? AND [PrPrInicio] >= ? AND [PrPrInicio] < ?")),
+      copyParts(connection,
+                QStringLiteral("INSERT INTO [PRMP] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP], [PrPrMPRef], "
+                               "[PrPrMPCant], [PrPrMPCrit], [PrPrMPReca]) SELECT [PrPrProd], [PrPrTipo], ?, [PrPrMatP], "
+                               "[PrPrMPRef], [PrPrMPCant], [PrPrMPCrit], [PrPrMPReca] FROM [PRMP] WHERE [PrPrProd] = ? "
+                               "AND [PrPrTipo] = ? AND [PrPrInicio] >= ? AND [PrPrInicio] < ?")),
+      copyHours(connection,
+                QStringLiteral("INSERT INTO [ZHORAS] ([PrPrProd], [PrPrTipo], [PrPrInicio], [ActiCod], [PrPrHabRef], "
+                               "[PrPrHabCan], [PrPrHabPct]) SELECT [PrPrProd], [PrPrTipo], ?, [ActiCod], [PrPrHabRef], "
+                               "[PrPrHabCan], [PrPrHabPct] FROM [ZHORAS] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? "
+                               "AND [PrPrInicio] >= ? AND [PrPrInicio] < ?"))
+{
+}
+
 FormulaCopyDialog::FormulaCopyDialog(db::Connection &connection, Dialogs &dialogs, double product, const QString &type,
-                                     const QDate &start, QWidget *parent)
-    : QDialog(parent), m_db(connection), m_dialogs(dialogs), m_product(product), m_type(type.trimmed()), m_start(start)
+                                     const QDate &start, QWidget *parent, Statements *statements)
+    : QDialog(parent), m_db(connection), m_dialogs(dialogs),
+      m_statements(statements ? *statements : m_ownStatements.emplace(connection)), m_product(product),
+      m_type(type.trimmed()), m_start(start)
 {
     setWindowTitle(QStringLiteral("Copiar fórmula"));
     setModal(true);
@@ -41,45 +76,24 @@ bool FormulaCopyDialog::copy()
         m_dialogs.error(QStringLiteral("La nueva fecha de inicio no es válida: escríbala como dd/mm/aa"));
         return false;
     }
-    const QVariantList source{m_product, m_type, m_start};
-    const QString count = QStringLiteral(
-        "SELECT COUNT(*) FROM [%1] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?");
-    const auto rows = [&](const char *table, const QDate &date) {
-        return db::Command::value(m_db, count.arg(QLatin1String(table)), {m_product, m_type, date}).toLongLong();
+    const auto rows = [&](PreparedCommand &count, const QDate &day) {
+        return count->scalar({m_product, m_type, day, day.addDays(1)}).toLongLong();
     };
     try {
-        if (rows("PRPROM", m_start) == 0 && rows("PRMP", m_start) == 0) {
+        if (rows(m_statements.processRows, m_start) == 0 && rows(m_statements.partRows, m_start) == 0) {
             m_dialogs.error(QStringLiteral("No existe la fórmula que se quiere copiar"));
             return false;
         }
-        if (rows("PRPROM", target) > 0 || rows("PRMP", target) > 0 || rows("ZHORAS", target) > 0) {
+        if (rows(m_statements.processRows, target) > 0 || rows(m_statements.partRows, target) > 0 ||
+            rows(m_statements.hourRows, target) > 0) {
             m_dialogs.error(QStringLiteral("Ya hay una fórmula de este producto que empieza el %1")
                                 .arg(SessionSettings::formatDate(target)));
             return false;
         }
         db::Transaction transaction(m_db);
-        const QVariantList params{target, m_product, m_type, m_start};
-        db::Command::exec(
-            m_db,
-            QStringLiteral(
-                "INSERT INTO [PRPROM] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrPrev], [PrPrDias], [PrPrHoras], "
-                "[PrPrMinuto], [PrPrObs]) SELECT [PrPrProd], [PrPrTipo], ?, [PrPrPrev], [PrPrDias], [PrPrHoras], "
-                "[PrPrMinuto], [PrPrObs] FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?"),
-            params);
-        db::Command::exec(
-            m_db,
-            QStringLiteral(
-                "INSERT INTO [PRMP] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP], [PrPrMPRef], [PrPrMPCant], "
-                "[PrPrMPCrit], [PrPrMPReca]) SELECT [PrPrProd], [PrPrTipo], ?, [PrPrMatP], [PrPrMPRef], [PrPrMPCant], "
-                "[PrPrMPCrit], [PrPrMPReca] FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?"),
-            params);
-        db::Command::exec(
-            m_db,
-            QStringLiteral(
-                "INSERT INTO [ZHORAS] ([PrPrProd], [PrPrTipo], [PrPrInicio], [ActiCod], [PrPrHabRef], [PrPrHabCan], "
-                "[PrPrHabPct]) SELECT [PrPrProd], [PrPrTipo], ?, [ActiCod], [PrPrHabRef], [PrPrHabCan], [PrPrHabPct] "
-                "FROM [ZHORAS] WHERE [PrPrProd] = ? AND [PrPrTipo] = ? AND [PrPrInicio] = ?"),
-            params);
+        const QVariantList params{target, m_product, m_type, m_start, m_start.addDays(1)};
+        for (PreparedCommand *copy : {&m_statements.copyProcess, &m_statements.copyParts, &m_statements.copyHours})
+            copy->get().execute(params);
         transaction.commit();
     } catch (...) {
         m_dialogs.error(QStringLiteral("No se pudo copiar la fórmula; no se cambió nada.\n") +

@@ -32,7 +32,8 @@ QString code(double product)
 } // namespace
 
 FormulaProcedures::FormulaProcedures(db::Connection &connection, Dialogs &dialogs)
-    : m_db(connection), m_dialogs(dialogs), m_source(std::make_unique<FormulaDbSource>(connection))
+    : m_db(connection), m_dialogs(dialogs), m_source(std::make_unique<FormulaDbSource>(connection)),
+      m_copyStatements(connection)
 {
 }
 
@@ -139,7 +140,7 @@ void FormulaProcedures::tzhoras(double &Prod, QDate &Fecha)
 void FormulaProcedures::wzcopy(double &Prod, QString &Tipo, QDate &Fecha)
 {
     contained(QStringLiteral("No se pudo copiar la fórmula del producto %1; no se cambió nada.").arg(code(Prod)), [&] {
-        FormulaCopyDialog dialog(m_db, m_dialogs, Prod, Tipo, Fecha, parentWindow());
+        FormulaCopyDialog dialog(m_db, m_dialogs, Prod, Tipo, Fecha, parentWindow(), &m_copyStatements);
         dialog.exec();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programs/formula/formulacopydialog.h"
 #include "services/formulaprograms.h"
 
 #include <QHash>
@@ -61,6 +62,7 @@ private:
     db::Connection &m_db;
     Dialogs &m_dialogs;
     std::unique_ptr<FormulaDbSource> m_source;
+    FormulaCopyDialog::Statements m_copyStatements;
     QWidget *m_parent = nullptr;
     std::optional<QDate> m_explorerDate;
     Services *m_services = nullptr;

@@ -5,6 +5,7 @@
 #include "db/command.h"
 #include "demo/formulagenerator.h"
 #include "framework/longwork.h"
+#include "programs/formula/formulacopydialog.h"
 #include "programs/formula/formuladbsource.h"
 #include "programs/formula/formulaprocedures.h"
 #include "programs/formula/formulatotalsdialog.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -229,6 +231,46 @@ TEST(FormulaDates, AStartWithATimeOfDayIsThatDaysFormula)
     ASSERT_EQ(totals.hours().size(), 1);
     EXPECT_DOUBLE_EQ(totals.hours()[0].quantity, 0.5);
     EXPECT_TRUE(w.dialogs.errors().isEmpty());
+}
+
+TEST(FormulaDates, AFormulaStartedAtATimeOfDayIsCopiedAndTheSecondCopyPreparesNothing)
+{
+    World w(QString::fromUtf8(TimeOfDaySql));
+    db::Connection &c = w.fx.connection();
+    const auto copyTo = [&](const QString &typed) {
+        QObject scope;
+        bool accepted = false;
+        whenReady(
+            &scope, [] { return activeModal<FormulaCopyDialog>() != nullptr; },
+            [&] {
+                auto *dialog = activeModal<FormulaCopyDialog>();
+                dialog->dateField()->setText(typed);
+                dialog->accept();
+                accepted = dialog->result() == QDialog::Accepted;
+                if (!accepted)
+                    dialog->reject();
+            });
+        double prod = 8200;
+        QString type = QStringLiteral("X");
+        QDate start(2022, 2, 2);
+        w.procedures.wzcopy(prod, type, start);
+        return accepted;
+    };
+    ASSERT_TRUE(copyTo("01/03/22")) << w.dialogs.errors().join(";").toStdString();
+    const int prepares = c.prepareCount();
+    ASSERT_TRUE(copyTo("01/04/22")) << w.dialogs.errors().join(";").toStdString();
+    EXPECT_EQ(c.prepareCount() - prepares, 0);
+    for (const char *table : {"PRPROM", "PRMP"})
+        EXPECT_EQ(db::Command::value(c,
+                                     QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [PrPrProd] = 8200 AND [PrPrInicio] = ?")
+                                         .arg(QLatin1String(table)),
+                                     {QDate(2022, 4, 1)})
+                      .toInt(),
+                  QString::fromLatin1(table) == "PRMP" ? 2 : 1)
+            << table;
+    // the day is taken, whatever the time its formula was stored with
+    EXPECT_FALSE(copyTo("02/02/22"));
+    EXPECT_EQ(w.dialogs.errors().value(0), "Ya hay una fórmula de este producto que empieza el 02/02/22");
 }
 
 // 250 raw materials: every tenth with a formula of its own before the date, every 25th only after it.
