@@ -7,6 +7,7 @@
 #include "services/formulaformats.h"
 #include "report/exportbuttons.h"
 #include "services/processtext.h"
+#include "framework/longwork.h"
 #include "framework/sessionsettings.h"
 
 #include <QDialogButtonBox>
@@ -17,7 +18,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,6 +36,19 @@ const QString PartsSql = QStringLiteral(
     "T1.[PrPrMPReca] FROM [PRMP] T1 LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] "
     "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
     "ORDER BY T1.[PrPrMatP]");
+
+const QString CancelledText = QStringLiteral("Impresión cancelada; no se imprimió nada.");
+
+// Thrown out of the preparation when the user cancels it.
+struct Cancelled
+{
+};
+
+void next(LongWork &work, int value = -1)
+{
+    if (!work.step(value))
+        throw Cancelled{};
+}
 
 QString dateText(const QDate &date)
 {
@@ -53,9 +69,21 @@ FormulaPrintDialog::FormulaPrintDialog(db::Connection &connection, Dialogs &dial
 {
     setWindowTitle(QStringLiteral("Imprimir fórmula"));
     setModal(true);
-    m_html = buildHtml(source);
     m_view = new QTextBrowser(this);
-    m_view->setHtml(m_html);
+    LongWork work(parent, QStringLiteral("Preparando la impresión de la fórmula…"), true);
+    try {
+        const QString head = buildHead(source, work);
+        // each row of the structure counts twice: into the HTML and into the view
+        work.setMaximum(int(m_structure.rows.size()) * 2);
+        int done = 0;
+        m_html = head + structureHtml(work, done) + QStringLiteral("</body></html>");
+        fillView(head, work, done);
+    } catch (const Cancelled &) {
+        m_cancelled = true;
+        m_html.clear();
+        m_structure = TableExport();
+        m_view->clear();
+    }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Cerrar"));
     auto *previewButton = buttons->addButton(QStringLiteral("&Vista previa..."), QDialogButtonBox::ActionRole);
@@ -85,7 +113,7 @@ FormulaPrintDialog::FormulaPrintDialog(db::Connection &connection, Dialogs &dial
     resize(640, 560);
 }
 
-QString FormulaPrintDialog::buildHtml(FormulaSource &source)
+QString FormulaPrintDialog::buildHead(FormulaSource &source, LongWork &work)
 {
     bool known = false;
     const QString name = source.productName(m_product, &known).trimmed();
@@ -109,7 +137,8 @@ QString FormulaPrintDialog::buildHtml(FormulaSource &source)
         "<h3>Materias primas</h3><table border=1 cellspacing=0 cellpadding=3>"
         "<tr><th>Producto</th><th>Descripción</th><th>Ref.</th><th>Cant.</th><th>Criterio</th><th>Recargo</th></tr>");
     db::Command parts(m_db, PartsSql);
-    for (const QVariantList &r : parts.rows(params))
+    for (const QVariantList &r : parts.rows(params)) {
+        next(work);
         html += QStringLiteral("<tr><td align=right>%1</td><td>%2</td><td align=right>%3</td><td align=right>%4</td>"
                                "<td>%5</td><td align=right>%6</td></tr>")
                     .arg(QString::number(r.value(PartProduct).toDouble(), 'f', 0),
@@ -118,12 +147,14 @@ QString FormulaPrintDialog::buildHtml(FormulaSource &source)
                          formulaformat::ninePlaces(r.value(PartQuantity).toDouble()),
                          esc(r.value(PartCriterion).toString()),
                          formulaformat::percent(r.value(PartSurcharge).toDouble()));
+    }
     html += QStringLiteral("</table>");
 
     html += QStringLiteral("<h3>Horas de mano de obra</h3><table border=1 cellspacing=0 cellpadding=3>"
                            "<tr><th>Actividad</th><th>Ref.</th><th>Cant.</th><th>Increm.</th></tr>");
     db::Command hours(m_db, formulahours::sql());
-    for (const QVariantList &r : hours.rows(params))
+    for (const QVariantList &r : hours.rows(params)) {
+        next(work);
         html += QStringLiteral(
                     "<tr><td>%1 %2</td><td align=right>%3</td><td align=right>%4</td><td align=right>%5</td></tr>")
                     .arg(QString::number(r.value(formulahours::Activity).toLongLong()),
@@ -131,10 +162,14 @@ QString FormulaPrintDialog::buildHtml(FormulaSource &source)
                          formulaformat::ninePlaces(r.value(formulahours::Reference).toDouble()),
                          formulaformat::ninePlaces(r.value(formulahours::Quantity).toDouble()),
                          formulaformat::percent(r.value(formulahours::Increment).toDouble()));
+    }
     html += QStringLiteral("</table>");
 
     FormulaExplosion explosion(source);
+    explosion.setStep([&work](int) { return work.step(); });
     const std::vector<FormulaTreeRow> rows = explosion.explodeFormula(m_product, m_start, m_date, false);
+    if (explosion.cancelled())
+        throw Cancelled{};
     m_structure = TableExport();
     m_structure.title = QStringLiteral("Estructura de la fórmula %1 - %2 %3")
                             .arg(QString::number(m_product, 'f', 0), known ? name : QString(), dateText(m_date));
@@ -143,6 +178,7 @@ QString FormulaPrintDialog::buildHtml(FormulaSource &source)
                            QStringLiteral("Cant. por unidad"), QStringLiteral("Recargo"),
                            QStringLiteral("Cant. acumulada"),  QStringLiteral("Unidad")};
     for (const size_t i : FormulaExplosion::treeOrder(rows)) {
+        next(work);
         const FormulaTreeRow &r = rows[i];
         if (r.key.isEmpty()) { // the note of a tree cut for its size
             m_structure.addRow({r.text}, r.level);
@@ -152,24 +188,78 @@ QString FormulaPrintDialog::buildHtml(FormulaSource &source)
                             formulaformat::percent(r.surcharge), formulaformat::exact(r.accumulated), r.unit},
                            r.level);
     }
-    if (!rows.empty()) {
-        html += QStringLiteral("<h3>Estructura</h3><table border=1 cellspacing=0 cellpadding=3><tr><th>Nivel</th>");
-        for (const QString &column : m_structure.columns)
-            html += QStringLiteral("<th>%1</th>").arg(esc(column));
-        html += QStringLiteral("</tr>");
-        for (const TableExport::Row &row : m_structure.rows) {
-            html += QStringLiteral("<tr><td align=right>%1</td>").arg(row.level + 1);
-            for (qsizetype c = 0; c < row.cells.size(); ++c)
-                html += QStringLiteral("<td%1>%2%3</td>")
-                            .arg(c == 0 ? QString() : QStringLiteral(" align=right"),
-                                 c == 0 ? QStringLiteral("&nbsp;").repeated(4 * row.level) : QString(),
-                                 esc(row.cells[c]));
-            html += QStringLiteral("</tr>");
-        }
-        html += QStringLiteral("</table>");
-    }
-    html += QStringLiteral("</body></html>");
     return html;
+}
+
+QString FormulaPrintDialog::structureHtml(LongWork &work, int &done) const
+{
+    if (m_structure.rows.empty())
+        return {};
+    QString html = QStringLiteral("<h3>Estructura</h3><table border=1 cellspacing=0 cellpadding=3><tr><th>Nivel</th>");
+    for (const QString &column : m_structure.columns)
+        html += QStringLiteral("<th>%1</th>").arg(esc(column));
+    html += QStringLiteral("</tr>");
+    for (const TableExport::Row &row : m_structure.rows) {
+        next(work, ++done);
+        html += QStringLiteral("<tr><td align=right>%1</td>").arg(row.level + 1);
+        for (qsizetype c = 0; c < row.cells.size(); ++c)
+            html += QStringLiteral("<td%1>%2%3</td>")
+                        .arg(c == 0 ? QString() : QStringLiteral(" align=right"),
+                             c == 0 ? QStringLiteral("&nbsp;").repeated(4 * row.level) : QString(), esc(row.cells[c]));
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+void FormulaPrintDialog::fillView(const QString &head, LongWork &work, int &done)
+{
+    QTextCursor cursor(m_view->document());
+    cursor.beginEditBlock();
+    cursor.insertHtml(head + QStringLiteral("</body></html>"));
+    bool stopped = false;
+    if (!m_structure.rows.empty()) {
+        cursor.insertHtml(QStringLiteral("<h3>Estructura</h3>"));
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setCellSpacing(0);
+        format.setCellPadding(3);
+        format.setHeaderRowCount(1);
+        const int columns = int(m_structure.columns.size()) + 1;
+        QTextTable *table = cursor.insertTable(int(m_structure.rows.size()) + 1, columns, format);
+        QTextBlockFormat left;
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        QTextBlockFormat centre;
+        centre.setAlignment(Qt::AlignHCenter);
+        QTextCharFormat plain;
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        const auto put = [table](int row, int column, const QString &text, const QTextBlockFormat &block,
+                                 const QTextCharFormat &chars) {
+            QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
+            cell.setBlockFormat(block);
+            cell.insertText(text, chars);
+        };
+        put(0, 0, QStringLiteral("Nivel"), centre, bold);
+        for (int c = 1; c < columns; ++c)
+            put(0, c, m_structure.columns.value(c - 1), centre, bold);
+        int line = 0;
+        for (const TableExport::Row &row : m_structure.rows) {
+            if (!work.step(++done)) {
+                stopped = true;
+                break;
+            }
+            ++line;
+            put(line, 0, QString::number(row.level + 1), right, plain);
+            for (qsizetype c = 0; c < row.cells.size(); ++c)
+                put(line, int(c) + 1, c == 0 ? QString(4 * row.level, QChar::Nbsp) + row.cells[c] : row.cells[c],
+                    c == 0 ? left : right, plain);
+        }
+    }
+    cursor.endEditBlock();
+    if (stopped)
+        throw Cancelled{};
 }
 
 bool FormulaPrintDialog::writePdf(const QString &path)
@@ -177,9 +267,7 @@ bool FormulaPrintDialog::writePdf(const QString &path)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    QTextDocument document;
-    document.setHtml(m_html);
-    document.print(&printer);
+    document()->print(&printer);
     if (!QFileInfo(path).exists() || QFileInfo(path).size() == 0) {
         m_dialogs.error(QStringLiteral("No se pudo escribir el archivo %1").arg(path));
         return false;
@@ -194,6 +282,20 @@ void FormulaPrintDialog::preview()
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *target) { m_view->document()->print(target); });
     dialog.exec();
+}
+
+QTextDocument *FormulaPrintDialog::document() const
+{
+    return m_view->document();
+}
+
+int FormulaPrintDialog::exec()
+{
+    if (m_cancelled) {
+        m_dialogs.message(CancelledText);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
 }
 
 void FormulaPrintDialog::setSignature(const QString &company, const QString &user)

@@ -1,0 +1,88 @@
+// Preparing the printout of a large formula shows progress, and Esc on it stops the preparation.
+
+#include "demo/formulagenerator.h"
+#include "framework/longwork.h"
+#include "programs/formula/formuladbsource.h"
+#include "programs/formula/formulaprintdialog.h"
+#include "tests/support/db/testdatabase.h"
+#include "tests/support/screen/scripteddialogs.h"
+#include "tests/support/screen/whenready.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+static QString formulaTables()
+{
+    Q_INIT_RESOURCE(sql_formula);
+    QFile file(QStringLiteral(":/sql/30_formula.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString all = QString::fromUtf8(file.readAll());
+    // the tables only: the demo's rows would mix with the generated ones
+    return all.left(all.indexOf(QStringLiteral("INSERT INTO")));
+}
+
+namespace {
+
+// The progress window at once, so that a small generated formula is enough to meet it.
+struct NoShowDelay
+{
+    NoShowDelay() : saved(LongWork::showDelay()) { LongWork::setShowDelay(std::chrono::milliseconds(0)); }
+    ~NoShowDelay() { LongWork::setShowDelay(saved); }
+    std::chrono::milliseconds saved;
+};
+
+QWidget *progressWindow()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->inherits("barra_de_progreso") && modal->isVisible() ? modal : nullptr;
+}
+
+} // namespace
+
+TEST(FormulaPrintProgress, EscOnTheProgressCancelsAndNothingIsPrinted)
+{
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Esc" : "no Esc");
+        // set before the data is made, so that it is due at the preparation's first look at events
+        QObject scope;
+        bool seen = false;
+        whenReady(
+            &scope, [] { return progressWindow() != nullptr; },
+            [&] {
+                seen = true;
+                if (escape)
+                    QTest::keyClick(progressWindow(), Qt::Key_Escape);
+            });
+        TestDatabase fx(formulaTables());
+        const GeneratedFormulaTree tree = generateFormulaTree(fx.connection(), {400, 4});
+        ASSERT_GT(tree.formulas, 1);
+        FormulaDbSource source(fx.connection());
+        ScriptedDialogs dialogs;
+        NoShowDelay noDelay;
+
+        FormulaPrintDialog print(fx.connection(), dialogs, source, 1, tree.start, tree.start);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(progressWindow(), nullptr); // gone with the work
+        ASSERT_EQ(print.cancelled(), escape); // a dialog that was not cancelled would wait in exec()
+        if (!escape) {
+            const std::vector<TableExport::Row> &rows = print.structure().rows;
+            ASSERT_EQ(rows.size(), size_t(tree.nodes - 1));
+            EXPECT_TRUE(print.html().contains(QStringLiteral("Estructura")));
+            const QString shown = print.document()->toPlainText(); // a cell to a line
+            for (const TableExport::Row *row : {&rows.front(), &rows.back()})
+                EXPECT_TRUE(shown.contains(row->cells.value(0) + QLatin1Char('\n') + row->cells.value(1)))
+                    << row->cells.value(0).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(print.html().isEmpty());
+        EXPECT_TRUE(print.document()->isEmpty());
+        EXPECT_TRUE(print.structure().rows.empty());
+        EXPECT_EQ(print.exec(), QDialog::Rejected);
+        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Impresión cancelada; no se imprimió nada.")});
+        EXPECT_EQ(dialogs.errors(), QStringList());
+    }
+}
