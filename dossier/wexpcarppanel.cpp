@@ -370,7 +370,10 @@ void WExpCarpPanel::expandAll()
             return treeview::WalkStep::Stop;
         const QString key = m_tree->extra(node).trimmed();
         Clave(key, fields);
-        if (fields.numberDoesNotFit || firstOccurrence(node) || opened.contains(key))
+        // one that cannot be read says so when opened, only where the user asked for it
+        if (fields.numberDoesNotFit)
+            return node == from ? treeview::WalkStep::Expand : treeview::WalkStep::Skip;
+        if (firstOccurrence(node) || opened.contains(key))
             return treeview::WalkStep::Skip;
         opened.insert(key);
         return treeview::WalkStep::Expand;

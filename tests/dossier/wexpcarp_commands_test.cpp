@@ -2,6 +2,8 @@
 
 #include "components/treecontrol.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -224,6 +226,23 @@ TEST_F(ExplorerDocuments, ANodeWhoseNumberDoesNotFitSaysSoWhenOpenedAndLoadsNoth
     // the same voucher with its number carried opens as any other
     t->expand(DossierWorld::find(t, WideVoucher));
     EXPECT_EQ(w.programs.args("ptreeav"), (QVariantList{"FACTA  ", 12345678.0, "N", "S", "S", "S", "S"}));
+}
+
+TEST_F(ExplorerDocuments, ExpandAllPassesOverANodeWhoseNumberDoesNotFitAndSaysSoOnlyWhenAskedOnIt)
+{
+    treeview *t = p->tree();
+    auto star = [t](int node) {
+        t->tree->setFocus();
+        t->tree->setCurrentIndex(t->node(node));
+        QTest::keyClick(t->tree, Qt::Key_Asterisk);
+    };
+    const int cut = DossierWorld::find(t, CutVoucher);
+    star(1);
+    EXPECT_TRUE(w.dialogs.entries().isEmpty()) << w.dialogs.errors().join('\n').toStdString();
+    EXPECT_EQ(t->extra(t->firstchild(cut)), "DUMMY");
+    EXPECT_GT(w.programs.count("ptreeav"), 0) << "the others were opened";
+    star(cut);
+    EXPECT_EQ(w.dialogs.errors(), QStringList{NoFit});
 }
 
 TEST_F(ExplorerDocuments, BadKeysGiveEmptyFieldsWithoutACrash)
