@@ -26,7 +26,7 @@ namespace ev = wvzelevents;
 
 const QString LostBranchText = QStringLiteral("Este Puesto ha perdido la Sucursal. Imposible Continuar");
 const QString NoModuleText = QStringLiteral("Módulo no Definido");
-const QString StillRunningText = QStringLiteral("«%1» sigue abierta: ciérrela para abrir otra opción.");
+const QString StillRunningText = QStringLiteral("La opción «%1» sigue abierta: ciérrela para abrir otra.");
 const QString RemoveFavouriteText = QStringLiteral("Quitar de Favoritos?");
 const QString FavouritesText = QStringLiteral("Favoritos");
 const QString FavouritesIcon = QStringLiteral("favorit");

@@ -122,7 +122,7 @@ TEST_P(WVzelWhileRunning, AnotherRunIsRefusedInWordsAndRunsNothing)
     ASSERT_TRUE(waitUntil([&] { return !w.ran.isEmpty(); }));
     EXPECT_TRUE(told);
     EXPECT_EQ(w.dialogs.errors(),
-              QStringList{QStringLiteral("«Opción uno» sigue abierta: ciérrela para abrir otra opción.")});
+              QStringList{QStringLiteral("La opción «Opción uno» sigue abierta: ciérrela para abrir otra.")});
     EXPECT_EQ(w.ran, QStringList{QStringLiteral("WORK1")});
     EXPECT_EQ(w.session.count(QStringLiteral("paudit")), 1);
 
