@@ -20,7 +20,8 @@ const db::StatementDef &processData()
         .mode = db::ReadMode::FirstRowOnly,
         .sql = QStringLiteral(
             "SELECT [PrPrInicio], [PrPrTipo], [PrPrProd], [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] "
-            "FROM [PRPROM] WITH (NOLOCK) WHERE [PrPrProd] = ? and [PrPrTipo] = 'X' and [PrPrInicio] >= ? and [PrPrInicio] < ? "
+            "FROM [PRPROM] WITH (NOLOCK) WHERE [PrPrProd] = ? and [PrPrTipo] = 'X' and [PrPrInicio] >= ? and "
+            "[PrPrInicio] < ? "
             "ORDER BY [PrPrProd], [PrPrTipo], [PrPrInicio]"),
         .params = {ParamDef::doubleNum(), ParamDef::date(), ParamDef::date()},
         .columns = {ColumnDef::date(), ColumnDef::text(4), ColumnDef::doubleNum(), ColumnDef::longInt(),

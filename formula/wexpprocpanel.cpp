@@ -43,8 +43,7 @@ struct CommandName
 const CommandName Commands[] = {
     {"Id_agregar", events::ID_AGREGAR},   {"Id_modificar", events::ID_MODIFICAR}, {"Id_copiar", events::ID_COPIAR},
     {"Id_imprimir", events::ID_IMPRIMIR}, {"Id_horas", events::ID_HORAS},         {"Id_ts", events::ID_TS},
-    {"Exit", events::ExitCommand},
-    {"Id_dondeusa", events::WhereUsed},   {"Id_comparar", events::CompareDates},
+    {"Exit", events::ExitCommand},        {"Id_dondeusa", events::WhereUsed},     {"Id_comparar", events::CompareDates},
 };
 
 // The commands on a formula: the program opened with copies of its product and date, and the
@@ -293,8 +292,12 @@ void WExpProcPanel::CargarArbol()
         LongWork work(this, QStringLiteral("Cargando el árbol de la fórmula…"), false);
         work.setMaximum(Tope);
         m_loading = &work;
+        const struct Done
+        {
+            LongWork *&loading;
+            ~Done() { loading = nullptr; }
+        } done{m_loading};
         runSubEvent(events::CargarNodos);
-        m_loading = nullptr;
     }
     if (Tope != 0)
         m_tree->expand(int(xget(Arbol, 1, treerow::Node).toInt()));
@@ -370,47 +373,51 @@ void WExpProcPanel::CargarMaterias()
     } listing{programs};
     if (programs)
         callProcedure([&] { programs->listingMaterials(PProd, PFech, RFech); });
-    db::read(context().db, m_materialsRead, statements::rawMaterials(), {PProd, PFech, PFech.addDays(1)}, [&](const db::Row &row) {
-        PrPrInicio = row.date(statements::RmPrPrInicio);
-        PrPrTipo = row.text(statements::RmPrPrTipo);
-        PrPrProd = row.number(statements::RmPrPrProd);
-        PrPrMatP = row.number(statements::RmPrPrMatP);
-        PrPrMPNom = row.text(statements::RmPrPrMPNom);
-        PrPrMPRef = row.number(statements::RmPrPrMPRef);
-        PrPrMPCant = row.number(statements::RmPrPrMPCant);
-        PrPrMPCrit = row.text(statements::RmPrPrMPCrit);
-        PrPrMPReca = row.number(statements::RmPrPrMPReca);
+    db::read(context().db, m_materialsRead, statements::rawMaterials(), {PProd, PFech, PFech.addDays(1)},
+             [&](const db::Row &row) {
+                 PrPrInicio = row.date(statements::RmPrPrInicio);
+                 PrPrTipo = row.text(statements::RmPrPrTipo);
+                 PrPrProd = row.number(statements::RmPrPrProd);
+                 PrPrMatP = row.number(statements::RmPrPrMatP);
+                 PrPrMPNom = row.text(statements::RmPrPrMPNom);
+                 PrPrMPRef = row.number(statements::RmPrPrMPRef);
+                 PrPrMPCant = row.number(statements::RmPrPrMPCant);
+                 PrPrMPCrit = row.text(statements::RmPrPrMPCrit);
+                 PrPrMPReca = row.number(statements::RmPrPrMPReca);
 
-        QDate result;
-        if (programs)
-            callProcedure([&] { programs->pgetproceso(PrPrMatP, RFech, result); });
-        const QString icon = result.isValid() ? QStringLiteral("proceso") : QStringLiteral("materia");
-        const int item = m_lista->addItem(fixedwidth::number(std::llround(PrPrMatP), 15), PrPrMPNom.trimmed(), icon);
-        m_lista->setColumnText(item, 1, listNumber(PrPrMPRef));
-        m_lista->setColumnText(item, 2, listNumber(PrPrMPCant));
-        m_lista->setColumnText(item, 3, PrPrMPCrit);
-        m_lista->setColumnText(item, 4, formulaformat::percent(PrPrMPReca));
-    });
+                 QDate result;
+                 if (programs)
+                     callProcedure([&] { programs->pgetproceso(PrPrMatP, RFech, result); });
+                 const QString icon = result.isValid() ? QStringLiteral("proceso") : QStringLiteral("materia");
+                 const int item = m_lista->addItem(fixedwidth::number(std::llround(PrPrMatP), 15), PrPrMPNom.trimmed(),
+                                                   icon);
+                 m_lista->setColumnText(item, 1, listNumber(PrPrMPRef));
+                 m_lista->setColumnText(item, 2, listNumber(PrPrMPCant));
+                 m_lista->setColumnText(item, 3, PrPrMPCrit);
+                 m_lista->setColumnText(item, 4, formulaformat::percent(PrPrMPReca));
+             });
 }
 
 void WExpProcPanel::CargarHoras()
 {
     m_horas->clearItems();
-    db::read(context().db, m_hoursRead, statements::labourHours(), {PProd, PFech, PFech.addDays(1)}, [&](const db::Row &row) {
-        PrPrInicio = row.date(statements::LhPrPrInicio);
-        PrPrTipo = row.text(statements::LhPrPrTipo);
-        PrPrProd = row.number(statements::LhPrPrProd);
-        ActiDes = row.text(statements::LhActiDes);
-        ActiCod = row.integer(statements::LhActiCod);
-        PrPrHabRef = row.number(statements::LhPrPrHabRef);
-        PrPrHabCan = row.number(statements::LhPrPrHabCan);
-        PrPrHabPct = row.number(statements::LhPrPrHabPct);
+    db::read(context().db, m_hoursRead, statements::labourHours(), {PProd, PFech, PFech.addDays(1)},
+             [&](const db::Row &row) {
+                 PrPrInicio = row.date(statements::LhPrPrInicio);
+                 PrPrTipo = row.text(statements::LhPrPrTipo);
+                 PrPrProd = row.number(statements::LhPrPrProd);
+                 ActiDes = row.text(statements::LhActiDes);
+                 ActiCod = row.integer(statements::LhActiCod);
+                 PrPrHabRef = row.number(statements::LhPrPrHabRef);
+                 PrPrHabCan = row.number(statements::LhPrPrHabCan);
+                 PrPrHabPct = row.number(statements::LhPrPrHabPct);
 
-        const int item = m_horas->addItem(fixedwidth::number(ActiCod, 3), ActiDes.trimmed(), QStringLiteral("reloj"));
-        m_horas->setColumnText(item, 1, listNumber(PrPrHabRef));
-        m_horas->setColumnText(item, 2, listNumber(PrPrHabCan));
-        m_horas->setColumnText(item, 3, formulaformat::percent(PrPrHabPct));
-    });
+                 const int item = m_horas->addItem(fixedwidth::number(ActiCod, 3), ActiDes.trimmed(),
+                                                   QStringLiteral("reloj"));
+                 m_horas->setColumnText(item, 1, listNumber(PrPrHabRef));
+                 m_horas->setColumnText(item, 2, listNumber(PrPrHabCan));
+                 m_horas->setColumnText(item, 3, formulaformat::percent(PrPrHabPct));
+             });
 }
 
 // ---------------------------------------------------------------- commands

@@ -90,9 +90,7 @@ QString ComparisonRow::changeText(Change change)
     return QStringLiteral("Igual");
 }
 
-FormulaComparison::FormulaComparison(FormulaDbSource &source) : m_source(source)
-{
-}
+FormulaComparison::FormulaComparison(FormulaDbSource &source) : m_source(source) {}
 
 std::vector<ComparisonRow> FormulaComparison::compare(double product, const QDate &first, const QDate &second)
 {

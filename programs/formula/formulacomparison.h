@@ -22,8 +22,8 @@ struct ComparisonRow
     };
 
     Change change = Change::Same;
-    QString path;  // product names from the top, " > " between them
-    QString item;  // the line's own name (a product or an activity)
+    QString path; // product names from the top, " > " between them
+    QString item; // the line's own name (a product or an activity)
     bool hours = false;
     int level = 0; // 1: a line of the product's own formula
     Side first;

@@ -84,8 +84,9 @@ FormulaComparisonDialog::FormulaComparisonDialog(db::Connection &connection, Dia
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Cerrar"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    addExportButtons(*buttons, QStringLiteral("comparacion-%1").arg(QString::number(product, 'f', 0)),
-                     [this] { return exported(); }, [&dialogs](const QString &error) { dialogs.error(error); });
+    addExportButtons(
+        *buttons, QStringLiteral("comparacion-%1").arg(QString::number(product, 'f', 0)), [this] { return exported(); },
+        [&dialogs](const QString &error) { dialogs.error(error); });
 
     auto *dates = new QHBoxLayout;
     for (const auto &[caption, edit] : {std::pair{QStringLiteral("&Primera fecha:"), m_first},

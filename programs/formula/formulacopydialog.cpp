@@ -32,11 +32,12 @@ FormulaCopyDialog::Statements::Statements(db::Connection &connection)
                                  "[PrPrHoras], [PrPrMinuto], [PrPrObs]) SELECT [PrPrProd], [PrPrTipo], ?, [PrPrPrev], "
                                  "[PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] FROM [PRPROM] WHERE [PrPrProd] = ? "
                                  "AND [PrPrTipo] = ? AND [PrPrInicio] >= ? AND [PrPrInicio] < ?")),
-      copyParts(connection,
-                QStringLiteral("INSERT INTO [PRMP] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP], [PrPrMPRef], "
-                               "[PrPrMPCant], [PrPrMPCrit], [PrPrMPReca]) SELECT [PrPrProd], [PrPrTipo], ?, [PrPrMatP], "
-                               "[PrPrMPRef], [PrPrMPCant], [PrPrMPCrit], [PrPrMPReca] FROM [PRMP] WHERE [PrPrProd] = ? "
-                               "AND [PrPrTipo] = ? AND [PrPrInicio] >= ? AND [PrPrInicio] < ?")),
+      copyParts(
+          connection,
+          QStringLiteral("INSERT INTO [PRMP] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP], [PrPrMPRef], "
+                         "[PrPrMPCant], [PrPrMPCrit], [PrPrMPReca]) SELECT [PrPrProd], [PrPrTipo], ?, [PrPrMatP], "
+                         "[PrPrMPRef], [PrPrMPCant], [PrPrMPCrit], [PrPrMPReca] FROM [PRMP] WHERE [PrPrProd] = ? "
+                         "AND [PrPrTipo] = ? AND [PrPrInicio] >= ? AND [PrPrInicio] < ?")),
       copyHours(connection,
                 QStringLiteral("INSERT INTO [ZHORAS] ([PrPrProd], [PrPrTipo], [PrPrInicio], [ActiCod], [PrPrHabRef], "
                                "[PrPrHabCan], [PrPrHabPct]) SELECT [PrPrProd], [PrPrTipo], ?, [ActiCod], [PrPrHabRef], "

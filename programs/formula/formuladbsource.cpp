@@ -18,7 +18,8 @@ const char LatestAtSql[] =
     "ORDER BY 1 DESC";
 enum ComponentColumn { ComponentProduct, ComponentName, ComponentQuantity, ComponentUnit, ComponentSurcharge };
 const char ComponentsSql[] =
-    "SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPCant], T1.[PrPrMPCrit], T1.[PrPrMPReca] FROM [PRMP] T1 LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] "
+    "SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPCant], T1.[PrPrMPCrit], T1.[PrPrMPReca] FROM [PRMP] T1 LEFT JOIN "
+    "[PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] "
     "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] >= ? AND T1.[PrPrInicio] < ? "
     "ORDER BY T1.[PrPrProd], T1.[PrPrTipo], T1.[PrPrInicio], T1.[PrPrMatP]";
 // Every raw material of one formula with the latest start of its own formula, in process data and
@@ -57,8 +58,7 @@ QDate dayAfter(const QDate &day)
 
 FormulaDbSource::FormulaDbSource(db::Connection &connection)
     : m_latest(connection, QString::fromLatin1(LatestSql)), m_latestAt(connection, QString::fromLatin1(LatestAtSql)),
-      m_components(connection, QString::fromLatin1(ComponentsSql)),
-      m_name(connection, QString::fromLatin1(NameSql)),
+      m_components(connection, QString::fromLatin1(ComponentsSql)), m_name(connection, QString::fromLatin1(NameSql)),
       m_materialFormulasAt(connection, QString::fromLatin1(MaterialFormulasAtSql)),
       m_materialFormulasLatest(connection, QString::fromLatin1(MaterialFormulasLatestSql)),
       m_hours(connection, formulahours::sqlOnTheDay())
@@ -105,13 +105,13 @@ QString FormulaDbSource::productName(double product, bool *known)
 
 QHash<double, QDate> FormulaDbSource::materialFormulas(double product, const QDate &start, const QDate &date)
 {
-    const QList<QVariantList> rows =
-        date.isValid()
-            ? m_materialFormulasAt->rows({dayAfter(date), dayAfter(date), product, start, dayAfter(start)})
-            : m_materialFormulasLatest->rows({product, start, dayAfter(start)});
+    const QList<QVariantList> rows = date.isValid() ? m_materialFormulasAt->rows({dayAfter(date), dayAfter(date),
+                                                                                  product, start, dayAfter(start)})
+                                                    : m_materialFormulasLatest->rows({product, start, dayAfter(start)});
     QHash<double, QDate> starts;
     for (const QVariantList &row : rows) {
-        const QDate process = row.value(MaterialLatestProcess).isNull() ? QDate() : toDate(row.value(MaterialLatestProcess));
+        const QDate process = row.value(MaterialLatestProcess).isNull() ? QDate()
+                                                                        : toDate(row.value(MaterialLatestProcess));
         const QDate parts = row.value(MaterialLatestParts).isNull() ? QDate() : toDate(row.value(MaterialLatestParts));
         starts.insert(row.value(MaterialProduct).toDouble(), qMax(process, parts));
     }

@@ -183,8 +183,8 @@ std::vector<FormulaTreeRow> FormulaExplosion::run(double product, const std::opt
                 rows.push_back(row);
                 QList<double> path = current.path;
                 path.append(part.product);
-                queue.push_back({static_cast<int>(rows.size()), part.product, *start, path, current.level + 1,
-                                 row.accumulated});
+                queue.push_back(
+                    {static_cast<int>(rows.size()), part.product, *start, path, current.level + 1, row.accumulated});
             } else {
                 row.icon = IconMaterial;
                 row.key = formulakey::make(formulakey::Material, part.product);

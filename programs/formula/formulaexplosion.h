@@ -17,8 +17,8 @@ public:
     struct Component
     {
         double product = 0;
-        QString name;      // blank when the product has no PRODUC row
-        bool known = true; // false when the product has no PRODUC row
+        QString name;         // blank when the product has no PRODUC row
+        bool known = true;    // false when the product has no PRODUC row
         double quantity = 0;  // per unit of the formula's product
         QString unit = {};    // the line's criterion: "KG", "UNI", ...
         double surcharge = 0; // percent lost in the process, on top of the quantity
@@ -44,7 +44,7 @@ struct FormulaTreeRow
     int parentRow = 0;
     // what the totals and the printout need besides the tree
     double product = 0;
-    QDate start; // the row's own formula, empty for raw materials and cut rows
+    QDate start;   // the row's own formula, empty for raw materials and cut rows
     int level = 0; // 0: the root, or the anchor's direct components without it
     double quantity = 0;
     QString unit;

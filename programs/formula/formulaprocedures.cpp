@@ -64,21 +64,23 @@ bool FormulaProcedures::contained(const QString &what, const std::function<void(
 
 void FormulaProcedures::parbolproceso(double &Prod, QDate &Fecha, QString &Raiz, array &Arbol, int &Tope)
 {
-    const bool built = contained(QStringLiteral("No se pudo armar el árbol de la fórmula del producto %1.").arg(code(Prod)), [&] {
-        FormulaExplosion explosion(*m_source);
-        LongWork work(parentWindow(), QStringLiteral("Leyendo las fórmulas del árbol…"), false);
-        explosion.setStep([&work](int rows) { return work.step(rows); });
-        const std::vector<FormulaTreeRow> rows = explosion.explode(Prod, Fecha, Raiz.trimmed() != QStringLiteral("N"));
-        m_lookups = explosion.formulaLookups();
-        m_componentReads = explosion.componentReads();
-        array table = newTreeRowTable(qMax(1, int(rows.size())));
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const FormulaTreeRow &r = rows[i];
-            putTreeRow(table, int(i) + 1, {r.text, r.icon, r.bold, r.key, r.parentRow});
-        }
-        Arbol = std::move(table);
-        Tope = int(rows.size());
-    });
+    const bool built = contained(
+        QStringLiteral("No se pudo armar el árbol de la fórmula del producto %1.").arg(code(Prod)), [&] {
+            FormulaExplosion explosion(*m_source);
+            LongWork work(parentWindow(), QStringLiteral("Leyendo las fórmulas del árbol…"), false);
+            explosion.setStep([&work](int rows) { return work.step(rows); });
+            const std::vector<FormulaTreeRow> rows = explosion.explode(Prod, Fecha,
+                                                                       Raiz.trimmed() != QStringLiteral("N"));
+            m_lookups = explosion.formulaLookups();
+            m_componentReads = explosion.componentReads();
+            array table = newTreeRowTable(qMax(1, int(rows.size())));
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const FormulaTreeRow &r = rows[i];
+                putTreeRow(table, int(i) + 1, {r.text, r.icon, r.bold, r.key, r.parentRow});
+            }
+            Arbol = std::move(table);
+            Tope = int(rows.size());
+        });
     if (!built) {
         // no half tree: the explorer shows none
         Arbol = newTreeRowTable(1);
@@ -157,22 +159,23 @@ void FormulaProcedures::wproceso(double &Prod, QDate &Fecha)
 
 void FormulaProcedures::wnewts(double &Prod, QDate &Fecha, QString &)
 {
-    contained(QStringLiteral("No se pudieron calcular los totales de la fórmula del producto %1.").arg(code(Prod)), [&] {
-        std::optional<FormulaTotalsDialog::Totals> totals;
-        {
-            LongWork work(parentWindow(), QStringLiteral("Calculando los totales de la fórmula…"), true);
-            totals = FormulaTotalsDialog::compute(*m_source, Prod, Fecha, explorerDate(Fecha), &work);
-        }
-        if (!totals) {
-            m_dialogs.message(CancelledTotalsText);
-            return;
-        }
-        FormulaTotalsDialog dialog(*m_source, Prod, Fecha, explorerDate(Fecha), std::move(*totals), parentWindow());
-        const auto [company, user] = signature();
-        dialog.setSignature(company, user);
-        dialog.setDialogs(&m_dialogs);
-        dialog.exec();
-    });
+    contained(
+        QStringLiteral("No se pudieron calcular los totales de la fórmula del producto %1.").arg(code(Prod)), [&] {
+            std::optional<FormulaTotalsDialog::Totals> totals;
+            {
+                LongWork work(parentWindow(), QStringLiteral("Calculando los totales de la fórmula…"), true);
+                totals = FormulaTotalsDialog::compute(*m_source, Prod, Fecha, explorerDate(Fecha), &work);
+            }
+            if (!totals) {
+                m_dialogs.message(CancelledTotalsText);
+                return;
+            }
+            FormulaTotalsDialog dialog(*m_source, Prod, Fecha, explorerDate(Fecha), std::move(*totals), parentWindow());
+            const auto [company, user] = signature();
+            dialog.setSignature(company, user);
+            dialog.setDialogs(&m_dialogs);
+            dialog.exec();
+        });
 }
 
 std::pair<QString, QString> FormulaProcedures::signature() const

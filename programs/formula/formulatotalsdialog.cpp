@@ -62,8 +62,8 @@ void add(QList<FormulaTotalsDialog::Total> &totals, double code, const QString &
 } // namespace
 
 std::optional<FormulaTotalsDialog::Totals> FormulaTotalsDialog::compute(FormulaDbSource &source, double product,
-                                                                          const QDate &start, const QDate &date,
-                                                                          LongWork *progress)
+                                                                        const QDate &start, const QDate &date,
+                                                                        LongWork *progress)
 {
     FormulaExplosion explosion(source);
     if (progress)
@@ -100,14 +100,14 @@ std::optional<FormulaTotalsDialog::Totals> FormulaTotalsDialog::compute(FormulaD
     return totals;
 }
 
-FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &, FormulaDbSource &source, double product,
-                                         const QDate &start, const QDate &date, const QString &, QWidget *parent)
+FormulaTotalsDialog::FormulaTotalsDialog(db::Connection &, FormulaDbSource &source, double product, const QDate &start,
+                                         const QDate &date, const QString &, QWidget *parent)
     : FormulaTotalsDialog(source, product, start, date, *compute(source, product, start, date), parent)
 {
 }
 
-FormulaTotalsDialog::FormulaTotalsDialog(FormulaDbSource &source, double product, const QDate &start,
-                                         const QDate &date, Totals totals, QWidget *parent)
+FormulaTotalsDialog::FormulaTotalsDialog(FormulaDbSource &source, double product, const QDate &start, const QDate &date,
+                                         Totals totals, QWidget *parent)
     : QDialog(parent), m_totals(std::move(totals))
 {
     setWindowTitle(QStringLiteral("Totales de la fórmula %1").arg(dateText(date)));
@@ -162,9 +162,8 @@ TableExport FormulaTotalsDialog::exported() const
     out.printedBy = m_user;
     out.columns = {QStringLiteral("Tipo"), QStringLiteral("Código"), QStringLiteral("Descripción"),
                    QStringLiteral("Cantidad"), QStringLiteral("Unidad")};
-    for (const auto &[kind, totals] :
-         {std::pair{QStringLiteral("Materia prima"), &m_totals.materials},
-          std::pair{QStringLiteral("Horas"), &m_totals.hours}})
+    for (const auto &[kind, totals] : {std::pair{QStringLiteral("Materia prima"), &m_totals.materials},
+                                       std::pair{QStringLiteral("Horas"), &m_totals.hours}})
         for (const Total &t : *totals)
             out.addRow({kind, QString::number(t.code, 'f', 0), t.name, formulaformat::exact(t.quantity), t.unit});
     return out;

@@ -45,11 +45,11 @@ public:
 
     // `start` is the formula's own start date, `date` the explorer's (empty: the latest formulas).
     // With `progress` the work can be cancelled there: then nothing comes back.
-    static std::optional<Totals> compute(FormulaDbSource &source, double product, const QDate &start,
-                                         const QDate &date, LongWork *progress = nullptr);
+    static std::optional<Totals> compute(FormulaDbSource &source, double product, const QDate &start, const QDate &date,
+                                         LongWork *progress = nullptr);
 
-    FormulaTotalsDialog(FormulaDbSource &source, double product, const QDate &start, const QDate &date,
-                        Totals totals, QWidget *parent = nullptr);
+    FormulaTotalsDialog(FormulaDbSource &source, double product, const QDate &start, const QDate &date, Totals totals,
+                        QWidget *parent = nullptr);
     // Computes them first, without progress.
     FormulaTotalsDialog(db::Connection &connection, FormulaDbSource &source, double product, const QDate &start,
                         const QDate &date, const QString &option, QWidget *parent = nullptr);

@@ -21,8 +21,8 @@ enum Column { ColProduct, ColCode, ColQuantity, ColUnit, ColSurcharge, ColAccumu
 
 QStringList headings()
 {
-    return {QStringLiteral("Producto"),        QStringLiteral("Código"),  QStringLiteral("Cant. por unidad"),
-            QStringLiteral("Unidad"),          QStringLiteral("Recargo"), QStringLiteral("Cant. acumulada"),
+    return {QStringLiteral("Producto"),   QStringLiteral("Código"),  QStringLiteral("Cant. por unidad"),
+            QStringLiteral("Unidad"),     QStringLiteral("Recargo"), QStringLiteral("Cant. acumulada"),
             QStringLiteral("Fórmula del")};
 }
 
@@ -91,8 +91,9 @@ FormulaWhereUsedDialog::FormulaWhereUsedDialog(db::Connection &connection, Dialo
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Cerrar"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    addExportButtons(*buttons, QStringLiteral("donde-se-usa-%1").arg(QString::number(product, 'f', 0)),
-                     [this] { return exported(); }, [&dialogs](const QString &error) { dialogs.error(error); });
+    addExportButtons(
+        *buttons, QStringLiteral("donde-se-usa-%1").arg(QString::number(product, 'f', 0)),
+        [this] { return exported(); }, [&dialogs](const QString &error) { dialogs.error(error); });
 
     auto *layout = new QVBoxLayout(this);
     auto *heading = new QLabel(windowTitle(), this);

@@ -261,12 +261,13 @@ TEST(FormulaDates, AFormulaStartedAtATimeOfDayIsCopiedAndTheSecondCopyPreparesNo
     ASSERT_TRUE(copyTo("01/04/22")) << w.dialogs.errors().join(";").toStdString();
     EXPECT_EQ(c.prepareCount() - prepares, 0);
     for (const char *table : {"PRPROM", "PRMP"})
-        EXPECT_EQ(db::Command::value(c,
-                                     QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [PrPrProd] = 8200 AND [PrPrInicio] = ?")
-                                         .arg(QLatin1String(table)),
-                                     {QDate(2022, 4, 1)})
-                      .toInt(),
-                  QString::fromLatin1(table) == "PRMP" ? 2 : 1)
+        EXPECT_EQ(
+            db::Command::value(c,
+                               QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [PrPrProd] = 8200 AND [PrPrInicio] = ?")
+                                   .arg(QLatin1String(table)),
+                               {QDate(2022, 4, 1)})
+                .toInt(),
+            QString::fromLatin1(table) == "PRMP" ? 2 : 1)
             << table;
     // the day is taken, whatever the time its formula was stored with
     EXPECT_FALSE(copyTo("02/02/22"));
@@ -286,7 +287,8 @@ QString manyMaterials()
             sql += QStringLiteral("INSERT INTO [PRPROM] VALUES (%1, 'X', '2023-05-01 08:30:00.000', 0, 0, 0, 0, '');\n")
                        .arg(code);
         else if (i % 25 == 0)
-            sql += QStringLiteral("INSERT INTO [PRMP] VALUES (%1, 'X', '2025-01-01 00:00:00.000', 8300, 1, 1, 'KG', 0);\n")
+            sql += QStringLiteral(
+                       "INSERT INTO [PRMP] VALUES (%1, 'X', '2025-01-01 00:00:00.000', 8300, 1, 1, 'KG', 0);\n")
                        .arg(code);
     }
     return sql;
