@@ -2,7 +2,11 @@
 
 #include "formula/wexpprocevents.h"
 #include "tests/formula/formulaworld.h"
+#include "components/barra_de_progreso.h"
+#include "framework/longwork.h"
+#include "tests/support/screen/whenready.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 
@@ -213,6 +217,33 @@ TEST(WExpProcScreen, AStartWithATimeOfDayShowsThatDaysFormula)
     w.clickNode(2);
     EXPECT_EQ(p.PFech, day);
     EXPECT_EQ(w.materials(), QStringList{"materia|Harina|1.00|1.00|KG  |0.00%"});
+}
+
+TEST(WExpProcScreen, ALargeTreeLoadsUnderTheProgressWindow)
+{
+    FormulaWorld w;
+    QList<FakeFormulaPrograms::TreeRow> rows{{"Torta", "proceso", 1, formulaKey(100, Jan2024), 0}};
+    for (int i = 1; i < 3000; ++i)
+        rows.append({QStringLiteral("Materia %1").arg(i), "materia", 0, formulaKey(1000 + i), 1});
+    w.programs.setTree(100, "S", rows);
+    const std::chrono::milliseconds delay = LongWork::showDelay();
+    LongWork::setShowDelay(std::chrono::milliseconds(0));
+    QStringList titles;
+    QObject scope;
+    whenReady(
+        &scope,
+        [] {
+            auto *progress = qobject_cast<barra_de_progreso *>(QApplication::activeModalWidget());
+            return progress && progress->isVisible();
+        },
+        [&] { titles << QApplication::activeModalWidget()->windowTitle(); });
+    WExpProcPanel &p = w.open();
+    LongWork::setShowDelay(delay);
+    EXPECT_EQ(titles, QStringList{"Cargando el árbol de la fórmula…"});
+    EXPECT_EQ(w.tree().count(), 3000);
+    EXPECT_EQ(w.childTexts(1).size(), 2999);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(p.message(), TortaInfo);
 }
 
 TEST(WExpProcScreen, F5GoesBackToTheEntryFormula)
