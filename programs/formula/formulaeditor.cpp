@@ -340,7 +340,8 @@ QStringList FormulaEditor::problems()
 {
     QStringList out;
     m_lines.clear();
-    if (!productExists(m_product))
+    // a stored formula keeps its product even once the product has left the catalogue
+    if (!m_existing && !productExists(m_product))
         out << QStringLiteral("El producto %1 no existe").arg(code(m_product));
 
     bool ok = false;

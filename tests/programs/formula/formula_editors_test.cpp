@@ -123,7 +123,11 @@ TEST(EditorsKeepWhatWasNotTouched, FormulaEditorChecksOnlyWhatWasTyped)
     {
         const char *what;
         std::function<void(FormulaEditor &)> type;
-        QString problem; // empty: it saves
+        QString problem;                       // empty: it saves, and then
+        const char *hours = nullptr;           // PrPrHoras as saved; none: as stored
+        const char *changedMaterial = nullptr; // the one stored line that may differ
+        int added = 0;                         // lines added
+        const char *setup = nullptr;           // SQL run before the editor opens
     };
     // line 1 is material 501 (every value wide), line 2 is 502, line 3 the lost product 3999
     const auto cellOf = [](int row, int column, const char *text) {
@@ -153,13 +157,23 @@ TEST(EditorsKeepWhatWasNotTouched, FormulaEditorChecksOnlyWhatWasTyped)
         {"wide line's quantity", cellOf(0, FormulaEditor::Quantity, "1500001"),
          "Línea 1: la cantidad debe ser un número mayor que cero y menor que 1000000 (con punto decimal)"},
         // within the limits: saved, and every other wide value kept
-        {"hours within", [](FormulaEditor &e) { e.hoursField()->setText("5"); }, {}},
-        {"lost product's criterion", cellOf(2, FormulaEditor::Criterion, "UNI"), {}},
-        {"new line", [](FormulaEditor &e) { e.addLine("503", "0.02", "", "KG", ""); }, {}},
+        {"hours within", [](FormulaEditor &e) { e.hoursField()->setText("5"); }, {}, "5"},
+        {"lost product's criterion", cellOf(2, FormulaEditor::Criterion, "UNI"), {}, nullptr, "3999"},
+        {"new line", [](FormulaEditor &e) { e.addLine("503", "0.02", "", "KG", ""); }, {}, nullptr, nullptr, 1},
+        // a stored formula whose product has left the catalogue can still be changed
+        {"product gone",
+         [](FormulaEditor &e) { e.hoursField()->setText("5"); },
+         {},
+         "5",
+         nullptr,
+         0,
+         "DELETE FROM [PRODUC] WHERE [Cod_prod] = 500"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Wide wide;
+        if (c.setup)
+            wide.fx.exec(QString::fromUtf8(c.setup));
         const auto before = wide.all();
         FormulaEditor editor(wide.fx.connection(), wide.dialogs, 500, Start);
         c.type(editor);
@@ -179,14 +193,14 @@ TEST(EditorsKeepWhatWasNotTouched, FormulaEditorChecksOnlyWhatWasTyped)
                 EXPECT_EQ(header[column], stored[column]) << column;
             }
         }
-        EXPECT_EQ(header[5], std::string(c.what) == "hours within" ? "5" : stored[5]);
+        EXPECT_EQ(header[5], c.hours ? QString::fromUtf8(c.hours) : stored[5]);
         // the stored lines the user did not touch, as they were
         for (const QStringList &line : before[1]) {
-            if (std::string(c.what) == "lost product's criterion" && line.value(3) == "3999")
+            if (c.changedMaterial && line.value(3) == QString::fromUtf8(c.changedMaterial))
                 continue;
             EXPECT_TRUE(after[1].contains(line)) << line.join(',').toStdString();
         }
-        EXPECT_EQ(after[1].size(), before[1].size() + (std::string(c.what) == "new line" ? 1 : 0));
+        EXPECT_EQ(after[1].size(), before[1].size() + c.added);
     }
 }
 
