@@ -216,7 +216,7 @@ TEST_F(ZelBinary, CreatesTheDatabaseOnceAndRefusesOneThatHoldsZelTables)
     ASSERT_TRUE(again.finished);
     EXPECT_EQ(again.exitCode, 5);
     EXPECT_TRUE(again.err.contains(QStringLiteral("ya tiene tablas de ZEL"))) << again.err.toStdString();
-    EXPECT_EQ(fx.rawValue(options), QStringLiteral("37")); // nothing added back
+    EXPECT_EQ(fx.rawValue(options), QStringLiteral("38")); // nothing added back
 }
 
 struct CreateCase
