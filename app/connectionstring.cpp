@@ -135,10 +135,10 @@ QString ofDsn(const QString &dsn)
         char buffer[4096] = {};
         const int length = SQLGetPrivateProfileString(section.constData(), key, "", buffer, int(sizeof buffer),
                                                       "odbc.ini");
-        const QString setting =
-            QString::fromUtf8(buffer, std::clamp(length, 0, int(sizeof buffer) - 1)).trimmed();
+        const QString setting = QString::fromUtf8(buffer, std::clamp(length, 0, int(sizeof buffer) - 1)).trimmed();
         if (!setting.isEmpty())
-            out += QStringLiteral("%1={%2};").arg(QLatin1String(key), QString(setting).replace(u'}', QLatin1String("}}")));
+            out +=
+                QStringLiteral("%1={%2};").arg(QLatin1String(key), QString(setting).replace(u'}', QLatin1String("}}")));
     }
     return out;
 }

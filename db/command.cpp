@@ -284,8 +284,7 @@ public:
                 return Blocks::RowByRow;
             rowBytes += cols.back().elementSize + SQLLEN(sizeof(SQLLEN));
         }
-        const SQLULEN blockRows =
-            SQLULEN(std::clamp<SQLLEN>(BlockBytes / std::max<SQLLEN>(rowBytes, 1), 1, BlockRows));
+        const SQLULEN blockRows = SQLULEN(std::clamp<SQLLEN>(BlockBytes / std::max<SQLLEN>(rowBytes, 1), 1, BlockRows));
         std::vector<SQLUSMALLINT> status(blockRows, SQL_ROW_NOROW);
         SQLULEN fetched = 0;
 
@@ -301,7 +300,8 @@ public:
                 SQLSetStmtAttr(s, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
             }
         } unbind{stmt};
-        SQLRETURN rc = SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+        SQLRETURN rc = SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN),
+                                      0);
         if (succeeded(rc))
             rc = SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0);
         if (succeeded(rc))
@@ -390,7 +390,8 @@ public:
                 whole = false;
                 return QVariant();
             }
-            return QString::fromUtf16(reinterpret_cast<const char16_t *>(at), qsizetype(ind / SQLLEN(sizeof(SQLWCHAR))));
+            return QString::fromUtf16(reinterpret_cast<const char16_t *>(at),
+                                      qsizetype(ind / SQLLEN(sizeof(SQLWCHAR))));
         }
         }
         return QVariant();

@@ -178,21 +178,23 @@ TEST_P(ZelDsnToSqlite, OpensTheFileItNamesAndNeverMakesOne)
     EXPECT_FALSE(QFileInfo::exists(demoFile()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ZelDsnToSqlite,
-    ::testing::Values(DsnCase{"MissingFileAtSignIn", {"--dsn", "ZELFALTA", "--quit-after", "800"}, {}, 1,
-                              "No existe el archivo de base de datos"},
-                      DsnCase{"MissingFileForAPassword",
-                              {"--crear-clave", "MGARCIA", "--dsn", "ZELFALTA"},
-                              "Mi-Clave-2\nMi-Clave-2\n",
-                              1,
-                              "No existe el archivo de base de datos"},
-                      DsnCase{"ExistingFile",
-                              {"--crear-clave", "MGARCIA", "--dsn", "ZELBASE"},
-                              "Mi-Clave-2\nMi-Clave-2\n",
-                              0,
-                              nullptr}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ZelDsnToSqlite,
+                         ::testing::Values(DsnCase{"MissingFileAtSignIn",
+                                                   {"--dsn", "ZELFALTA", "--quit-after", "800"},
+                                                   {},
+                                                   1,
+                                                   "No existe el archivo de base de datos"},
+                                           DsnCase{"MissingFileForAPassword",
+                                                   {"--crear-clave", "MGARCIA", "--dsn", "ZELFALTA"},
+                                                   "Mi-Clave-2\nMi-Clave-2\n",
+                                                   1,
+                                                   "No existe el archivo de base de datos"},
+                                           DsnCase{"ExistingFile",
+                                                   {"--crear-clave", "MGARCIA", "--dsn", "ZELBASE"},
+                                                   "Mi-Clave-2\nMi-Clave-2\n",
+                                                   0,
+                                                   nullptr}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // --crear-base on an empty database of the engine under test: everything in one go, and never twice.
 TEST_F(ZelBinary, CreatesTheDatabaseOnceAndRefusesOneThatHoldsZelTables)

@@ -231,7 +231,7 @@ TEST(Command, RowsGivesEveryRowAndColumn)
 struct BlockCase
 {
     const char *name;
-    const char *type;                  // the column's type in CREATE TABLE
+    const char *type;                   // the column's type in CREATE TABLE
     std::function<QVariant(int)> value; // what row n holds (an invalid QVariant for NULL)
     // Driver fetches for the 100 rows on SQLite, whose driver cannot give a long value again inside
     // a block: texts of no declared length are read a row at a time, and a text longer than its

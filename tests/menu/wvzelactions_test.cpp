@@ -84,7 +84,8 @@ enum class Attempt { DoubleClick, EnterOnGrid, F12, F11, DobleClickCommand, Todo
 
 std::string attemptName(Attempt a)
 {
-    static const char *const names[] = {"DoubleClick", "EnterOnGrid", "F12", "F11", "DobleClickCommand", "TodosCommand"};
+    static const char *const names[] = {"DoubleClick", "EnterOnGrid",       "F12",
+                                        "F11",         "DobleClickCommand", "TodosCommand"};
     return names[int(a)];
 }
 
