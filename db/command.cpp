@@ -254,7 +254,9 @@ public:
             // Room for the declared length, each character possibly outside the basic plane. Where
             // the driver gives a value again on its row, longer texts get a short room and what
             // does not fit is read whole on its own.
-            const SQLULEN chars = size == 0 || size > LongTextChars ? (repositions ? LongTextChars : size) : size;
+            SQLULEN chars = size;
+            if (size == 0 || size > LongTextChars)
+                chars = repositions ? LongTextChars : size;
             col.elementSize = SQLLEN(2 * chars + 1) * SQLLEN(sizeof(SQLWCHAR));
             break;
         }
