@@ -3,6 +3,7 @@
 #include "db/bulkinsert.h"
 #include "db/command.h"
 #include "db/transaction.h"
+#include "demo/generator.h"
 
 #include <QStringList>
 
@@ -94,4 +95,13 @@ GeneratedAudit generateAudit(db::Connection &connection, const AuditSize &size)
     rights.commit();
     transaction.commit();
     return out;
+}
+
+void addAuditStep(Generator &generator)
+{
+    generator.addStep(QStringLiteral("audit"), [](db::Connection &connection, const GeneratorSizes &sizes) {
+        AuditSize size;
+        size.rows = sizes.auditRows;
+        generateAudit(connection, size);
+    });
 }

@@ -5,6 +5,7 @@
 namespace db {
 class Connection;
 }
+class Generator;
 
 // A long audit trail for measurements: option runs (AUDITO) and changes of rights (AUDPER) going back
 // from `newest`, a few seconds apart, with runs of rows that share one timestamp (as busy
@@ -27,3 +28,6 @@ struct GeneratedAudit
 
 // In one transaction; throws db::Error (nothing written) on failure.
 GeneratedAudit generateAudit(db::Connection &connection, const AuditSize &size = {});
+
+// The generator step "audit", sized by GeneratorSizes::auditRows.
+void addAuditStep(Generator &generator);

@@ -19,6 +19,7 @@ struct GeneratorSizes
     int products = 1000;
     int formulaDepth = 4; // levels of raw materials that have a formula themselves
     int vouchersPerDossier = 10;
+    int auditRows = 10000; // option runs and changes of rights together
 };
 
 class Generator

@@ -3,6 +3,7 @@
 // timestamp equals its neighbour's, the supervisor alone, and the CSV export read back.
 
 #include "db/command.h"
+#include "demo/auditgenerator.h"
 #include "framework/datefield.h"
 #include "programs/audit/auditlog.h"
 #include "programs/audit/auditmodel.h"
@@ -260,6 +261,31 @@ TEST_P(AuditBlocks, EveryRowComesOnceAndInOrderWhateverTheBlockSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AuditBlocks, ::testing::Values(1, 2, 3, 5, 7, 39, 40, 100));
+
+// A generated trail has the ties the blocks must get through: it is read in blocks as the database orders it.
+TEST(AuditGenerated, ReadsInBlocksAsTheDatabaseOrdersIt)
+{
+    TestDatabase fx(coreAndMenuScripts());
+    AuditSize size;
+    size.rows = 700;
+    const GeneratedAudit made = generateAudit(fx.connection(), size);
+    EXPECT_EQ(made.runs + made.rightChanges, size.rows);
+    EXPECT_EQ(made.rightChanges, size.rows / size.rightsEvery);
+    EXPECT_EQ(fx.rawValue(QStringLiteral("SELECT COUNT(*) FROM [AUDITO]")).toInt(), made.runs);
+    EXPECT_LT(fx.rawValue(QStringLiteral("SELECT COUNT(DISTINCT [AudiFec]) FROM [AUDITO]")).toInt(), made.runs);
+
+    QStringList expected;
+    for (const QStringList &r : fx.rawQuery(QStringLiteral(
+             "SELECT [AudiFec], 'A', [AudiNro] FROM [AUDITO] UNION ALL SELECT [AuPeFec], 'R', [AuPeNro] FROM [AUDPER] "
+             "ORDER BY 1 DESC, 2, 3 DESC")))
+        expected << r[1] + r[2];
+    AuditLog log(fx.connection(), {});
+    QStringList read;
+    while (!log.atEnd())
+        for (const AuditLog::Entry &e : log.nextBlock(AuditModel::BlockRows))
+            read << idOf(e);
+    EXPECT_EQ(read, expected);
+}
 
 TEST(AuditScrolling, TheListReadsTheNextBlockAtTheEndAndStopsAtTheLast)
 {
