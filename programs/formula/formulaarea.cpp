@@ -50,10 +50,11 @@ void FormulaArea::registerOptions(ProgramRegistry &registry)
     FormulaPrograms *formula = &m_formula;
     db::Connection *db = &m_db;
     Dialogs *boxes = &m_dialogs;
+    PreparedCommand *products = &m_formula.productsStatement();
     // `run` gets the formula's product and start date, and the date the user asked for
-    const auto onChosenFormula = [formula, db, boxes](bool inForce,
-                                                      const std::function<void(double &, QDate &, QDate)> &run) {
-        ProductDatePrompt prompt(*db, QApplication::activeWindow());
+    const auto onChosenFormula = [formula, db, boxes,
+                                  products](bool inForce, const std::function<void(double &, QDate &, QDate)> &run) {
+        ProductDatePrompt prompt(*db, QApplication::activeWindow(), products);
         if (prompt.exec() != QDialog::Accepted)
             return;
         double product = prompt.product();

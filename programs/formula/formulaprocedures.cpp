@@ -33,7 +33,7 @@ QString code(double product)
 
 FormulaProcedures::FormulaProcedures(db::Connection &connection, Dialogs &dialogs)
     : m_db(connection), m_dialogs(dialogs), m_source(std::make_unique<FormulaDbSource>(connection)),
-      m_copyStatements(connection)
+      m_copyStatements(connection), m_products(connection, ProductDatePrompt::productsSql())
 {
 }
 
@@ -197,7 +197,7 @@ void FormulaProcedures::whereUsed(double &Prod, QDate &Fecha)
     double product = Prod;
     QDate date = Fecha;
     if (product == 0) {
-        ProductDatePrompt prompt(m_db, parentWindow());
+        ProductDatePrompt prompt(m_db, parentWindow(), &m_products);
         prompt.setWindowTitle(QStringLiteral("Dónde se usa"));
         if (prompt.exec() != QDialog::Accepted)
             return;

@@ -47,6 +47,9 @@ public:
     int lastFormulaLookups() const { return m_lookups; }
     int lastComponentReads() const { return m_componentReads; }
 
+    // The product prompt's read, prepared once for the connection.
+    PreparedCommand &productsStatement() { return m_products; }
+
     // Where windows open from (the active window when null).
     void setParentWindow(QWidget *parent) { m_parent = parent; }
 
@@ -63,6 +66,7 @@ private:
     Dialogs &m_dialogs;
     std::unique_ptr<FormulaDbSource> m_source;
     FormulaCopyDialog::Statements m_copyStatements;
+    PreparedCommand m_products;
     QWidget *m_parent = nullptr;
     std::optional<QDate> m_explorerDate;
     Services *m_services = nullptr;

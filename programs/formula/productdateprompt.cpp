@@ -1,6 +1,7 @@
 #include "programs/formula/productdateprompt.h"
 
 #include "db/command.h"
+#include "programs/session/preparedcommand.h"
 #include "db/error.h"
 #include "framework/datefield.h"
 #include "framework/promptform.h"
@@ -50,7 +51,13 @@ private:
 
 } // namespace
 
-ProductDatePrompt::ProductDatePrompt(db::Connection &connection, QWidget *parent) : QDialog(parent), m_db(connection)
+QString ProductDatePrompt::productsSql()
+{
+    return QStringLiteral("SELECT [Cod_prod], [Des_prod] FROM [PRODUC] ORDER BY [Des_prod]");
+}
+
+ProductDatePrompt::ProductDatePrompt(db::Connection &connection, QWidget *parent, PreparedCommand *products)
+    : QDialog(parent), m_db(connection)
 {
     setWindowTitle(QStringLiteral("Explorador de Fórmulas"));
     auto *layout = new QVBoxLayout(this);
@@ -75,7 +82,7 @@ ProductDatePrompt::ProductDatePrompt(db::Connection &connection, QWidget *parent
     layout->addWidget(m_message);
     layout->addWidget(okCancel(this));
 
-    loadProducts();
+    loadProducts(products);
     auto *model = new QStandardItemModel(this);
     for (const Product &p : std::as_const(m_products)) {
         auto *item = new QStandardItem(QStringLiteral("%1  %2").arg(codeText(p.code), p.name));
@@ -99,12 +106,10 @@ QLineEdit *ProductDatePrompt::dateField() const
     return m_date->lineEdit();
 }
 
-void ProductDatePrompt::loadProducts()
+void ProductDatePrompt::loadProducts(PreparedCommand *products)
 {
     try {
-        const QList<QVariantList> rows = db::Command(m_db, QStringLiteral("SELECT [Cod_prod], [Des_prod] FROM [PRODUC] "
-                                                                          "ORDER BY [Des_prod]"))
-                                             .rows();
+        const QList<QVariantList> rows = products ? products->get().rows() : db::Command(m_db, productsSql()).rows();
         m_products.reserve(rows.size());
         for (const QVariantList &row : rows)
             m_products.append({row.value(0).toDouble(), row.value(1).toString().trimmed()});

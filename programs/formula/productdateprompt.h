@@ -9,6 +9,7 @@ namespace db {
 class Connection;
 }
 class DateField;
+class PreparedCommand;
 class QCompleter;
 class QLabel;
 class QLineEdit;
@@ -20,7 +21,12 @@ class ProductDatePrompt : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ProductDatePrompt(db::Connection &connection, QWidget *parent = nullptr);
+    // `products`, when given, reads the products (productsSql()) and stays prepared with its owner.
+    explicit ProductDatePrompt(db::Connection &connection, QWidget *parent = nullptr,
+                               PreparedCommand *products = nullptr);
+
+    // Every product's code and name.
+    static QString productsSql();
 
     QLineEdit *productField() const { return m_product; }
     QLineEdit *dateField() const;
@@ -40,7 +46,7 @@ private:
         double code;
         QString name;
     };
-    void loadProducts();
+    void loadProducts(PreparedCommand *products);
     void showName();
     // The product the text names: a code, or a name or part of one that only one product has.
     // Sets m_problem when there is none.

@@ -1,4 +1,5 @@
-// Totals of a formula, starts with a time of day, and what the explorer's look-ups cost in statements.
+// Totals of a formula, starts with a time of day (read and copied), and what the formula programs cost
+// in statements.
 
 #include "components/barra_de_progreso.h"
 #include "components/treerowtable.h"
@@ -109,6 +110,14 @@ TEST(FormulaPrograms, ASecondRunOfEachWindowPreparesNothing)
              p.whereUsed(prod, date);
          },
          4},
+        // with no product the prompt asks for one first, from the products' list
+        {"product prompt",
+         [](FormulaProcedures &p) {
+             double prod = 0;
+             QDate date;
+             p.whereUsed(prod, date);
+         },
+         1},
         {"comparison",
          [](FormulaProcedures &p) {
              double prod = 8100;
