@@ -160,6 +160,16 @@ int main(int argc, char **argv)
                 "(medians of %zu)\n",
                 median(openTimes) / 1e6, median(scrollTimes) / 1e6, openTimes.size());
     std::printf("audit.raw next block of both tables %.2f ms\n", median(rawNextTimes) / 1e6);
+    // the worst case of a filter: nothing matches, so every row of both tables is looked at
+    for (const char *option : {"Balance", "ninguna opción"}) {
+        AuditLog::Filter filter;
+        filter.option = QString::fromUtf8(option);
+        clock.start();
+        AuditModel model;
+        model.setLog(std::make_unique<AuditLog>(*w->connection, filter));
+        std::printf("audit.viewer first block for option \"%s\": %d rows in %.1f ms\n", option, model.rowCount(),
+                    double(clock.nsecsElapsed()) / 1e6);
+    }
     printRatio("audit.viewer_vs_raw", ratio, "<= 1.5");
     std::fflush(stdout);
     w.reset();

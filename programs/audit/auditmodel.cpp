@@ -1,6 +1,7 @@
 #include "programs/audit/auditmodel.h"
 
 #include "db/error.h"
+#include "framework/longwork.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ void AuditModel::fetchMore(const QModelIndex &parent)
         return;
     std::vector<AuditLog::Entry> block;
     try {
+        // one statement per table, no step to show: the busy cursor for a filter that few rows match
+        LongWork work(nullptr, QStringLiteral("Leyendo la auditoría…"), false);
         block = m_log->nextBlock(BlockRows);
     } catch (const db::Error &e) {
         m_log.reset();
