@@ -10,9 +10,13 @@
 #include "framework/longwork.h"
 #include "framework/sessionsettings.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -20,8 +24,11 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -97,8 +104,8 @@ FormulaPrintDialog::FormulaPrintDialog(db::Connection &connection, Dialogs &dial
     connect(printButton, &QPushButton::clicked, this, [this] {
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dialog(&printer, this);
-        if (dialog.exec() == QDialog::Accepted)
-            m_view->document()->print(&printer);
+        if (dialog.exec() == QDialog::Accepted && !printOn(printer))
+            m_dialogs.message(CancelledText);
     });
     connect(pdfButton, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getSaveFileName(
@@ -225,6 +232,7 @@ void FormulaPrintDialog::fillView(const QString &head, LongWork &work, int &done
         format.setCellSpacing(0);
         format.setCellPadding(3);
         format.setHeaderRowCount(1);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
         const int columns = int(m_structure.columns.size()) + 1;
         QTextTable *table = cursor.insertTable(int(m_structure.rows.size()) + 1, columns, format);
         QTextBlockFormat left;
@@ -267,10 +275,65 @@ bool FormulaPrintDialog::writePdf(const QString &path)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    document()->print(&printer);
+    if (!printOn(printer)) {
+        QFile::remove(path);
+        m_dialogs.message(CancelledText);
+        return false;
+    }
     if (!QFileInfo(path).exists() || QFileInfo(path).size() == 0) {
         m_dialogs.error(QStringLiteral("No se pudo escribir el archivo %1").arg(path));
         return false;
+    }
+    return true;
+}
+
+bool FormulaPrintDialog::printOn(QPrinter &printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return true; // nothing was printed, and the caller sees it
+    LongWork work(this, QStringLiteral("Imprimiendo la fórmula…"), true);
+    // laid out for the printer as QTextDocument::print() does it: a copy in the printer's resolution,
+    // 2 cm margins (given in the screen's resolution, which the layout scales), the page number at the foot
+    std::unique_ptr<QTextDocument> copy(document()->clone());
+    copy->documentLayout()->setPaintDevice(painter.device());
+    const qreal screenDpi = m_view->logicalDpiY();
+    const qreal margin = 2 / 2.54 * screenDpi;
+    QTextFrameFormat root = copy->rootFrame()->frameFormat();
+    root.setMargin(margin);
+    copy->rootFrame()->setFrameFormat(root);
+    const QRectF body(0, 0, printer.width(), printer.height());
+    copy->setPageSize(body.size());
+    const QFont font = copy->defaultFont();
+    const qreal dpi = painter.device()->logicalDpiY();
+    const qreal deviceMargin = margin * dpi / screenDpi;
+    const QPointF numberAt(body.width() - deviceMargin, body.height() - deviceMargin +
+                                                            QFontMetrics(font, painter.device()).ascent() +
+                                                            5 * dpi / 72.0);
+    const int pages = copy->pageCount();
+    work.setMaximum(pages);
+    for (int page = 0; page < pages; ++page) {
+        if (!work.step(page + 1)) {
+            painter.end();
+            printer.abort();
+            return false;
+        }
+        if (page > 0)
+            printer.newPage();
+        const QRectF view(0, page * body.height(), body.width(), body.height());
+        painter.save();
+        painter.translate(body.left(), body.top() - view.top());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = view;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        copy->documentLayout()->draw(&painter, context);
+        painter.setClipping(false);
+        painter.setFont(font);
+        const QString number = QString::number(page + 1);
+        painter.drawText(qRound(numberAt.x() - painter.fontMetrics().horizontalAdvance(number)),
+                         qRound(numberAt.y() + view.top()), number);
+        painter.restore();
     }
     return true;
 }
@@ -279,8 +342,7 @@ void FormulaPrintDialog::preview()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { m_view->document()->print(target); });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) { printOn(*target); });
     dialog.exec();
 }
 

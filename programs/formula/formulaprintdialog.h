@@ -8,6 +8,7 @@
 class Dialogs;
 class FormulaSource;
 class LongWork;
+class QPrinter;
 class QTextBrowser;
 class QTextDocument;
 namespace db {
@@ -35,7 +36,8 @@ public:
     const TableExport &structure() const { return m_structure; }
     // Who the exports of the structure name in their header.
     void setSignature(const QString &company, const QString &user);
-    // Writes the document as PDF; false (and the reason shown) when the file cannot be written.
+    // Writes the document as PDF; false (and the reason shown) when the file cannot be written or
+    // the user stopped the writing, which leaves no file.
     bool writePdf(const QString &path);
     void preview();
 
@@ -48,6 +50,8 @@ private:
     // The structure goes into the view's document cell by cell, not as HTML: parsing HTML takes
     // seconds on a large formula, with no chance to show progress or to stop.
     void fillView(const QString &head, LongWork &work, int &done);
+    // Page by page, with progress; false when the user stopped it and the printer's job was dropped.
+    bool printOn(QPrinter &printer);
 
     db::Connection &m_db;
     Dialogs &m_dialogs;

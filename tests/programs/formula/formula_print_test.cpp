@@ -9,6 +9,7 @@
 #include "tests/support/screen/whenready.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
@@ -83,6 +84,39 @@ TEST(FormulaPrintProgress, EscOnTheProgressCancelsAndNothingIsPrinted)
         EXPECT_TRUE(print.structure().rows.empty());
         EXPECT_EQ(print.exec(), QDialog::Rejected);
         EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Impresión cancelada; no se imprimió nada.")});
+        EXPECT_EQ(dialogs.errors(), QStringList());
+    }
+}
+
+TEST(FormulaPrintProgress, EscWhileWritingThePdfLeavesNoFile)
+{
+    TestDatabase fx(formulaTables());
+    const GeneratedFormulaTree tree = generateFormulaTree(fx.connection(), {400, 4});
+    FormulaDbSource source(fx.connection());
+    ScriptedDialogs dialogs;
+    FormulaPrintDialog print(fx.connection(), dialogs, source, 1, tree.start, tree.start);
+    ASSERT_FALSE(print.cancelled());
+    QTemporaryDir dir;
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Esc" : "no Esc");
+        dialogs.clear();
+        NoShowDelay noDelay;
+        QObject scope;
+        bool seen = false;
+        whenReady(
+            &scope, [] { return progressWindow() != nullptr; },
+            [&] {
+                seen = true;
+                if (escape)
+                    QTest::keyClick(progressWindow(), Qt::Key_Escape);
+            });
+        const QString path = dir.filePath(escape ? "parada.pdf" : "entera.pdf");
+        EXPECT_EQ(print.writePdf(path), !escape);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(progressWindow(), nullptr);
+        EXPECT_EQ(QFile::exists(path), !escape);
+        EXPECT_EQ(dialogs.messages(),
+                  escape ? QStringList{QStringLiteral("Impresión cancelada; no se imprimió nada.")} : QStringList());
         EXPECT_EQ(dialogs.errors(), QStringList());
     }
 }
