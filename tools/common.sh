@@ -1,6 +1,9 @@
 # Shared by tools/run, tools/test and tools/bench.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
+# Many test cases wait on a busy database or a timer: two more at once than there are processors keep
+# the processors busy meanwhile.
+test_jobs=$((jobs + 2))
 
 configure_and_build() {  # folder build-type extra-cmake-args... -- targets...
   local dir="$1" type="$2"; shift 2
