@@ -142,6 +142,7 @@ TEST_P(Clients, ReadersExpandingAMenuWhileAnotherClientChangesIt)
                          .toInt();
     std::atomic<bool> done{false};
     std::atomic<int> writes{0};
+    std::atomic<int> tries{0};
     QStringList writerErrors;
     std::thread writer([&] {
         auto conn = fx.openConnection();
@@ -167,6 +168,7 @@ TEST_P(Clients, ReadersExpandingAMenuWhileAnotherClientChangesIt)
             } catch (const db::Error &e) {
                 writerErrors << e.message();
             }
+            ++tries;
         }
     });
     std::vector<QStringList> errors(static_cast<size_t>(readers));
@@ -174,6 +176,9 @@ TEST_P(Clients, ReadersExpandingAMenuWhileAnotherClientChangesIt)
     auto reader = [&](int who) {
         auto conn = fx.openConnection();
         conn->setErrorSink([&, who](const QString &m) { errors[size_t(who)] << m; });
+        // a loaded machine may start the writer late: reading before it has written proves nothing
+        while (tries == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         db::StatementHandle h;
         for (int i = 0; i < Reads; ++i) {
             QSet<int> seen;
