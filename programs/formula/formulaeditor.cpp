@@ -35,13 +35,22 @@ const int StoredRole = Qt::UserRole + 1;
 enum HeaderColumn { HeaderReference, HeaderDays, HeaderHours, HeaderMinutes, HeaderObservations };
 const QString HeaderSql = QStringLiteral(
     "SELECT [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] "
-    "FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?");
+    "FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] >= ? AND [PrPrInicio] < ?");
 
 // Its raw materials, as fillLine() takes them.
 enum PartColumn { PartProduct, PartQuantity, PartReference, PartCriterion, PartSurcharge };
 const QString PartsSql = QStringLiteral("SELECT T1.[PrPrMatP], T1.[PrPrMPCant], T1.[PrPrMPRef], T1.[PrPrMPCrit], "
                                         "T1.[PrPrMPReca] FROM [PRMP] T1 WHERE T1.[PrPrProd] = ? AND "
-                                        "T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? ORDER BY T1.[PrPrMatP]");
+                                        "T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] >= ? AND T1.[PrPrInicio] < ? "
+                                        "ORDER BY T1.[PrPrMatP]");
+
+// A formula's rows of one day in a table; parameters: the product, the day, the day after. A start
+// may have been stored with a time of day.
+QString onTheDay(const char *statement, const char *table)
+{
+    return QString::fromLatin1(statement).arg(QLatin1String(table)) +
+           QStringLiteral(" WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] >= ? AND [PrPrInicio] < ?");
+}
 
 QString code(double product)
 {
@@ -177,17 +186,17 @@ bool FormulaEditor::productExists(double product, QString *name)
     return found.isValid() && !found.isNull();
 }
 
-bool FormulaEditor::formulaExists(const QDate &start)
+QDateTime FormulaEditor::storedStart(const QDate &day)
 {
-    const QVariant found = db::Command::value(
-        m_db,
-        QStringLiteral("SELECT COUNT(*) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
-        {m_product, start});
-    const QVariant parts = db::Command::value(
-        m_db,
-        QStringLiteral("SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
-        {m_product, start});
-    return found.toLongLong() > 0 || parts.toLongLong() > 0;
+    if (!day.isValid())
+        return {};
+    for (const char *table : {"PRPROM", "PRMP"}) {
+        db::Command starts(m_db, onTheDay("SELECT [PrPrInicio] FROM [%1]", table) + QStringLiteral(" ORDER BY 1"));
+        const QList<QVariantList> rows = starts.rows({m_product, day, day.addDays(1)});
+        if (!rows.isEmpty())
+            return rows.first().value(0).toDateTime();
+    }
+    return {};
 }
 
 void FormulaEditor::load()
@@ -199,16 +208,18 @@ void FormulaEditor::load()
 
     // the formula starting on the date given, or else the one in force then, as a starting point
     QDate source;
-    m_existing = m_opened.isValid() && formulaExists(m_opened);
+    m_openedAt = storedStart(m_opened);
+    m_existing = m_openedAt.isValid();
     if (m_existing) {
         source = m_opened;
     } else {
         const QString sql =
             m_opened.isValid()
                 ? QStringLiteral("SELECT MAX([PrPrInicio]) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' "
-                                 "AND [PrPrInicio] <= ?")
+                                 "AND [PrPrInicio] < ?")
                 : QStringLiteral("SELECT MAX([PrPrInicio]) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X'");
-        const QVariantList params = m_opened.isValid() ? QVariantList{m_product, m_opened} : QVariantList{m_product};
+        const QVariantList params = m_opened.isValid() ? QVariantList{m_product, m_opened.addDays(1)}
+                                                       : QVariantList{m_product};
         source = dateOf(db::Command::value(m_db, sql, params));
     }
     const QDate shown = m_opened.isValid() ? m_opened : QDate::currentDate();
@@ -232,7 +243,8 @@ void FormulaEditor::load()
         return;
 
     db::Command header(m_db, HeaderSql);
-    const QList<QVariantList> rows = header.rows({m_product, source});
+    const QVariantList day{m_product, source, source.addDays(1)};
+    const QList<QVariantList> rows = header.rows(day);
     if (!rows.isEmpty()) {
         const QVariantList &r = rows.first();
         const auto whole = [&r](int column) { return QString::number(r.value(column).toLongLong()); };
@@ -244,7 +256,7 @@ void FormulaEditor::load()
              r.value(HeaderObservations).toString().trimmed());
     }
     db::Command parts(m_db, PartsSql);
-    for (const QVariantList &r : parts.rows({m_product, source}))
+    for (const QVariantList &r : parts.rows(day))
         fillLine(addLine(), r);
 }
 
@@ -348,7 +360,7 @@ QStringList FormulaEditor::problems()
     const QDate start = SessionSettings::parseDate(m_start->text(), &ok);
     if (!ok || !start.isValid())
         out << QStringLiteral("La fecha de inicio no es válida: escríbala como dd/mm/aa");
-    else if ((!m_existing || start != m_opened) && formulaExists(start))
+    else if ((!m_existing || start != m_opened) && storedStart(start).isValid())
         out << QStringLiteral("Ya hay una fórmula de este producto que empieza el %1")
                    .arg(SessionSettings::formatDate(start));
 
@@ -464,35 +476,29 @@ bool FormulaEditor::save()
     }
     bool ok = false;
     const QDate start = SessionSettings::parseDate(m_start->text(), &ok);
+    // kept while the day is: the user types a date, never a time
+    const QDateTime written = m_existing && start == m_opened ? m_openedAt : start.startOfDay();
     try {
         db::Transaction transaction(m_db);
         if (m_existing) {
-            const QVariantList old{m_product, m_opened};
-            db::Command::exec(
-                m_db,
-                QStringLiteral("DELETE FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
-                old);
-            db::Command::exec(
-                m_db,
-                QStringLiteral("DELETE FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
-                old);
+            const QVariantList old{m_product, m_opened, m_opened.addDays(1)};
+            db::Command::exec(m_db, onTheDay("DELETE FROM [%1]", "PRMP"), old);
+            db::Command::exec(m_db, onTheDay("DELETE FROM [%1]", "PRPROM"), old);
             if (start != m_opened)
-                db::Command::exec(m_db,
-                                  QStringLiteral("UPDATE [ZHORAS] SET [PrPrInicio] = ? WHERE [PrPrProd] = ? AND "
-                                                 "[PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
-                                  {start, m_product, m_opened});
+                db::Command::exec(m_db, onTheDay("UPDATE [%1] SET [PrPrInicio] = ?", "ZHORAS"),
+                                  QVariantList{written} + old);
         }
         db::Command::exec(
             m_db,
             QStringLiteral("INSERT INTO [PRPROM] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrPrev], [PrPrDias], "
                            "[PrPrHoras], [PrPrMinuto], [PrPrObs]) VALUES (?, 'X', ?, ?, ?, ?, ?, ?)"),
-            QVariantList{m_product, start} + m_header);
+            QVariantList{m_product, written} + m_header);
         db::Command insert(m_db, QStringLiteral("INSERT INTO [PRMP] ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP], "
                                                 "[PrPrMPRef], [PrPrMPCant], [PrPrMPCrit], [PrPrMPReca]) "
                                                 "VALUES (?, 'X', ?, ?, ?, ?, ?, ?)"));
         for (const Line &line : std::as_const(m_lines))
             insert.execute(
-                {m_product, start, line.product, line.reference, line.quantity, line.criterion, line.surcharge});
+                {m_product, written, line.product, line.reference, line.quantity, line.criterion, line.surcharge});
         transaction.commit();
     } catch (...) {
         m_dialogs.error(NotSavedText + failureMessage(std::current_exception()));
@@ -500,6 +506,7 @@ bool FormulaEditor::save()
     }
     m_saved = start;
     m_opened = start;
+    m_openedAt = written;
     m_existing = true;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QStringList>
 #include <QVariant>
@@ -78,13 +79,16 @@ private:
     void fillLine(int row, const QVariantList &values);
     void showName(int row);
     bool productExists(double product, QString *name = nullptr);
-    bool formulaExists(const QDate &start);
+    // The start stored for the product's formula on that day, which may carry a time of day; null
+    // when there is no formula that day.
+    QDateTime storedStart(const QDate &day);
     QString cell(int row, int column) const;
 
     db::Connection &m_db;
     Dialogs &m_dialogs;
     double m_product;
     QDate m_opened;
+    QDateTime m_openedAt; // the opened formula's start as stored, written back while its day stays
     QDate m_saved;
     bool m_existing = false;
     bool m_filling = false;

@@ -21,7 +21,16 @@ namespace {
 enum HoursColumn { HoursActivity, HoursReference, HoursQuantity, HoursIncrement };
 const QString HoursSql = QStringLiteral(
     "SELECT [ActiCod], [PrPrHabRef], [PrPrHabCan], [PrPrHabPct] FROM [ZHORAS] "
-    "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ? ORDER BY [ActiCod]");
+    "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] >= ? AND [PrPrInicio] < ? ORDER BY [ActiCod]");
+
+// The starts stored on one day in a table (parameters: the product, the day, the day after): a start
+// may carry a time of day.
+QString startsOnTheDay(const char *table)
+{
+    return QStringLiteral("SELECT [PrPrInicio] FROM [%1] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' "
+                          "AND [PrPrInicio] >= ? AND [PrPrInicio] < ? ORDER BY 1")
+        .arg(QLatin1String(table));
+}
 
 // On each cell read from the database: the text it showed, and the stored value behind it.
 const int ShownRole = Qt::UserRole;
@@ -51,21 +60,26 @@ FormulaHoursEditor::FormulaHoursEditor(db::Connection &connection, Dialogs &dial
     setModal(true);
     const QVariant name = db::Command::value(
         m_db, QStringLiteral("SELECT [Des_prod] FROM [PRODUC] WHERE [Cod_prod] = ?"), {product});
-    const qlonglong headers =
-        db::Command::value(
-            m_db,
-            QStringLiteral(
-                "SELECT COUNT(*) FROM [PRPROM] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
-            {product, start})
-            .toLongLong();
-    const qlonglong parts =
-        db::Command::value(
-            m_db,
-            QStringLiteral(
-                "SELECT COUNT(*) FROM [PRMP] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
-            {product, start})
-            .toLongLong();
-    m_found = start.isValid() && (headers > 0 || parts > 0);
+    const QVariantList day{product, start, start.addDays(1)};
+    const auto firstStart = [&](const char *table) {
+        db::Command starts(m_db, startsOnTheDay(table));
+        const QList<QVariantList> rows = starts.rows(day);
+        return rows.isEmpty() ? QDateTime() : rows.first().value(0).toDateTime();
+    };
+    QDateTime formula;
+    if (start.isValid()) {
+        formula = firstStart("PRPROM");
+        if (!formula.isValid())
+            formula = firstStart("PRMP");
+    }
+    m_found = formula.isValid();
+    // the hours keep their own start; the first ones take the formula's
+    if (m_found) {
+        const QDateTime hours = firstStart("ZHORAS");
+        m_storedStart = hours.isValid() ? hours : formula;
+    } else {
+        m_storedStart = start.startOfDay();
+    }
 
     auto *title = new QLabel(
         QStringLiteral("Producto %1 - %2, fórmula del %3")
@@ -100,7 +114,7 @@ FormulaHoursEditor::FormulaHoursEditor(db::Connection &connection, Dialogs &dial
     resize(560, 360);
 
     db::Command rows(m_db, HoursSql);
-    for (const QVariantList &r : rows.rows({product, start})) {
+    for (const QVariantList &r : rows.rows(day)) {
         const auto real = [&r](int column) { return QString::number(r.value(column).toDouble(), 'g', 15); };
         const int row = addLine(QString::number(r.value(HoursActivity).toLongLong()), real(HoursReference),
                                 real(HoursQuantity), real(HoursIncrement));
@@ -264,13 +278,15 @@ bool FormulaHoursEditor::save()
     try {
         db::Transaction transaction(m_db);
         db::Command::exec(
-            m_db, QStringLiteral("DELETE FROM [ZHORAS] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?"),
-            {m_product, m_start});
+            m_db,
+            QStringLiteral("DELETE FROM [ZHORAS] WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] >= ? "
+                           "AND [PrPrInicio] < ?"),
+            {m_product, m_start, m_start.addDays(1)});
         db::Command insert(m_db,
                            QStringLiteral("INSERT INTO [ZHORAS] ([PrPrProd], [PrPrTipo], [PrPrInicio], [ActiCod], "
                                           "[PrPrHabRef], [PrPrHabCan], [PrPrHabPct]) VALUES (?, 'X', ?, ?, ?, ?, ?)"));
         for (const Line &line : std::as_const(m_lines))
-            insert.execute({m_product, m_start, line.activity, line.reference, line.quantity, line.increment});
+            insert.execute({m_product, m_storedStart, line.activity, line.reference, line.quantity, line.increment});
         transaction.commit();
     } catch (...) {
         m_dialogs.error(QStringLiteral("No se pudieron guardar las horas; no se cambió nada.\n") +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QStringList>
 #include <QVariant>
@@ -54,6 +55,7 @@ private:
     Dialogs &m_dialogs;
     double m_product;
     QDate m_start;
+    QDateTime m_storedStart; // as stored, with its time of day: the hours are written back with it
     bool m_found = false;
     bool m_filling = false;
     QList<Line> m_lines;

@@ -3,23 +3,21 @@
 
 #include "programs/formula/formulaeditor.h"
 #include "programs/formula/formulahourseditor.h"
+#include "db/command.h"
 #include "tests/support/db/testdatabase.h"
 #include "tests/support/screen/scripteddialogs.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Product 500's formula holds what the editors could never take from the keyboard: a reference of
-// eight digits, 1000 days, 30 hours, 75 minutes, observations with leading blanks; a material with a
-// quantity of a million and more, one that is no longer a product, one with quantity 0; hours on an
-// activity that no longer exists, 0 hours, and a million hours.
-const char *const WideSql = R"(
+const char *const TablesSql = R"(
 CREATE TABLE [PRODUC] (
   [Cod_prod]   DECIMAL(15,0) NOT NULL PRIMARY KEY,
   [Des_prod]   NVARCHAR(40) NOT NULL DEFAULT '',
@@ -62,6 +60,13 @@ CREATE TABLE [ZHORAS] (
   [PrPrHabPct] FLOAT NOT NULL DEFAULT 0,
   PRIMARY KEY ([PrPrProd], [PrPrTipo], [PrPrInicio], [ActiCod])
 );
+)";
+
+// Product 500's formula holds what the editors could never take from the keyboard: a reference of
+// eight digits, 1000 days, 30 hours, 75 minutes, observations with leading blanks; a material with a
+// quantity of a million and more, one that is no longer a product, one with quantity 0; hours on an
+// activity that no longer exists, 0 hours, and a million hours.
+const char *const WideSql = R"(
 INSERT INTO [PRODUC] VALUES (500, 'Pan de campo', 0, 0);
 INSERT INTO [PRODUC] VALUES (501, 'Harina', 0, 0);
 INSERT INTO [PRODUC] VALUES (502, 'Agua', 0, 0);
@@ -81,9 +86,47 @@ INSERT INTO [ZHORAS] VALUES (500, 'X', '2024-01-01 00:00:00.000', 99, 1, 2.5, 0)
 
 const QDate Start(2024, 1, 1);
 
+// Product 600's formula was stored as starting at 08:00 on 2 February 2022; an older one starts on
+// 1 January.
+const char *const TimeOfDaySql = R"(
+INSERT INTO [PRODUC] VALUES (600, 'Pan', 0, 0);
+INSERT INTO [PRODUC] VALUES (601, 'Harina', 0, 0);
+INSERT INTO [PRODUC] VALUES (602, 'Sal', 0, 0);
+INSERT INTO [ACTIVI] VALUES (1, 'Amasado');
+INSERT INTO [PRPROM] VALUES (600, 'X', '2022-01-01 00:00:00.000', 5, 0, 0, 0, 'Anterior');
+INSERT INTO [PRMP] VALUES (600, 'X', '2022-01-01 00:00:00.000', 601, 0, 9, 'KG', 0);
+INSERT INTO [PRPROM] VALUES (600, 'X', '2022-02-02 08:00:00.000', 12, 0, 1, 30, 'Horno');
+INSERT INTO [PRMP] VALUES (600, 'X', '2022-02-02 08:00:00.000', 601, 0, 2, 'KG', 0);
+INSERT INTO [PRMP] VALUES (600, 'X', '2022-02-02 08:00:00.000', 602, 0, 0.5, 'KG', 0);
+INSERT INTO [ZHORAS] VALUES (600, 'X', '2022-02-02 08:00:00.000', 1, 0, 1.5, 0);
+)";
+
+const QDate Morning(2022, 2, 2);
+
+// The stored rows of `after` are those of `before`, but for the one whose column `key` holds `changed`:
+// that one keeps every other column and holds `value` in `column`.
+void expectOneValueChanged(const QList<QStringList> &before, const QList<QStringList> &after, int key,
+                           const char *changed, int column, double value)
+{
+    ASSERT_EQ(after.size(), before.size());
+    for (const QStringList &line : before) {
+        if (!changed || line.value(key) != QString::fromUtf8(changed) || !line.value(2).startsWith("2022-02-02")) {
+            EXPECT_TRUE(after.contains(line)) << line.join(',').toStdString();
+            continue;
+        }
+        QStringList expected = line;
+        const auto saved = std::find_if(after.begin(), after.end(), [&](const QStringList &row) {
+            expected[column] = row.value(column);
+            return row == expected;
+        });
+        ASSERT_NE(saved, after.end()) << line.join(',').toStdString();
+        EXPECT_DOUBLE_EQ(saved->value(column).toDouble(), value);
+    }
+}
+
 struct Wide
 {
-    Wide() : fx(QString::fromUtf8(WideSql)) {}
+    explicit Wide(const char *rows = WideSql) : fx(QString::fromUtf8(TablesSql) + QString::fromUtf8(rows)) {}
 
     QList<QStringList> rows(const char *table, const char *order) const
     {
@@ -252,5 +295,113 @@ TEST(EditorsKeepWhatWasNotTouched, HoursEditorChecksOnlyWhatWasTyped)
         if (c.row == 2) {
             EXPECT_EQ(after.last().value(6), "10.0") << after.last().join(',').toStdString();
         }
+    }
+}
+
+TEST(FormulaStartedAtATimeOfDay, EditorsRewriteThatDaysRowsWithTheirStart)
+{
+    struct Case
+    {
+        const char *what;
+        bool hours;          // the hours editor, else the formula editor
+        const char *text;    // typed into the quantity of the first line; none: nothing typed
+        const char *changed; // that line's key
+    };
+    const Case cases[] = {
+        {"formula, nothing changed", false, nullptr, nullptr},
+        {"formula, a quantity", false, "3", "601"},
+        {"hours, nothing changed", true, nullptr, nullptr},
+        {"hours, a quantity", true, "2", "1"},
+    };
+    // a case that stops early does not hide the next ones
+    const auto check = [](const Case &c) {
+        Wide wide(TimeOfDaySql);
+        const auto before = wide.all();
+        bool saved = false;
+        if (c.hours) {
+            FormulaHoursEditor editor(wide.fx.connection(), wide.dialogs, 600, Morning);
+            EXPECT_TRUE(editor.formulaFound());
+            EXPECT_EQ(editor.hours()->rowCount(), 1);
+            if (c.text) {
+                ASSERT_GT(editor.hours()->rowCount(), 0);
+                editor.hours()->item(0, FormulaHoursEditor::Quantity)->setText(c.text);
+            }
+            saved = editor.save();
+        } else {
+            FormulaEditor editor(wide.fx.connection(), wide.dialogs, 600, Morning);
+            EXPECT_FALSE(editor.isNew());
+            EXPECT_EQ(editor.referenceField()->text(), "12");
+            EXPECT_EQ(editor.materials()->rowCount(), 2);
+            if (c.text) {
+                ASSERT_GT(editor.materials()->rowCount(), 0);
+                editor.materials()->item(0, FormulaEditor::Quantity)->setText(c.text);
+            }
+            saved = editor.save();
+        }
+        ASSERT_TRUE(saved) << wide.dialogs.errors().join('\n').toStdString();
+        EXPECT_EQ(wide.dialogs.errors(), QStringList());
+        const auto after = wide.all();
+        EXPECT_EQ(after[0], before[0]);
+        const int table = c.hours ? 2 : 1;
+        EXPECT_EQ(after[c.hours ? 1 : 2], before[c.hours ? 1 : 2]);
+        // in both tables the line's key is the fourth column and its quantity the sixth
+        expectOneValueChanged(before[table], after[table], 3, c.changed, 5,
+                              c.text ? QString::fromUtf8(c.text).toDouble() : 0);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c);
+    }
+}
+
+TEST(FormulaStartedAtATimeOfDay, MovingAFormulaLooksAtWholeDays)
+{
+    struct Case
+    {
+        const char *what;
+        QDate opened;
+        const char *typed;
+        QString problem; // empty: it is moved
+    };
+    const Case cases[] = {
+        {"the 08:00 formula to a free day", Morning, "03/02/22", {}},
+        {"the older formula onto the 08:00 formula's day", QDate(2022, 1, 1), "02/02/22",
+         "Ya hay una fórmula de este producto que empieza el 02/02/22"},
+    };
+    const auto check = [](const Case &c) {
+        Wide wide(TimeOfDaySql);
+        const auto before = wide.all();
+        FormulaEditor editor(wide.fx.connection(), wide.dialogs, 600, c.opened);
+        EXPECT_FALSE(editor.isNew());
+        editor.startField()->setText(c.typed);
+        if (!c.problem.isEmpty()) {
+            EXPECT_FALSE(editor.save());
+            EXPECT_EQ(wide.dialogs.errors(), QStringList{c.problem});
+            EXPECT_EQ(wide.all(), before);
+            return;
+        }
+        ASSERT_TRUE(editor.save()) << wide.dialogs.errors().join('\n').toStdString();
+        const auto rows = [&](const char *table, const char *where, const QVariantList &params) {
+            return db::Command::value(wide.fx.connection(),
+                                      QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [PrPrProd] = 600 AND %2")
+                                          .arg(QLatin1String(table), QLatin1String(where)),
+                                      params)
+                .toInt();
+        };
+        const struct
+        {
+            const char *table;
+            int rows;
+        } moved[] = {{"PRPROM", 1}, {"PRMP", 2}, {"ZHORAS", 1}};
+        for (const auto &m : moved) {
+            EXPECT_EQ(rows(m.table, "[PrPrInicio] >= ? AND [PrPrInicio] < ?", {Morning, Morning.addDays(1)}), 0)
+                << m.table;
+            EXPECT_EQ(rows(m.table, "[PrPrInicio] = ?", {QDate(2022, 2, 3)}), m.rows) << m.table;
+        }
+        EXPECT_EQ(rows("PRPROM", "[PrPrInicio] = ? AND [PrPrPrev] = 12", {QDate(2022, 2, 3)}), 1);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c);
     }
 }
