@@ -35,13 +35,13 @@ namespace {
 enum HeaderColumn { HeaderReference, HeaderDays, HeaderHours, HeaderMinutes, HeaderObservations };
 const QString HeaderSql = QStringLiteral(
     "SELECT [PrPrPrev], [PrPrDias], [PrPrHoras], [PrPrMinuto], [PrPrObs] FROM [PRPROM] "
-    "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] = ?");
+    "WHERE [PrPrProd] = ? AND [PrPrTipo] = 'X' AND [PrPrInicio] >= ? AND [PrPrInicio] < ?");
 
 enum PartColumn { PartProduct, PartName, PartReference, PartQuantity, PartCriterion, PartSurcharge };
 const QString PartsSql = QStringLiteral(
     "SELECT T1.[PrPrMatP], T2.[Des_prod], T1.[PrPrMPRef], T1.[PrPrMPCant], T1.[PrPrMPCrit], "
     "T1.[PrPrMPReca] FROM [PRMP] T1 LEFT JOIN [PRODUC] T2 ON T2.[Cod_prod] = T1.[PrPrMatP] "
-    "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] = ? "
+    "WHERE T1.[PrPrProd] = ? AND T1.[PrPrTipo] = 'X' AND T1.[PrPrInicio] >= ? AND T1.[PrPrInicio] < ? "
     "ORDER BY T1.[PrPrMatP]");
 
 const QString CancelledText = QStringLiteral("Impresión cancelada; no se imprimió nada.");
@@ -129,7 +129,8 @@ QString FormulaPrintDialog::buildHead(FormulaSource &source, LongWork &work)
                 .arg(QString::number(m_product, 'f', 0), esc(known ? name : QStringLiteral("(no existe)")),
                      SessionSettings::formatDate(m_start));
 
-    const QVariantList params{m_product, m_start};
+    // on the start's day: a start may have been stored with a time of day
+    const QVariantList params{m_product, m_start, m_start.addDays(1)};
     db::Command header(m_db, HeaderSql);
     const QList<QVariantList> head = header.rows(params);
     if (!head.isEmpty()) {
@@ -159,7 +160,7 @@ QString FormulaPrintDialog::buildHead(FormulaSource &source, LongWork &work)
 
     html += QStringLiteral("<h3>Horas de mano de obra</h3><table border=1 cellspacing=0 cellpadding=3>"
                            "<tr><th>Actividad</th><th>Ref.</th><th>Cant.</th><th>Increm.</th></tr>");
-    db::Command hours(m_db, formulahours::sql());
+    db::Command hours(m_db, formulahours::sqlOnTheDay());
     for (const QVariantList &r : hours.rows(params)) {
         next(work);
         html += QStringLiteral(

@@ -120,3 +120,40 @@ TEST(FormulaPrintProgress, EscWhileWritingThePdfLeavesNoFile)
         EXPECT_EQ(dialogs.errors(), QStringList());
     }
 }
+
+TEST(FormulaPrintDates, AFormulaStartedAtATimeOfDayPrintsItsLines)
+{
+    TestDatabase fx(formulaTables() + QStringLiteral(R"(
+INSERT INTO [PRODUC] VALUES (600, 'Pan', 1, 1);
+INSERT INTO [PRODUC] VALUES (601, 'Harina', 2, 1);
+INSERT INTO [PRODUC] VALUES (602, 'Sal', 2, 1);
+INSERT INTO [ACTIVI] VALUES (1, 'Amasado');
+INSERT INTO [PRPROM] VALUES (600, 'X', '2022-02-02 08:00:00.000', 12, 0, 1, 30, 'Horno');
+INSERT INTO [PRMP] VALUES (600, 'X', '2022-02-02 08:00:00.000', 601, 0, 2, 'KG', 0);
+INSERT INTO [PRMP] VALUES (600, 'X', '2022-02-02 08:00:00.000', 602, 0, 0.5, 'KG', 0);
+INSERT INTO [ZHORAS] VALUES (600, 'X', '2022-02-02 08:00:00.000', 1, 0, 1.5, 0);
+)"));
+    FormulaDbSource source(fx.connection());
+    ScriptedDialogs dialogs;
+    const QDate day(2022, 2, 2);
+    FormulaPrintDialog print(fx.connection(), dialogs, source, 600, day, day);
+    ASSERT_FALSE(print.cancelled());
+    const QString html = print.html();
+    const auto section = [&html](const QString &title) {
+        const qsizetype from = html.indexOf(title);
+        return from < 0 ? QString() : html.mid(from, html.indexOf(QStringLiteral("<h3>"), from + 1) - from);
+    };
+    const struct
+    {
+        QString section;
+        QStringList shown;
+    } expected[] = {
+        {QStringLiteral("Vigente desde"), {QStringLiteral("Referencia: "), QStringLiteral("Observaciones: Horno")}},
+        {QStringLiteral("<h3>Materias primas"), {QStringLiteral("Harina"), QStringLiteral("Sal")}},
+        {QStringLiteral("<h3>Horas de mano de obra"), {QStringLiteral("1 Amasado")}},
+    };
+    for (const auto &e : expected)
+        for (const QString &text : e.shown)
+            EXPECT_TRUE(section(e.section).contains(text)) << e.section.toStdString() << ": " << text.toStdString();
+    EXPECT_EQ(dialogs.errors(), QStringList());
+}
