@@ -7,10 +7,19 @@
 #include <QDebug>
 #include <QRegularExpression>
 #include <limits>
+#include <mutex>
 
 namespace db {
 
 namespace {
+
+// The driver manager loads a driver's library on connect and unloads it on the last disconnect,
+// and does neither safely when two threads do it at once ("Can't open lib").
+std::mutex &driverLoading()
+{
+    static std::mutex m;
+    return m;
+}
 
 // The driver managers and drivers answer in English; the user gets the gist in Spanish first.
 QString openHint(const Diagnostics &diags)
@@ -189,6 +198,7 @@ Connection::Connection(const QString &connectionString) : m_impl(std::make_uniqu
         throw Error(message, first.sqlState, first.nativeCode);
     };
 
+    std::unique_lock loading(driverLoading());
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &d.env)))
         failOpen({{QStringLiteral("HY001"), 0,
                    QStringLiteral("no se pudo iniciar el administrador de controladores ODBC")}});
@@ -216,6 +226,7 @@ Connection::Connection(const QString &connectionString) : m_impl(std::make_uniqu
     SQLSMALLINT outLen = 0;
     const SQLRETURN rc = SQLDriverConnect(d.dbc, nullptr, reinterpret_cast<SQLCHAR *>(in.data()),
                                           SQLSMALLINT(in.size()), out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+    loading.unlock();
     in.fill('\0');
     if (!succeeded(rc)) {
         Diagnostics diags = readDiagnostics(SQL_HANDLE_DBC, d.dbc);
@@ -251,11 +262,14 @@ Connection::~Connection()
         // A transaction run by statements (SQLite) ends with the connection.
         if (d.inTransaction && d.dialect != Dialect::Sqlite)
             SQLEndTran(SQL_HANDLE_DBC, d.dbc, SQL_ROLLBACK);
+        const std::lock_guard lock(driverLoading());
         SQLDisconnect(d.dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, d.dbc);
     }
-    if (d.env != SQL_NULL_HENV)
+    if (d.env != SQL_NULL_HENV) {
+        const std::lock_guard lock(driverLoading());
         SQLFreeHandle(SQL_HANDLE_ENV, d.env);
+    }
 }
 
 Dialect Connection::dialect() const

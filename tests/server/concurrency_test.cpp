@@ -210,6 +210,34 @@ TEST_P(Clients, ReadersExpandingAMenuWhileAnotherClientChangesIt)
     EXPECT_GT(writes.load(), 0);
 }
 
+// Clients of one process connect and disconnect at the same moment: the driver manager loads and
+// unloads the driver on each, which it does not do safely from several threads at once.
+TEST(Connections, OpenedAndClosedFromManyThreadsAtOnce)
+{
+    TestDatabase fx(QStringLiteral("CREATE TABLE [UNO] ([N] INTEGER);"));
+    constexpr int Threads = 12, Rounds = 25;
+    std::barrier start(Threads);
+    std::vector<QStringList> errors(Threads);
+    auto client = [&](int who) {
+        for (int round = 0; round < Rounds; ++round) {
+            start.arrive_and_wait();
+            try {
+                auto conn = fx.openConnection();
+                db::Command::value(*conn, QStringLiteral("SELECT COUNT(*) FROM [UNO]"));
+            } catch (const db::Error &e) {
+                errors[size_t(who)] << e.message();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int who = 0; who < Threads; ++who)
+        threads.emplace_back(client, who);
+    for (auto &t : threads)
+        t.join();
+    for (const QStringList &list : errors)
+        EXPECT_TRUE(list.isEmpty()) << list.size() << " x " << list.first().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Concurrency, Clients, ::testing::Values(2, 10),
                          [](const auto &info) { return std::to_string(info.param) + "clientes"; });
 
