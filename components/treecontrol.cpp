@@ -20,10 +20,14 @@ TreeControl::TreeControl(QWidget *parent) : QTreeView(parent)
     setDragEnabled(false);
     setAcceptDrops(false);
     setDragDropMode(QAbstractItemView::NoDragDrop);
-    // The one column is as wide as the widest row near what is shown, and never narrower than the
-    // view: deep or long labels scroll sideways instead of being cut.
+    // The one column is as wide as the widest row shown, and never narrower than the view: deep or
+    // long labels scroll sideways instead of being cut. Only the rows shown are measured (Qt's
+    // default measures a thousand on every relayout, which tripled the cost of opening a node), so
+    // the width follows a vertical scroll too.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
+    header()->setResizeContentsPrecision(0);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitColumn(); });
 }
 
 void TreeControl::setTreeModel(TreeModel *model)

@@ -491,4 +491,24 @@ TEST_F(TreeEvents, DeepLabelsScrollSidewaysInsteadOfBeingCut)
     EXPECT_EQ(tv->tree->visualRect(tv->node(2)).right() + 1, viewport()->width());
 }
 
+// Only the rows shown are measured, so a long label far down counts once it is scrolled to.
+TEST_F(TreeEvents, ALongLabelFarDownIsMeasuredOnceScrolledTo)
+{
+    for (int i = 0; i < 300; ++i)
+        tv->add(3, "", QStringLiteral("Fila %1").arg(i), "work", "");
+    const QString label = QStringLiteral("Una etiqueta mucho más larga que la vista del árbol, al final de todo");
+    const int last = tv->add(3, "", label, "work", "");
+    tv->expand(3);
+    QCoreApplication::processEvents();
+    tv->tree->scrollToTop();
+    QCoreApplication::processEvents();
+    const int text = tv->tree->fontMetrics().horizontalAdvance(label);
+    ASSERT_GT(text, viewport()->width()) << "the fixture must not fit the view";
+    tv->tree->scrollToBottom();
+    QCoreApplication::processEvents();
+    const QRect rect = tv->tree->visualRect(tv->node(last));
+    ASSERT_TRUE(viewport()->rect().intersects(rect));
+    EXPECT_GE(rect.width(), text + tv->tree->iconSize().width()) << "the label is cut";
+}
+
 } // namespace
