@@ -8,6 +8,7 @@
 #include "framework/sessionsettings.h"
 
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>

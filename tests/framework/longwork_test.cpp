@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
