@@ -5,10 +5,8 @@
 #include "services/dossiernodefields.h"
 #include "services/menubarcatalog.h"
 #include "services/services.h"
-#include "services/menubarbuilder.h"
+#include "tests/support/screen/recordingmenubar.h"
 
-#include <QRegularExpression>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -333,39 +331,9 @@ INSTANTIATE_TEST_SUITE_P(Reads, SharedReads, ::testing::ValuesIn(SharedReadCases
                          [](const ::testing::TestParamInfo<SharedReadCase> &i) { return std::string(i.param.name); });
 
 // The explorer's menu bar names exactly the screen's commands.
-class RecordingBar : public MenuBarBuilder
-{
-public:
-    QStringList commands;
-    QStringList menus;
-    QList<QStringList> captions; // per menu
-    QStringList keys;
-    void clearMenuBar() override
-    {
-        commands.clear();
-        menus.clear();
-        captions.clear();
-        keys.clear();
-    }
-    void addMenu(const QString &title) override
-    {
-        menus << title;
-        captions.append(QStringList());
-    }
-    void addCommand(const QString &caption, const QString &command, const QString &key) override
-    {
-        commands << command;
-        captions.last() << caption;
-        if (!key.isEmpty())
-            keys << key;
-    }
-    void addSeparator() override {}
-    QString menuBarOwner() const override { return "WExpCarp"; }
-};
-
 TEST(DossierMenuBar, OffersEveryCommandOfTheExplorer)
 {
-    RecordingBar bar;
+    RecordingMenuBar bar(QStringLiteral("WExpCarp"));
     dossierMenuBar(1, bar);
     for (const char *c : {"Id_renovar", "Id_cabezal", "Id_lineas", "Id_vencimientos", "Id_entregas", "Id_documentos",
                           "Id_ver_documento", "Id_mas_info", "Panel Id On/Off", "Close", "Help", "Id_primera_aparicion",
@@ -374,34 +342,11 @@ TEST(DossierMenuBar, OffersEveryCommandOfTheExplorer)
     EXPECT_EQ(bar.commands.size(), 14);
 }
 
-// Alt and a letter reach one entry only; a shortcut is one command's, and none is a function key,
-// which the screen keeps for itself.
 TEST(DossierMenuBar, MnemonicsAndShortcutsAreUnique)
 {
-    RecordingBar bar;
+    RecordingMenuBar bar(QStringLiteral("WExpCarp"));
     dossierMenuBar(1, bar);
-    const auto mnemonic = [](const QString &caption) {
-        const qsizetype at = caption.indexOf('&');
-        return at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toLower() : QChar();
-    };
-    QSet<QChar> menuLetters;
-    for (int m = 0; m < bar.menus.size(); ++m) {
-        EXPECT_FALSE(menuLetters.contains(mnemonic(bar.menus[m]))) << bar.menus[m].toStdString();
-        menuLetters.insert(mnemonic(bar.menus[m]));
-        QSet<QChar> letters;
-        for (const QString &caption : bar.captions[m]) {
-            const QChar letter = mnemonic(caption);
-            EXPECT_FALSE(letter.isNull()) << caption.toStdString();
-            EXPECT_FALSE(letters.contains(letter)) << caption.toStdString();
-            letters.insert(letter);
-        }
-    }
-    QSet<QString> keys;
-    for (const QString &key : bar.keys) {
-        EXPECT_FALSE(keys.contains(key)) << key.toStdString();
-        EXPECT_FALSE(QRegularExpression("^F[0-9]+$").match(key).hasMatch()) << key.toStdString();
-        keys.insert(key);
-    }
+    expectOwnMnemonicsAndShortcuts(bar);
 }
 
 TEST(DossierArea, ServesTheExplorerAndItsBarWhileInstalled)
@@ -409,7 +354,7 @@ TEST(DossierArea, ServesTheExplorerAndItsBarWhileInstalled)
     DossierDemo d;
     Services services;
     MenuBarCatalog catalog;
-    RecordingBar bar;
+    RecordingMenuBar bar(QStringLiteral("WExpCarp"));
     {
         const auto installed = installDossierPrograms(
             {.connection = d.fx.connection(), .dialogs = d.dialogs, .services = services, .menuBars = catalog});

@@ -3,7 +3,7 @@
 #include "components/treerowtable.h"
 #include "db/command.h"
 #include "services/formulakey.h"
-#include "services/menubarbuilder.h"
+#include "tests/support/screen/recordingmenubar.h"
 #include "services/menubarcatalog.h"
 #include "services/programregistry.h"
 #include "services/services.h"
@@ -37,7 +37,6 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -794,34 +793,9 @@ TEST(FormulaExports, StructureTotalsAndWhereUsedParseBack)
     EXPECT_TRUE(demo.dialogs.errors().isEmpty());
 }
 
-class RecordingBar : public MenuBarBuilder
-{
-public:
-    void clearMenuBar() override { commands.clear(); }
-    void addMenu(const QString &title) override
-    {
-        menus << title;
-        captions.append(QStringList());
-    }
-    void addCommand(const QString &text, const QString &command, const QString &key) override
-    {
-        EXPECT_FALSE(text.isEmpty());
-        commands << command;
-        captions.last() << text;
-        if (!key.isEmpty())
-            keys << key;
-    }
-    void addSeparator() override {}
-    QString menuBarOwner() const override { return "WExpProc"; }
-    QStringList menus;
-    QStringList commands;
-    QList<QStringList> captions; // per menu
-    QStringList keys;
-};
-
 TEST(FormulaMenuBar, OffersEveryCommandOfTheExplorer)
 {
-    RecordingBar bar;
+    RecordingMenuBar bar(QStringLiteral("WExpProc"));
     formulaMenuBar(1, bar);
     for (const char *command :
          {"Panel Id On/Off", "Id_agregar", "Id_modificar", "Id_copiar", "Id_imprimir", "Id_horas", "Id_ts", "Exit",
@@ -829,34 +803,11 @@ TEST(FormulaMenuBar, OffersEveryCommandOfTheExplorer)
         EXPECT_TRUE(bar.commands.contains(QString::fromLatin1(command))) << command;
 }
 
-// Alt and a letter reach one entry only; a shortcut is one command's, and none is a function key,
-// which the screen keeps for itself.
 TEST(FormulaMenuBar, MnemonicsAndShortcutsAreUnique)
 {
-    RecordingBar bar;
+    RecordingMenuBar bar(QStringLiteral("WExpProc"));
     formulaMenuBar(1, bar);
-    const auto mnemonic = [](const QString &caption) {
-        const qsizetype at = caption.indexOf('&');
-        return at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toLower() : QChar();
-    };
-    QSet<QChar> menuLetters;
-    for (int m = 0; m < bar.menus.size(); ++m) {
-        EXPECT_FALSE(menuLetters.contains(mnemonic(bar.menus[m]))) << bar.menus[m].toStdString();
-        menuLetters.insert(mnemonic(bar.menus[m]));
-        QSet<QChar> letters;
-        for (const QString &caption : bar.captions[m]) {
-            const QChar letter = mnemonic(caption);
-            EXPECT_FALSE(letter.isNull()) << caption.toStdString();
-            EXPECT_FALSE(letters.contains(letter)) << caption.toStdString();
-            letters.insert(letter);
-        }
-    }
-    QSet<QString> keys;
-    for (const QString &key : bar.keys) {
-        EXPECT_FALSE(keys.contains(key)) << key.toStdString();
-        EXPECT_FALSE(QRegularExpression("^F[0-9]+$").match(key).hasMatch()) << key.toStdString();
-        keys.insert(key);
-    }
+    expectOwnMnemonicsAndShortcuts(bar);
 }
 
 TEST(FormulaMenuOptions, ProductionOptionsOpenTheFormulaOfTheChosenProduct)
@@ -916,7 +867,7 @@ TEST(FormulaArea, TakesItsProgramsOptionsAndBarAwayWhenItGoes)
     MenuBarCatalog bars;
     Services services;
     services.programs = &registry;
-    RecordingBar bar;
+    RecordingMenuBar bar(QStringLiteral("WExpProc"));
     {
         const auto installed = installFormulaPrograms(
             {.connection = demo.fx.connection(), .dialogs = demo.dialogs, .services = services, .menuBars = bars});

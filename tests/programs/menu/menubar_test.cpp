@@ -3,51 +3,13 @@
 #include "services/menubarcatalog.h"
 #include "services/services.h"
 #include "tests/support/db/demofixture.h"
+#include "tests/support/screen/recordingmenubar.h"
 #include "tests/support/screen/scripteddialogs.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Records what a loader puts into a window's menu bar.
-class RecordingBar : public MenuBarBuilder
-{
-public:
-    explicit RecordingBar(QString owner) : m_owner(std::move(owner)) {}
-
-    void clearMenuBar() override
-    {
-        ++clears;
-        menus.clear();
-        commands.clear();
-        texts.clear();
-        shortcuts.clear();
-        menuTexts.clear();
-    }
-    void addMenu(const QString &title) override
-    {
-        menus << title;
-        menuTexts.append(QStringList());
-    }
-    void addCommand(const QString &text, const QString &command, const QString &shortcut) override
-    {
-        if (!menuTexts.isEmpty())
-            menuTexts.last() << text;
-        texts << text;
-        commands << command;
-        shortcuts << shortcut;
-    }
-    void addSeparator() override {}
-    QString menuBarOwner() const override { return m_owner; }
-
-    int clears = 0;
-    QStringList menus, commands, texts, shortcuts;
-    QList<QStringList> menuTexts; // the captions of each menu, in the order of `menus`
-
-private:
-    QString m_owner;
-};
 
 struct BarCase
 {
@@ -64,7 +26,7 @@ class BzelCommands : public ::testing::TestWithParam<BarCase>
 TEST_P(BzelCommands, OffersTheScreensCommandNames)
 {
     const BarCase &c = GetParam();
-    RecordingBar bar(c.owner);
+    RecordingMenuBar bar(c.owner);
     mainMenuBar(1, bar);
     for (const QString &command : c.present)
         EXPECT_EQ(bar.commands.count(command), 1) << command.toStdString();
@@ -76,39 +38,9 @@ TEST_P(BzelCommands, OffersTheScreensCommandNames)
     EXPECT_EQ(bar.menus, QStringList({"&Archivo", "&Menú", "&Ver", "A&yuda"}));
 }
 
-// The letter after the one '&' of a caption ("&&" is a plain ampersand), in capitals; empty without one.
-QString mnemonic(const QString &caption)
-{
-    QString letter;
-    int marks = 0;
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption.at(i) != QLatin1Char('&'))
-            continue;
-        if (caption.at(i + 1) == QLatin1Char('&')) {
-            ++i;
-            continue;
-        }
-        ++marks;
-        letter = caption.at(i + 1).toUpper();
-    }
-    return marks == 1 ? letter : QString();
-}
-
-void expectUniqueMnemonics(const QString &where, const QStringList &captions)
-{
-    QStringList seen;
-    for (const QString &caption : captions) {
-        const QString letter = mnemonic(caption);
-        EXPECT_FALSE(letter.isEmpty()) << where.toStdString() << ": " << caption.toStdString() << " has no single mnemonic";
-        EXPECT_FALSE(seen.contains(letter)) << where.toStdString() << ": " << caption.toStdString() << " repeats &"
-                                            << letter.toStdString();
-        seen << letter;
-    }
-}
-
 TEST_P(BzelCommands, EveryMenuHasItsOwnMnemonics)
 {
-    RecordingBar bar(GetParam().owner);
+    RecordingMenuBar bar(GetParam().owner);
     mainMenuBar(1, bar);
     expectUniqueMnemonics(QStringLiteral("menu bar"), bar.menus);
     ASSERT_EQ(bar.menuTexts.size(), bar.menus.size());
@@ -129,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Bzel, EveryCaptionIsSpanishAndShowsItsKey)
 {
-    RecordingBar bar(QStringLiteral("Wvzel"));
+    RecordingMenuBar bar(QStringLiteral("Wvzel"));
     mainMenuBar(1, bar);
     const std::vector<std::pair<QString, QString>> keyed = {
         {"DobleClick", "F12"}, {"Refresh", "F5"},         {"Close", "Esc"}, {"Modificar Menú", "F8"},
@@ -144,7 +76,7 @@ TEST(Bzel, EveryCaptionIsSpanishAndShowsItsKey)
 
 TEST(Bzel, RebuildingStartsFromAnEmptyBar)
 {
-    RecordingBar bar(QStringLiteral("Wvzel"));
+    RecordingMenuBar bar(QStringLiteral("Wvzel"));
     mainMenuBar(1, bar);
     const qsizetype once = bar.commands.size();
     mainMenuBar(1, bar);
@@ -155,7 +87,7 @@ TEST(Bzel, RebuildingStartsFromAnEmptyBar)
 TEST(ExplorerBars, AreHandedToTheirAreasLoader)
 {
     MenuBarCatalog bars;
-    RecordingBar bar(QStringLiteral("WExpProc"));
+    RecordingMenuBar bar(QStringLiteral("WExpProc"));
     bars.bexpproc(1, bar); // no loader yet: nothing happens
     EXPECT_TRUE(bar.commands.isEmpty());
     int calls = 0;
@@ -180,7 +112,7 @@ TEST(MenuArea, ServesItsProgramsAndTheMainMenuBarWhileInstalled)
     ScriptedDialogs dialogs;
     Services services;
     MenuBarCatalog catalog;
-    RecordingBar bar(QStringLiteral("Wvzel"));
+    RecordingMenuBar bar(QStringLiteral("Wvzel"));
     catalog.bzel(1, bar);
     EXPECT_EQ(bar.clears, 0);
     {
@@ -192,7 +124,7 @@ TEST(MenuArea, ServesItsProgramsAndTheMainMenuBarWhileInstalled)
         EXPECT_EQ(services.menu, &installed->procedures());
         EXPECT_EQ(services.rights, &installed->rights());
         catalog.bzel(1, bar);
-        RecordingBar direct(QStringLiteral("Wvzel"));
+        RecordingMenuBar direct(QStringLiteral("Wvzel"));
         mainMenuBar(1, direct);
         EXPECT_EQ(bar.commands, direct.commands);
     }
