@@ -102,14 +102,6 @@ public:
     void pcmasinf(QString &, double &, double &, double &) override {}
 };
 
-QString dossierScript()
-{
-    for (const auto &script : DemoDatabase::scripts())
-        if (script.first == QLatin1String("40_dossier.sql"))
-            return script.second;
-    return {};
-}
-
 // 1 for a row that gets a placeholder, 2 for one whose key is already on its path (`above`): the
 // explorer marks it shown and does not open it again.
 std::vector<char> dummies(const array &table, int rows, bool fullLoad, const QStringList &above = {})
@@ -150,7 +142,7 @@ struct World
     {
         connection = std::make_unique<db::Connection>(
             QStringLiteral("Driver=SQLite3;Database=%1;").arg(dir.filePath(QStringLiteral("bench.db"))));
-        db::runScript(*connection, dossierScript());
+        db::runScript(*connection, DemoDatabase::script(QStringLiteral("40_dossier.sql")));
         DossierShape shape;
         shape.vouchers = Vouchers;
         shape.lines = Lines;

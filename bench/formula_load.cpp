@@ -1,6 +1,7 @@
 // Loading the formula explorer's tree: CargarArbol from the rows of the tree-building procedure to a
 // painted tree, against the same rows put straight into a tree view and painted, in one run. Also
 // counts what the real procedure reads for a generated tree of 20,000 products in six levels.
+#include "demo/demodatabase.h"
 #include "demo/formulagenerator.h"
 #include "programs/formula/formulaprocedures.h"
 #include "app/iconloader.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -25,16 +25,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-
-static QString formulaScript()
-{
-    Q_INIT_RESOURCE(sql_formula);
-    QFile file(QStringLiteral(":/sql/30_formula.sql"));
-    file.open(QIODevice::ReadOnly);
-    const QString all = QString::fromUtf8(file.readAll());
-    // the tables only: the demo rows would mix with the generated ones
-    return all.left(all.indexOf(QStringLiteral("INSERT INTO")));
-}
 
 namespace {
 
@@ -82,7 +72,7 @@ struct World
     {
         connection = std::make_unique<db::Connection>(
             QStringLiteral("Driver=SQLite3;Database=%1;").arg(dir.filePath(QStringLiteral("bench.db"))));
-        db::runScript(*connection, formulaScript());
+        db::runScript(*connection, DemoDatabase::tables(QStringLiteral("30_formula.sql")));
         generated = generateFormulaTree(*connection, {20000, 6});
 
         // the real procedure, once, for the rows and for what it reads

@@ -1,6 +1,7 @@
 // Where-used on the generated formula tree of 20,000 products in six levels: FormulaWhereUsed from
 // raw materials up to the top product, against the same statement run level by level through plain
 // ODBC with the rows gathered the same way, in one run.
+#include "demo/demodatabase.h"
 #include "demo/formulagenerator.h"
 #include "programs/formula/formulawhereused.h"
 #include "bench/benchsupport.h"
@@ -9,23 +10,12 @@
 #include "db/script.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
-
-static QString formulaScript()
-{
-    Q_INIT_RESOURCE(sql_formula);
-    QFile file(QStringLiteral(":/sql/30_formula.sql"));
-    file.open(QIODevice::ReadOnly);
-    const QString all = QString::fromUtf8(file.readAll());
-    // the tables only: the demo rows would mix with the generated ones
-    return all.left(all.indexOf(QStringLiteral("INSERT INTO")));
-}
 
 namespace {
 
@@ -47,7 +37,7 @@ struct World
     {
         connectionString = QStringLiteral("Driver=SQLite3;Database=%1;").arg(dir.filePath(QStringLiteral("bench.db")));
         connection = std::make_unique<db::Connection>(connectionString);
-        db::runScript(*connection, formulaScript());
+        db::runScript(*connection, DemoDatabase::tables(QStringLiteral("30_formula.sql")));
         generated = generateFormulaTree(*connection, {20000, 6});
         // raw materials spread over the last level
         const QList<QVariantList> leaves = db::Command(*connection, QStringLiteral(

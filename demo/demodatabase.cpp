@@ -78,6 +78,21 @@ QList<QPair<QString, QString>> scripts()
     return out;
 }
 
+QString script(const QString &name)
+{
+    for (const auto &[file, text] : scripts())
+        if (file == name)
+            return text;
+    return {};
+}
+
+QString tables(const QString &name)
+{
+    const QString text = script(name);
+    const qsizetype firstRow = text.indexOf(QStringLiteral("INSERT INTO"));
+    return firstRow < 0 ? text : text.left(firstRow);
+}
+
 QString scriptFor(db::Dialect dialect)
 {
     QString out = QStringLiteral("-- ZEL: tables and demo data, generated from demo/sql/*.sql (demo/schemascript.h); do not edit.\n"

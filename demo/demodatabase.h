@@ -30,6 +30,11 @@ QString connectionString(const QString &path, bool create = false);
 // (file name, text) of every script under ":/sql/", in file-name order.
 QList<QPair<QString, QString>> scripts();
 
+// One script of scripts() by file name ("30_formula.sql"); empty when there is none.
+QString script(const QString &name);
+// Its tables alone, the text before its first row: for fixtures that bring rows of their own.
+QString tables(const QString &name);
+
 void registerResources(void (*init)());
 
 // Every script of scripts() in one text spelt for the engine (SchemaScript::forDialect), after a

@@ -1,5 +1,6 @@
 // The explorer with the real formula programs on the demo formula data: browse, edit, see the change.
 
+#include "demo/demodatabase.h"
 #include "services/menubarcatalog.h"
 #include "programs/formula/formulaeditor.h"
 #include "programs/formula/formulaarea.h"
@@ -26,24 +27,16 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QApplication>
-#include <QFile>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-static QString demoFormulas()
-{
-    Q_INIT_RESOURCE(sql_formula);
-    QFile file(QStringLiteral(":/sql/30_formula.sql"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 namespace {
 
 struct Explorer
 {
-    Explorer() : fx(demoFormulas())
+    Explorer() : fx(DemoDatabase::script(QStringLiteral("30_formula.sql")))
     {
         loadIcons(icons);
         session.company = QStringLiteral("Compañía Demostración ZEL S.A.");

@@ -1,6 +1,7 @@
 // The formula and hours editors on stored values wider than what may be typed: what the user leaves
 // alone is written back as it was read; only what he typed is checked.
 
+#include "demo/demodatabase.h"
 #include "programs/formula/formulaeditor.h"
 #include "programs/formula/formulahourseditor.h"
 #include "db/command.h"
@@ -16,51 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const char *const TablesSql = R"(
-CREATE TABLE [PRODUC] (
-  [Cod_prod]   DECIMAL(15,0) NOT NULL PRIMARY KEY,
-  [Des_prod]   NVARCHAR(40) NOT NULL DEFAULT '',
-  [Cod_famili] SMALLINT NOT NULL DEFAULT 0,
-  [SFamCod]    SMALLINT NOT NULL DEFAULT 0
-);
-CREATE TABLE [PRPROM] (
-  [PrPrProd]   DECIMAL(15,0) NOT NULL,
-  [PrPrTipo]   CHAR(4) NOT NULL,
-  [PrPrInicio] DATETIME NOT NULL,
-  [PrPrPrev]   INTEGER NOT NULL DEFAULT 0,
-  [PrPrDias]   SMALLINT NOT NULL DEFAULT 0,
-  [PrPrHoras]  SMALLINT NOT NULL DEFAULT 0,
-  [PrPrMinuto] SMALLINT NOT NULL DEFAULT 0,
-  [PrPrObs]    NVARCHAR(40) NOT NULL DEFAULT '',
-  PRIMARY KEY ([PrPrProd], [PrPrTipo], [PrPrInicio])
-);
-CREATE TABLE [PRMP] (
-  [PrPrProd]   DECIMAL(15,0) NOT NULL,
-  [PrPrTipo]   CHAR(4) NOT NULL,
-  [PrPrInicio] DATETIME NOT NULL,
-  [PrPrMatP]   DECIMAL(15,0) NOT NULL,
-  [PrPrMPRef]  FLOAT NOT NULL DEFAULT 0,
-  [PrPrMPCant] FLOAT NOT NULL DEFAULT 0,
-  [PrPrMPCrit] CHAR(4) NOT NULL DEFAULT '',
-  [PrPrMPReca] FLOAT NOT NULL DEFAULT 0,
-  PRIMARY KEY ([PrPrProd], [PrPrTipo], [PrPrInicio], [PrPrMatP])
-);
-CREATE TABLE [ACTIVI] (
-  [ActiCod] SMALLINT NOT NULL PRIMARY KEY,
-  [ActiDes] NVARCHAR(30) NOT NULL DEFAULT ''
-);
-CREATE TABLE [ZHORAS] (
-  [PrPrProd]   DECIMAL(15,0) NOT NULL,
-  [PrPrTipo]   CHAR(4) NOT NULL,
-  [PrPrInicio] DATETIME NOT NULL,
-  [ActiCod]    SMALLINT NOT NULL,
-  [PrPrHabRef] FLOAT NOT NULL DEFAULT 0,
-  [PrPrHabCan] FLOAT NOT NULL DEFAULT 0,
-  [PrPrHabPct] FLOAT NOT NULL DEFAULT 0,
-  PRIMARY KEY ([PrPrProd], [PrPrTipo], [PrPrInicio], [ActiCod])
-);
-)";
 
 // Product 500's formula holds what the editors could never take from the keyboard: a reference of
 // eight digits, 1000 days, 30 hours, 75 minutes, observations with leading blanks; a material with a
@@ -126,7 +82,7 @@ void expectOneValueChanged(const QList<QStringList> &before, const QList<QString
 
 struct Wide
 {
-    explicit Wide(const char *rows = WideSql) : fx(QString::fromUtf8(TablesSql) + QString::fromUtf8(rows)) {}
+    explicit Wide(const char *rows = WideSql) : fx(DemoDatabase::tables(QStringLiteral("30_formula.sql")) + QString::fromUtf8(rows)) {}
 
     QList<QStringList> rows(const char *table, const char *order) const
     {

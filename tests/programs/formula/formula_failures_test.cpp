@@ -1,6 +1,7 @@
 // The formula programs on a file another program holds locked: nothing escapes them, nothing is
 // half-written, and what the user typed is still there to be saved once the lock goes.
 
+#include "demo/demodatabase.h"
 #include "components/treerowtable.h"
 #include "db/command.h"
 #include "programs/formula/formulacopydialog.h"
@@ -12,27 +13,17 @@
 #include "tests/support/screen/scripteddialogs.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 #include <memory>
 
-static QString formulaData()
-{
-    Q_INIT_RESOURCE(sql_formula);
-    QFile file(QStringLiteral(":/sql/30_formula.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 namespace {
 
 struct LockedDemo
 {
-    LockedDemo() : fx(formulaData())
+    LockedDemo() : fx(DemoDatabase::script(QStringLiteral("30_formula.sql")))
     {
         // as the application does: the layer's reports go to the error box
         fx.connection().setErrorSink([this](const QString &text) { dialogs.error(text); });

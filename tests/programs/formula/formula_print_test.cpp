@@ -1,5 +1,6 @@
 // Preparing the printout of a large formula shows progress, and Esc on it stops the preparation.
 
+#include "demo/demodatabase.h"
 #include "demo/formulagenerator.h"
 #include "framework/longwork.h"
 #include "programs/formula/formuladbsource.h"
@@ -14,17 +15,6 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
-
-static QString formulaTables()
-{
-    Q_INIT_RESOURCE(sql_formula);
-    QFile file(QStringLiteral(":/sql/30_formula.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString all = QString::fromUtf8(file.readAll());
-    // the tables only: the demo's rows would mix with the generated ones
-    return all.left(all.indexOf(QStringLiteral("INSERT INTO")));
-}
 
 namespace {
 
@@ -58,7 +48,7 @@ TEST(FormulaPrintProgress, EscOnTheProgressCancelsAndNothingIsPrinted)
                 if (escape)
                     QTest::keyClick(progressWindow(), Qt::Key_Escape);
             });
-        TestDatabase fx(formulaTables());
+        TestDatabase fx(DemoDatabase::tables(QStringLiteral("30_formula.sql")));
         const GeneratedFormulaTree tree = generateFormulaTree(fx.connection(), {400, 4});
         ASSERT_GT(tree.formulas, 1);
         FormulaDbSource source(fx.connection());
@@ -90,7 +80,7 @@ TEST(FormulaPrintProgress, EscOnTheProgressCancelsAndNothingIsPrinted)
 
 TEST(FormulaPrintProgress, EscWhileWritingThePdfLeavesNoFile)
 {
-    TestDatabase fx(formulaTables());
+    TestDatabase fx(DemoDatabase::tables(QStringLiteral("30_formula.sql")));
     const GeneratedFormulaTree tree = generateFormulaTree(fx.connection(), {400, 4});
     FormulaDbSource source(fx.connection());
     ScriptedDialogs dialogs;
@@ -123,7 +113,7 @@ TEST(FormulaPrintProgress, EscWhileWritingThePdfLeavesNoFile)
 
 TEST(FormulaPrintDates, AFormulaStartedAtATimeOfDayPrintsItsLines)
 {
-    TestDatabase fx(formulaTables() + QStringLiteral(R"(
+    TestDatabase fx(DemoDatabase::tables(QStringLiteral("30_formula.sql")) + QStringLiteral(R"(
 INSERT INTO [PRODUC] VALUES (600, 'Pan', 1, 1);
 INSERT INTO [PRODUC] VALUES (601, 'Harina', 2, 1);
 INSERT INTO [PRODUC] VALUES (602, 'Sal', 2, 1);

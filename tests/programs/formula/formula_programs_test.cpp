@@ -1,5 +1,6 @@
 // The real formula programs on the demo formula data, through the ODBC driver.
 
+#include "demo/demodatabase.h"
 #include "components/treerowtable.h"
 #include "db/command.h"
 #include "services/formulakey.h"
@@ -41,20 +42,11 @@
 
 #include <gtest/gtest.h>
 
-static QString formulaScript()
-{
-    Q_INIT_RESOURCE(sql_formula);
-    QFile file(QStringLiteral(":/sql/30_formula.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 namespace {
 
 struct Demo
 {
-    Demo() : fx(formulaScript()), procedures(fx.connection(), dialogs) {}
+    Demo() : fx(DemoDatabase::script(QStringLiteral("30_formula.sql"))), procedures(fx.connection(), dialogs) {}
 
     qlonglong count(const QString &sql, const QVariantList &params = {})
     {

@@ -1,6 +1,7 @@
 // Totals of a formula, starts with a time of day (read and copied), and what the formula programs cost
 // in statements.
 
+#include "demo/demodatabase.h"
 #include "components/barra_de_progreso.h"
 #include "components/treerowtable.h"
 #include "db/command.h"
@@ -16,7 +17,6 @@
 #include "tests/support/screen/whenready.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -27,22 +27,11 @@
 
 using namespace std::chrono_literals;
 
-// The formula tables without the demo's rows.
-static QString formulaTables()
-{
-    Q_INIT_RESOURCE(sql_formula);
-    QFile file(QStringLiteral(":/sql/30_formula.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString all = QString::fromUtf8(file.readAll());
-    return all.left(all.indexOf(QStringLiteral("INSERT INTO")));
-}
-
 namespace {
 
 struct World
 {
-    explicit World(const QString &rows = {}) : fx(formulaTables() + rows), procedures(fx.connection(), dialogs) {}
+    explicit World(const QString &rows = {}) : fx(DemoDatabase::tables(QStringLiteral("30_formula.sql")) + rows), procedures(fx.connection(), dialogs) {}
 
     TestDatabase fx;
     ScriptedDialogs dialogs;
